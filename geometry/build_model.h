@@ -1,0 +1,121 @@
+// The one entry point that turns a full set of design values into a model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "geometry/engine_state.h"
+#include "geometry/model_views.h"
+
+namespace orvane {
+
+// Limits of the subdivision counts (before rounding).
+inline constexpr int32_t kMinSubdivisions = 8;
+inline constexpr int32_t kMaxSubdivisions2D = 10000;  // chordwise, 2D build
+inline constexpr int32_t kMaxSubdivisions = 2000;     // every other count
+
+// The design values of one build. Defaults are the designer's start-up design
+// (the default 3D foil). Edge angles are the slider values in degrees (0..90);
+// BuildModel doubles them.
+struct BuildInputs {
+  int32_t ChordwisePosition = 40;
+  int32_t SpanwisePosition = 40;
+  int32_t ViewWidth = 800;
+  int32_t ViewHeight = 600;
+  int32_t TypeSecX = 1;
+  int32_t TypeSecY = 1;
+  int32_t TypeSecZ = 1;
+  int32_t TypeSec2D = 0;
+  int32_t Versus = 0;
+  int32_t Versus2 = 0;
+  int32_t Cut = 1;
+  int32_t Rotation = 0;
+  int32_t SpanwiseMax = 64;
+  int32_t Elliptical = 0;
+  int32_t FlipVertical = 0;
+  int32_t FlipHorizontal = 0;
+  int32_t SplitSurface = 0;
+  bool CutSec = false;
+  bool CutMode = false;
+  bool Mirror = false;
+  bool Tunnel = false;
+  bool Mode3D = true;
+  bool Wing = false;
+  bool Axes = true;
+  double csX = 1.0;
+  double csY = 1.0;
+  double csZ = 1.0;
+  double x0 = 0.0575;
+  double y0 = 0.0;
+  double TeaUpper = 22.0;
+  double LeaUpper = 0.0;
+  double TeaLower = 22.0;
+  double LeaLower = 0.0;
+  double tx3 = 0.0;
+  double tz3 = 0.004;
+  double kc3 = 0.1;
+  double kt3 = 0.0;
+  double nm3 = 0.5;
+  double tx2 = 0.0;
+  double tz2 = 0.004;
+  double kc2 = 0.1;
+  double kt2 = 0.0;
+  double nm2 = 0.5;
+  double rb = 0.9815;
+  double rc1 = 0.9815;
+  double rc2 = 0.9815;
+  double fY = 1.0;
+  double fZ = 1.0;
+  double dY = 1.0;
+  double foldX = 0.0;
+  double foldZ = 0.0;
+  double ss = 1.0;
+  double wty = 0.0;
+  double wtx = 0.0;
+  double wtz = 0.0;
+  double AOA = 0.0;
+  double UpperLeadingEdge = 0.6;
+  double UpperRoundedTrailingEdge = 0.6;
+  double LowerLeadingEdge = 0.6;
+  double LowerRoundedTrailingEdge = 0.6;
+};
+
+enum class BuildStatus {
+  Ok,
+  CountOutOfRange,    // nothing was built
+  NonFiniteGeometry,  // built, but some coordinate is not finite
+};
+
+struct BuildResult {
+  BuildStatus status = BuildStatus::Ok;
+  std::string message;
+  bool ok() const { return status == BuildStatus::Ok; }
+};
+
+// A modeller set acts only when tx > 0 and tz > 0.004.
+bool ModellerActive(double tx, double tz);
+
+// Rebuilds the whole model in st. The 2D views are drawn through views, and
+// append their text block to InfoText.
+BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
+                       std::string& InfoText);
+
+// Convenience for headless callers: no views, no info text.
+BuildResult BuildModel(EngineState& st, const BuildInputs& in);
+
+// The two surface drivers and the 2D driver. Cut is written back (0 when the
+// cut mode is off); OrientationSign is +1 or -1.
+void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& OrientationSign,
+               bool CutMode, double x0, double TeaUpper, double LeaUpper, double TeaLower,
+               double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
+               double rb, double rc1, double rc2, double fY, double fZ, double dY);
+
+void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
+               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0,
+               double y0, double TeaUpper, double LeaUpper, double TeaLower, double LeaLower,
+               double tx3, double tz3, double kc3, double kt3, double nm3, double tx2,
+               double tz2, double kc2, double kt2, double nm2, double rc1, double rc2, double fY,
+               double fZ, double dY, double foldX, double foldZ, double ss, double& wty,
+               double& wtx, double& wtz);
+
+}  // namespace orvane

@@ -1,0 +1,31 @@
+// The triangle mesh of the surface grid, its placement, cuts, mirror,
+// normalisation and mass properties.
+#pragma once
+
+#include "geometry/engine_state.h"
+
+namespace orvane {
+
+struct CutOutputs {
+  double CutPositionX = 0.0;
+  double CutPositionY = 0.0;
+  double CutPositionZ = 0.0;
+  double CutOffsetX = 0.0;
+  double CutOffsetY = 0.0;
+  double CutOffsetZ = 0.0;
+};
+
+// TypeX/Y/Z: 1 keeps the part below the cut plane, 2 the part above it.
+// Cut fractions in 0..1 of the extent; a cut is made only strictly inside.
+void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ,
+               int Rotation, double CutFractionX, double CutFractionY, double CutFractionZ,
+               bool CutSections, bool Mirror, bool MassProperties, CutOutputs& out);
+
+// Surface area, signed enclosed volume and the area-weighted surface centroid
+// of Triangles[0..TriangleLastIndex].
+void ComputeMassProperties(EngineState& st);
+
+// Moves WorkTriangles into Triangles (TriangleLastIndex is set by the caller).
+void CommitWorkTriangles(EngineState& st);
+
+}  // namespace orvane

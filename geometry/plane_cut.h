@@ -1,0 +1,19 @@
+// Plane cuts of the triangle mesh, the caps that close them, and the flat
+// point nets that describe the cut planes for the surface writers.
+#pragma once
+
+#include "geometry/engine_state.h"
+
+namespace orvane {
+
+// Cuts Triangles[0..TriangleLastIndex] at a = Position, where a is the
+// coordinate given row 0 by (RowOfX, RowOfY, RowOfZ). KeepLower keeps a <= Position.
+// The kept and cap facets go to WorkTriangles; returns their last index.
+int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
+                int RowOfZ);
+
+void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
+                       double CutPositionZ, double CutOffsetX, double CutOffsetY,
+                       double CutOffsetZ, bool Mirror);
+
+}  // namespace orvane
