@@ -6,7 +6,7 @@ namespace orvane {
 namespace {
 
 void SizeTable(array2Df& table, int rows, int entries) {
-  table.assign(static_cast<size_t>(rows), std::vector<double>(static_cast<size_t>(entries), 0.0));
+  table.assign(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(entries), 0.0));
 }
 
 void FillTable(array2Df& table, double value) {
@@ -19,7 +19,7 @@ void FillTable(array2Df& table, double value) {
 
 void AllocSurfaceArrays(EngineState& st, bool Grid, bool Section) {
   if (Grid) {
-    const size_t n = static_cast<size_t>(st.SpanwisePoints) * static_cast<size_t>(st.ChordwisePoints);
+    const std::size_t n = static_cast<std::size_t>(st.SpanwisePoints) * static_cast<std::size_t>(st.ChordwisePoints);
     st.GridX.assign(n, 0.0);
     st.GridY.assign(n, 0.0);
     st.GridZ.assign(n, 0.0);
@@ -31,8 +31,8 @@ void AllocSurfaceArrays(EngineState& st, bool Grid, bool Section) {
     SizeTable(st.SpanEdgeTangentZ, 12, st.SpanwisePoints + 1);
   }
   if (Section) {
-    st.SectionX.resize(static_cast<size_t>(st.SectionPointCount), 0.0);
-    st.SectionY.resize(static_cast<size_t>(st.SectionPointCount), 0.0);
+    st.SectionX.resize(static_cast<std::size_t>(st.SectionPointCount), 0.0);
+    st.SectionY.resize(static_cast<std::size_t>(st.SectionPointCount), 0.0);
   }
 }
 
