@@ -46,6 +46,7 @@ void ReleaseWorkArrays(EngineState& st, int Mode) {
   st.MeridianSin = {};
   st.MeridianCos = {};
   st.PlotPoints = {};
+  st.PendingCreaseTangents = {};
   if (Mode == 0 || Mode == 2) {
     st.Triangles = {};
     // Readers index the list up to TriangleLastIndex: an empty list is -1.

@@ -47,6 +47,18 @@ struct CutSegment {
 // [plane 0..2][row 0..3][column 0..3]
 using CutNet = std::array<std::array<std::array<double, 4>, 4>, 3>;
 
+// A foil crease tangent waiting for the final placement: the raw difference
+// (column A minus column B) of 1-based grid row RowNumber, for one row of the
+// span-edge tables. It becomes a unit direction once the signs and scale
+// factors of the same build are known.
+struct PendingCrease {
+  int32_t RowNumber;
+  int32_t TableRow;
+  double dx;
+  double dy;
+  double dz;
+};
+
 struct PlotPoint {
   int32_t x;
   int32_t y;
@@ -144,6 +156,7 @@ struct EngineState {
   array1Df MeridianSin;
   array1Df MeridianCos;
   std::vector<PlotPoint> PlotPoints;
+  std::vector<PendingCrease> PendingCreaseTangents;
 };
 
 // Grid: empties and sizes the grid and all six tangent tables (entries 0.0).

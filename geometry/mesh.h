@@ -2,6 +2,8 @@
 // normalisation and mass properties.
 #pragma once
 
+#include <array>
+
 #include "geometry/engine_state.h"
 
 namespace orvane {
@@ -14,6 +16,10 @@ struct CutOutputs {
   double CutOffsetY = 0.0;
   double CutOffsetZ = 0.0;
 };
+
+// The sign factors by which the grid is placed: (sx, sy, sz) of the rotation
+// (1: half-turn about x, 2: about y, 3: about z), with sy times OrientationSign.
+std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign);
 
 // TypeX/Y/Z: 1 keeps the part below the cut plane, 2 the part above it.
 // Cut fractions in 0..1 of the extent; a cut is made only strictly inside.
