@@ -1,10 +1,305 @@
+// The model build driver: validates the counts, chooses the build by mode
+// (foil or wing surface, or the 2D section), runs the builders in their fixed
+// order, draws the 2D views through the caller's ModelViews and releases the
+// work arrays on every exit.
+//
+// A build depends only on its inputs and the dimension overrides: nothing of an
+// earlier build leaks into the next one, except area and volume, which keep
+// their last values while mass properties are off.
 #include "geometry/build_model.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "geometry/foil_grid.h"
+#include "geometry/mesh.h"
+#include "geometry/plane_cut.h"
+#include "geometry/section.h"
+#include "geometry/section_figures.h"
+#include "geometry/tangents.h"
+#include "geometry/wing_loft.h"
 
 namespace orvane {
 
+namespace {
+
+// Releases the work arrays with whatever mode the build has reached, also when
+// a builder throws.
+class ReleaseGuard {
+ public:
+  explicit ReleaseGuard(EngineState& st) : st_(st) {}
+  ~ReleaseGuard() { ReleaseWorkArrays(st_, mode_); }
+  ReleaseGuard(const ReleaseGuard&) = delete;
+  ReleaseGuard& operator=(const ReleaseGuard&) = delete;
+  void SetMode(int mode) { mode_ = mode; }
+
+ private:
+  EngineState& st_;
+  int mode_ = 2;
+};
+
+std::string CountError(const char* what, int32_t value, int32_t max) {
+  return std::string(what) + " " + std::to_string(value) + " is outside " +
+         std::to_string(kMinSubdivisions) + ".." + std::to_string(max);
+}
+
+bool AllFinite(const array1Df& values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+bool TrianglesFinite(const EngineState& st) {
+  for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
+    for (float v : st.Triangles[static_cast<std::size_t>(t)].c) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
+}
+
+void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewHeight, int Versus,
+                    int Versus2, int FlipVertical, int FlipHorizontal, bool Wing, bool Tunnel,
+                    double x0, double y0, double TeaUpper, double LeaUpper, double TeaLower,
+                    double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
+                    double tx2, double tz2, double kc2, double kt2, double nm2, double rc1,
+                    double rc2, double fZ, double AOA, std::string& InfoText) {
+  const bool set3 = ModellerActive(tx3, tz3);
+  const bool set2 = ModellerActive(tx2, tz2);
+  auto generate = [&](double norm, int versus) {
+    GenerateSection(st, x0, y0, rc1, rc2, fZ, norm, TeaUpper, LeaUpper, TeaLower, LeaLower,
+                    versus);
+  };
+  auto flips = [&] {
+    if (FlipVertical > 0) FlipSection(st);
+    if (FlipHorizontal > 0) MirrorSectionChord(st);
+  };
+
+  if (Wing) {
+    if (set2) {
+      generate(nm2, Versus2);
+      ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+      flips();
+      if (set3) ScaleSection(st, nm3, Versus);
+    } else {
+      if (set3) {
+        generate(nm3, Versus);
+      } else {
+        generate(1.0, 1);
+      }
+      flips();
+    }
+    if (set3) ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
+  } else if (set3) {
+    generate(nm3, Versus);
+    ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
+  } else {
+    generate(1.0, 1);
+  }
+  OrderSectionSurfaces(st);
+
+  double Cl = 0.0;
+  double Cd = 0.0;
+  if (st.SectionLastIndex < 640 && Tunnel) ComputeSectionCoefficients(st, AOA, Cl, Cd);
+  views.DrawSectionPlot(st, ViewWidth, ViewHeight, Tunnel, Cl, Cd, AOA, InfoText);
+}
+
+}  // namespace
+
 bool ModellerActive(double tx, double tz) { return tx > 0.0 && tz > 0.004; }
 
-BuildResult BuildModel(EngineState&, const BuildInputs&, ModelViews&, std::string&) { return {}; }
+void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& OrientationSign,
+               bool CutMode, double x0, double TeaUpper, double LeaUpper, double TeaLower,
+               double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
+               double rb, double rc1, double rc2, double fY, double fZ, double dY) {
+  const bool set3 = ModellerActive(tx3, tz3);
+  if (!set3) {
+    nm3 = 1.0;
+    Versus = 0;
+  }
+  if (!CutMode) Cut = 0;
+  BuildFoilSurface(st, x0, TeaUpper, LeaUpper, TeaLower, LeaLower, nm3, rb, rc1, rc2, fY, fZ,
+                   Versus, Cut);
+  // Row 1, column 1 decides the orientation; a NaN there counts as below 0.
+  const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
+  OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
+  if (set3) {
+    const double h = FoilDepth(st, x0, TeaLower, LeaLower, nm3, fZ, rc1, SpanwiseMax);
+    ApplyModeller(st, kc3, kt3, tx3, tz3 - h, dY);
+  }
+  if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
+  OrientationSign *= Versus != 0 ? 1 : -1;
+  FinishFoilGrid(st, Cut, OrientationSign);
+}
+
+void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
+               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0,
+               double y0, double TeaUpper, double LeaUpper, double TeaLower, double LeaLower,
+               double tx3, double tz3, double kc3, double kt3, double nm3, double tx2,
+               double tz2, double kc2, double kt2, double nm2, double rc1, double rc2, double fY,
+               double fZ, double dY, double foldX, double foldZ, double ss, double& wty,
+               double& wtx, double& wtz) {
+  if (!CutMode) Cut = 0;
+  st.SectionLastIndex = 2 * st.SpanwiseCount;
+  st.SectionPointCount = 2 * st.SpanwiseCount + 1;
+
+  const bool set3 = ModellerActive(tx3, tz3);
+  const bool set2 = ModellerActive(tx2, tz2);
+  auto generate = [&](double norm, int versus) {
+    GenerateSection(st, x0, y0, rc1, rc2, fZ, norm, TeaUpper, LeaUpper, TeaLower, LeaLower,
+                    versus);
+  };
+  auto flips = [&] {
+    if (FlipVertical > 0) FlipSection(st);
+    if (FlipHorizontal > 0) MirrorSectionChord(st);
+  };
+  if (set3 && set2) {
+    generate(nm2, Versus2);
+    ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+    flips();
+    ScaleSection(st, nm3, Versus);
+  } else if (set3) {
+    generate(nm3, Versus);
+    flips();
+  } else if (set2) {
+    generate(nm2, Versus2);
+    ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+    if (Versus == 0) ScaleSection(st, 1.0, 0);
+    flips();
+  } else {
+    generate(1.0, Versus);
+    flips();
+  }
+  OrderSectionSurfaces(st);
+
+  LoftWing(st, fY, foldX, foldZ, ss, wty, wtx, wtz, Elliptical, Cut);
+
+  if (set3) {
+    const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
+    OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
+    ApplyModeller(st, kc3, kt3, tx3, tz3 - st.SectionMinY, dY);
+    if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
+    OrientationSign *= Versus != 0 ? 1 : -1;
+  } else {
+    OrientationSign = Versus != 0 ? 1 : -1;
+  }
+}
+
+BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
+                       std::string& InfoText) {
+  const bool surface = in.Mode3D || in.CutSec;
+
+  // Counts are refused before anything is touched, so no count can overflow an
+  // index or ask for an absurd allocation.
+  const int32_t maxChordwise = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
+  if (in.ChordwisePosition < kMinSubdivisions || in.ChordwisePosition > maxChordwise) {
+    return {BuildStatus::CountOutOfRange,
+            CountError("chordwise count", in.ChordwisePosition, maxChordwise)};
+  }
+  if (in.SpanwisePosition < kMinSubdivisions || in.SpanwisePosition > kMaxSubdivisions) {
+    return {BuildStatus::CountOutOfRange,
+            CountError("spanwise count", in.SpanwisePosition, kMaxSubdivisions)};
+  }
+  if (in.SpanwiseMax < kMinSubdivisions || in.SpanwiseMax > kMaxSubdivisions) {
+    return {BuildStatus::CountOutOfRange,
+            CountError("spanwise maximum", in.SpanwiseMax, kMaxSubdivisions)};
+  }
+
+  double TeaUpper = in.TeaUpper * 2.0;
+  double LeaUpper = in.LeaUpper * 2.0;
+  double TeaLower = in.TeaLower * 2.0;
+  double LeaLower = in.LeaLower * 2.0;
+  int Cut = in.Cut;
+  double wty = in.wty;
+  double wtx = in.wtx;
+  double wtz = in.wtz;
+  double UpperRoundedTrailingEdge = in.UpperRoundedTrailingEdge;
+  double LowerRoundedTrailingEdge = in.LowerRoundedTrailingEdge;
+
+  ReleaseWorkArrays(st, 2);
+
+  int32_t c = in.ChordwisePosition;
+  int32_t s = in.SpanwisePosition;
+  if (c == 8 && !in.Wing && surface) c = 16;
+  c = c + ((8 - (c % 8)) % 8);
+  s = s + ((4 - (s % 4)) % 4);
+  st.ChordwiseCount = c;
+  st.SpanwiseCount = s;
+  st.SpanwisePoints = s + 1;
+  st.ChordwisePoints = c + 1;
+  st.SectionLastIndex = c;
+  st.SectionPointCount = c + 1;
+
+  ResetPatchColumns(st);
+  st.GeometryFinite = true;
+
+  {
+    ReleaseGuard release(st);
+    if (surface) {
+      int OrientationSign = 1;
+      if (in.Wing) {
+        if (180.0 > TeaUpper) UpperRoundedTrailingEdge = 0.0;
+        if (180.0 > TeaLower) UpperRoundedTrailingEdge = 0.0;
+        BuildWing(st, in.Versus, in.Versus2, in.FlipVertical, in.FlipHorizontal, Cut,
+                  OrientationSign, in.CutMode, in.Elliptical, in.x0, in.y0, TeaUpper, LeaUpper,
+                  TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
+                  in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX,
+                  in.foldZ, in.ss, wty, wtx, wtz);
+      } else {
+        if (180.0 > TeaUpper) {
+          UpperRoundedTrailingEdge = 0.0;
+          LowerRoundedTrailingEdge = 0.0;
+        }
+        BuildFoil(st, in.Versus, in.SpanwiseMax, Cut, OrientationSign, in.CutMode, in.x0,
+                  TeaUpper, LeaUpper, TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3,
+                  in.nm3, in.rb, in.rc1, in.rc2, in.fY, in.fZ, in.dY);
+      }
+      st.CutPresent = {false, false, false};
+
+      CutOutputs cut;
+      BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX,
+                in.csY, in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
+      if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10) {
+        views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
+                                 cut.CutPositionY, cut.CutPositionZ, InfoText);
+      }
+      release.SetMode(1);
+      // The foil's crease tangents take this build's placement and scale factors.
+      ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
+      ComputeBoundaryTangents(st, in.Wing, Cut, wty, in.UpperLeadingEdge,
+                              UpperRoundedTrailingEdge, in.LowerLeadingEdge,
+                              LowerRoundedTrailingEdge);
+      BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ,
+                        cut.CutOffsetX, cut.CutOffsetY, cut.CutOffsetZ, in.Mirror);
+    } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
+      // Without the wing a 2D section is never flipped, so the hidden flip
+      // positions must not reach its end tangents either.
+      const int FlipVertical = in.Wing ? in.FlipVertical : 0;
+      const int FlipHorizontal = in.Wing ? in.FlipHorizontal : 0;
+      BuildSection2D(st, views, in.ViewWidth, in.ViewHeight, in.Versus, in.Versus2, FlipVertical,
+                     FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, TeaUpper, LeaUpper,
+                     TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
+                     in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
+      release.SetMode(0);
+      if (FlipVertical > 0 && TeaUpper != TeaLower) std::swap(TeaUpper, TeaLower);
+      ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, TeaUpper, TeaLower,
+                                in.UpperLeadingEdge, UpperRoundedTrailingEdge,
+                                in.LowerLeadingEdge, LowerRoundedTrailingEdge);
+    }
+  }
+
+  // Only what this build made counts: a 2D build leaves the grid of an earlier
+  // surface build in place, unread.
+  st.GeometryFinite = surface ? AllFinite(st.GridX) && AllFinite(st.GridY) &&
+                                    AllFinite(st.GridZ) && TrianglesFinite(st)
+                              : AllFinite(st.SectionX) && AllFinite(st.SectionY);
+  if (!st.GeometryFinite) {
+    return {BuildStatus::NonFiniteGeometry, "the design produces coordinates that are not finite"};
+  }
+  return {};
+}
 
 BuildResult BuildModel(EngineState& st, const BuildInputs& in) {
   NullModelViews views;
