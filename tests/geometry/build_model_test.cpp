@@ -1,0 +1,386 @@
+#include "geometry/build_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/mesh_checks.h"
+
+namespace orvane {
+namespace {
+
+using orvane::testing::UnmatchedDirectedEdges;
+
+BuildInputs Default2D() {
+  BuildInputs in;
+  in.Mode3D = false;
+  return in;
+}
+
+class RecordingViews : public ModelViews {
+ public:
+  int sectionPlots = 0;
+  int dimensionViews = 0;
+  double cl = -99.0;
+  double cd = -99.0;
+  void DrawSectionPlot(EngineState&, int, int, bool, double Cl, double Cd, double,
+                       std::string& InfoText) override {
+    ++sectionPlots;
+    cl = Cl;
+    cd = Cd;
+    InfoText += "section\n";
+  }
+  void DrawDimensionViews(EngineState&, int, int, int, double, double, double,
+                          std::string& InfoText) override {
+    ++dimensionViews;
+    InfoText += "dimensions\n";
+  }
+};
+
+struct CountCase {
+  bool mode3D;
+  int32_t chordwise;
+  int32_t spanwise;
+  int32_t expectChordwise;
+  int32_t expectSpanwise;
+};
+
+TEST(BuildModel, RoundsTheCounts) {
+  const CountCase cases[] = {
+      {true, 8, 8, 16, 8},     // a surface foil needs 16 columns at least
+      {false, 8, 8, 8, 8},     // 2D keeps 8
+      {true, 9, 9, 16, 12},    {true, 17, 12, 24, 12},
+      {false, 17, 13, 24, 16}, {false, 10000, 2000, 10000, 2000},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.mode3D << " " << k.chordwise << " " << k.spanwise);
+    BuildInputs in;
+    in.Mode3D = k.mode3D;
+    in.ChordwisePosition = k.chordwise;
+    in.SpanwisePosition = k.spanwise;
+    EngineState st;
+    ASSERT_TRUE(BuildModel(st, in).ok());
+    EXPECT_EQ(st.ChordwiseCount, k.expectChordwise);
+    EXPECT_EQ(st.SpanwiseCount, k.expectSpanwise);
+    EXPECT_EQ(st.SectionLastIndex, k.expectChordwise);
+  }
+}
+
+TEST(BuildModel, WingSectionHasTwoPointsPerSpanwiseStep) {
+  for (int32_t chordwise : {8, 40, 200}) {
+    BuildInputs in;
+    in.Wing = true;
+    in.ChordwisePosition = chordwise;
+    EngineState st;
+    ASSERT_TRUE(BuildModel(st, in).ok());
+    EXPECT_EQ(st.SectionPointCount, 81);
+    EXPECT_TRUE(st.SectionX.empty());  // released after a surface build
+  }
+}
+
+TEST(BuildModel, RefusesCountsOutOfRangeAndKeepsTheModel) {
+  struct Case {
+    bool mode3D;
+    int32_t chordwise, spanwise, spanwiseMax;
+  };
+  const Case cases[] = {
+      {true, -3, 40, 64},  {true, 0, 40, 64},         {true, 5, 40, 64},
+      {true, 7, 40, 64},   {true, 2001, 40, 64},      {false, 10001, 40, 64},
+      {true, 40, 0, 64},   {true, 40, 2147483647, 64}, {false, 2147483647, 40, 64},
+      {true, 40, 40, 0},   {true, 40, 40, 100000},
+  };
+  EngineState st;
+  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  const int32_t facets = st.TriangleLastIndex;
+  ASSERT_GT(facets, 0);
+  for (const auto& k : cases) {
+    BuildInputs in;
+    in.Mode3D = k.mode3D;
+    in.ChordwisePosition = k.chordwise;
+    in.SpanwisePosition = k.spanwise;
+    in.SpanwiseMax = k.spanwiseMax;
+    const BuildResult r = BuildModel(st, in);
+    EXPECT_EQ(r.status, BuildStatus::CountOutOfRange) << k.chordwise << " " << k.spanwise;
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(st.TriangleLastIndex, facets);
+    EXPECT_EQ(st.ChordwiseCount, 40);
+  }
+}
+
+TEST(BuildModel, SkipsA2DBuildInATinyPaintBox) {
+  BuildInputs in = Default2D();
+  in.ViewWidth = 10;
+  in.ViewHeight = 500;
+  EngineState st;
+  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  RecordingViews views;
+  std::string info = "before\n";
+  ASSERT_TRUE(BuildModel(st, in, views, info).ok());
+  EXPECT_EQ(views.sectionPlots, 0);
+  EXPECT_EQ(info, "before\n");
+  EXPECT_TRUE(st.SectionX.empty());
+  EXPECT_EQ(st.TriangleLastIndex, -1);
+}
+
+TEST(BuildModel, FiguresOnlyBelow640Points) {
+  for (int32_t n : {632, 640}) {
+    BuildInputs in = Default2D();
+    in.Tunnel = true;
+    in.AOA = 5.0;
+    in.ChordwisePosition = n;
+    EngineState st;
+    RecordingViews views;
+    std::string info;
+    ASSERT_TRUE(BuildModel(st, in, views, info).ok());
+    ASSERT_EQ(views.sectionPlots, 1);
+    if (n < 640) {
+      EXPECT_GT(views.cl, 0.5);
+      EXPECT_GT(views.cd, 0.0);
+    } else {
+      EXPECT_EQ(views.cl, 0.0);
+      EXPECT_EQ(views.cd, 0.0);
+    }
+    EXPECT_EQ(st.TriangleLastIndex, -1);
+    EXPECT_EQ(st.SectionX.size(), static_cast<std::size_t>(n + 1));
+  }
+}
+
+TEST(BuildModel, CutSectionModeDrawsTheDimensionViews) {
+  BuildInputs in;
+  in.Mode3D = false;
+  in.CutSec = true;
+  in.csX = 0.5;
+  EngineState st;
+  RecordingViews views;
+  std::string info;
+  ASSERT_TRUE(BuildModel(st, in, views, info).ok());
+  EXPECT_EQ(views.dimensionViews, 1);
+  EXPECT_EQ(views.sectionPlots, 0);
+  EXPECT_GT(st.TriangleLastIndex, 0);
+}
+
+// Every Rotation x Versus x Cut, with the cut mode on and off, gives a
+// closed, consistently oriented foil of positive volume.
+TEST(BuildModel, DefaultFoilIsClosedInEveryOrientation) {
+  for (int rotation = 0; rotation <= 3; ++rotation) {
+    for (int versus = 0; versus <= 1; ++versus) {
+      for (int cut = 1; cut <= 4; ++cut) {
+        for (bool cutMode : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "rotation " << rotation << " versus " << versus
+                                          << " cut " << cut << " cutMode " << cutMode);
+          BuildInputs in;
+          in.Rotation = rotation;
+          in.Versus = versus;
+          in.Cut = cut;
+          in.CutMode = cutMode;
+          EngineState st;
+          ASSERT_TRUE(BuildModel(st, in).ok());
+          ASSERT_GT(st.TriangleLastIndex, 0);
+          EXPECT_EQ(UnmatchedDirectedEdges(st), 0);
+          EXPECT_GT(st.Volume, 0.0);
+        }
+      }
+    }
+  }
+}
+
+// What a surface build makes current, compared exactly.
+void ExpectSameSurfaceModel(const EngineState& a, const EngineState& b, bool withAreaVolume) {
+  EXPECT_EQ(a.ChordwiseCount, b.ChordwiseCount);
+  EXPECT_EQ(a.SpanwiseCount, b.SpanwiseCount);
+  EXPECT_EQ(a.GridX, b.GridX);
+  EXPECT_EQ(a.GridY, b.GridY);
+  EXPECT_EQ(a.GridZ, b.GridZ);
+  EXPECT_EQ(a.ChordEdgeTangentX, b.ChordEdgeTangentX);
+  EXPECT_EQ(a.ChordEdgeTangentY, b.ChordEdgeTangentY);
+  EXPECT_EQ(a.ChordEdgeTangentZ, b.ChordEdgeTangentZ);
+  EXPECT_EQ(a.SpanEdgeTangentX, b.SpanEdgeTangentX);
+  EXPECT_EQ(a.SpanEdgeTangentY, b.SpanEdgeTangentY);
+  EXPECT_EQ(a.SpanEdgeTangentZ, b.SpanEdgeTangentZ);
+  EXPECT_EQ(a.PatchFirstColumn, b.PatchFirstColumn);
+  EXPECT_EQ(a.PatchLastColumn, b.PatchLastColumn);
+  ASSERT_EQ(a.TriangleLastIndex, b.TriangleLastIndex);
+  for (int32_t t = 0; t <= a.TriangleLastIndex; ++t) {
+    for (int k = 0; k < 9; ++k) {
+      ASSERT_EQ(a.Triangles[static_cast<std::size_t>(t)].c[k],
+                b.Triangles[static_cast<std::size_t>(t)].c[k]);
+    }
+  }
+  EXPECT_EQ(a.CutPresent, b.CutPresent);
+  for (int plane = 0; plane < 3; ++plane) {
+    if (!a.CutPresent[static_cast<std::size_t>(plane)]) continue;
+    EXPECT_EQ(a.CutNetX[static_cast<std::size_t>(plane)], b.CutNetX[static_cast<std::size_t>(plane)]);
+    EXPECT_EQ(a.CutNetY[static_cast<std::size_t>(plane)], b.CutNetY[static_cast<std::size_t>(plane)]);
+    EXPECT_EQ(a.CutNetZ[static_cast<std::size_t>(plane)], b.CutNetZ[static_cast<std::size_t>(plane)]);
+  }
+  EXPECT_EQ(a.ExtentX, b.ExtentX);
+  EXPECT_EQ(a.ExtentY, b.ExtentY);
+  EXPECT_EQ(a.ExtentZ, b.ExtentZ);
+  EXPECT_EQ(a.ScaleX, b.ScaleX);
+  EXPECT_EQ(a.ScaleY, b.ScaleY);
+  EXPECT_EQ(a.ScaleZ, b.ScaleZ);
+  EXPECT_EQ(a.CentreOfGravity, b.CentreOfGravity);
+  if (withAreaVolume) {
+    EXPECT_EQ(a.SurfaceArea, b.SurfaceArea);
+    EXPECT_EQ(a.Volume, b.Volume);
+  }
+}
+
+std::vector<BuildInputs> HistoryDesigns() {
+  std::vector<BuildInputs> designs;
+  designs.push_back(BuildInputs{});
+  BuildInputs cut;
+  cut.CutSec = true;
+  cut.csX = 0.4;
+  cut.csY = 0.6;
+  cut.TypeSecY = 2;
+  cut.Rotation = 2;
+  designs.push_back(cut);
+  BuildInputs modeller;
+  modeller.tx3 = 0.5;
+  modeller.tz3 = 0.3;
+  modeller.kc3 = 1.0;
+  modeller.kt3 = 20.0;
+  modeller.Versus = 1;
+  modeller.CutMode = true;
+  modeller.Cut = 3;
+  designs.push_back(modeller);
+  BuildInputs wing;
+  wing.Wing = true;
+  wing.wty = 1.0;
+  wing.fY = 3.0;
+  wing.Mirror = true;
+  designs.push_back(wing);
+  BuildInputs coarse;
+  coarse.ChordwisePosition = 16;
+  coarse.SpanwisePosition = 8;
+  coarse.Rotation = 3;
+  designs.push_back(coarse);
+  designs.push_back(Default2D());
+  return designs;
+}
+
+TEST(BuildModel, SameInputsGiveTheSameModelWhateverCameBefore) {
+  const std::vector<BuildInputs> designs = HistoryDesigns();
+  for (bool override : {false, true}) {
+    for (std::size_t target = 0; target < designs.size(); ++target) {
+      if (!designs[target].Mode3D && !designs[target].CutSec) continue;
+      EngineState fresh;
+      if (override) fresh.LengthXOverride = 3.0;
+      ASSERT_TRUE(BuildModel(fresh, designs[target]).ok());
+      for (std::size_t before = 0; before < designs.size(); ++before) {
+        SCOPED_TRACE(::testing::Message() << "override " << override << " target " << target
+                                        << " after " << before);
+        EngineState st;
+        if (override) st.LengthXOverride = 3.0;
+        ASSERT_TRUE(BuildModel(st, designs[before]).ok());
+        ASSERT_TRUE(BuildModel(st, designs[target]).ok());
+        ExpectSameSurfaceModel(fresh, st, designs[target].Axes);
+      }
+    }
+  }
+}
+
+TEST(BuildModel, SameInputsGiveTheSameSectionWhateverCameBefore) {
+  const std::vector<BuildInputs> designs = HistoryDesigns();
+  BuildInputs target = Default2D();
+  target.Tunnel = true;
+  EngineState fresh;
+  ASSERT_TRUE(BuildModel(fresh, target).ok());
+  for (const auto& before : designs) {
+    EngineState st;
+    ASSERT_TRUE(BuildModel(st, before).ok());
+    ASSERT_TRUE(BuildModel(st, target).ok());
+    EXPECT_EQ(st.SectionX, fresh.SectionX);
+    EXPECT_EQ(st.SectionY, fresh.SectionY);
+    EXPECT_EQ(st.LeadingEdgeIndex, fresh.LeadingEdgeIndex);
+    EXPECT_EQ(st.SectionEndTangents, fresh.SectionEndTangents);
+    EXPECT_EQ(st.TriangleLastIndex, -1);
+  }
+}
+
+TEST(BuildModel, AnEmptyMeshLeavesNoStaleFigures) {
+  EngineState st;
+  st.LengthXOverride = 5.0;
+  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  ASSERT_NE(st.ScaleX, 1.0);
+  ASSERT_GT(st.Volume, 0.0);
+  // No stretch across the axis: every ring collapses onto it, no facet is left.
+  BuildInputs flat;
+  flat.fY = 0.0;
+  flat.fZ = 0.0;
+  ASSERT_TRUE(BuildModel(st, flat).ok());
+  EXPECT_EQ(st.TriangleLastIndex, -1);
+  EXPECT_EQ(st.ScaleX, 1.0);
+  EXPECT_EQ(st.ScaleY, 1.0);
+  EXPECT_EQ(st.ScaleZ, 1.0);
+  EXPECT_EQ(st.SurfaceArea, 0.0);
+  EXPECT_EQ(st.Volume, 0.0);
+  EXPECT_EQ(st.CentreOfGravity[0], 0.5 * 5.0);
+  EXPECT_EQ(st.CentreOfGravity[1], 0.5 * st.ExtentY);
+  EXPECT_EQ(st.CentreOfGravity[2], 0.5 * st.ExtentZ);
+}
+
+TEST(BuildModel, EndTangentsOfA2DSectionIgnoreHiddenFlips) {
+  BuildInputs in = Default2D();
+  in.TeaUpper = 90.0;  // rounded trailing edge: the flip-dependent branches matter
+  in.TeaLower = 90.0;
+  in.LeaUpper = 10.0;
+  EngineState reference;
+  ASSERT_TRUE(BuildModel(reference, in).ok());
+  for (int v = 0; v <= 1; ++v) {
+    for (int h = 0; h <= 1; ++h) {
+      in.FlipVertical = v;
+      in.FlipHorizontal = h;
+      EngineState st;
+      ASSERT_TRUE(BuildModel(st, in).ok());
+      EXPECT_EQ(st.SectionEndTangents, reference.SectionEndTangents) << v << " " << h;
+    }
+  }
+}
+
+TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
+  struct Case {
+    const char* name;
+    BuildInputs in;
+  };
+  std::vector<Case> cases;
+  BuildInputs kt360;
+  kt360.tx3 = 0.5;
+  kt360.tz3 = 0.3;
+  kt360.kt3 = 360.0;
+  cases.push_back({"modeller angle 360", kt360});
+  BuildInputs wing = kt360;
+  wing.Wing = true;
+  wing.CutSec = true;
+  wing.csX = 0.5;
+  wing.csZ = 0.5;
+  cases.push_back({"wing, modeller angle 360, cut", wing});
+  BuildInputs section = kt360;
+  section.Mode3D = false;
+  cases.push_back({"2D, modeller angle 360", section});
+  for (const auto& k : cases) {
+    EngineState st;
+    const BuildResult r = BuildModel(st, k.in);
+    EXPECT_EQ(r.status, BuildStatus::NonFiniteGeometry) << k.name;
+    EXPECT_FALSE(st.GeometryFinite) << k.name;
+  }
+  // Extreme but valid edge angles build, finite or not, without a crash.
+  for (double lea : {0.0, 90.0}) {
+    for (bool mode3D : {true, false}) {
+      BuildInputs in;
+      in.Mode3D = mode3D;
+      in.LeaUpper = lea;
+      in.LeaLower = lea;
+      in.TeaUpper = 90.0;
+      EngineState st;
+      const BuildResult r = BuildModel(st, in);
+      EXPECT_EQ(r.ok(), st.GeometryFinite);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvane
