@@ -1,15 +1,300 @@
+// Section generation: the streamlined outline of the designer.
+//
+// Algorithm: points on a circle of radius 1 - x0 round (x0, y0) (or on two
+// half-ellipses when the vertical radius ratios are below 1) are carried into
+// the section plane by the conformal map w = (1 + Z)/(1 - Z) with
+// Z = ((1 - z)/(1 + z))^k. The exponent k runs linearly in the point index
+// from 2 - TrailingAngle/180 at the trailing edge to 2 - LeadingAngle/180 at
+// the leading edge, so each side gets its own edge angles (k = 2: cusp, k = 1:
+// rounded end). The modeller is a second map of the same family that reshapes
+// a finished section and brings it back to unit chord. The remaining
+// operations mirror the section vertically or along the chord, rescale it and
+// put the lower side at the indices below the leading edge.
+//
+// Index layout: 0 and N are the trailing edge, LE = N div 2 the leading edge,
+// 1..LE-1 the lower side and LE+1..N-1 the upper side, each side running from
+// the trailing edge towards the leading edge; i and N - i share a station.
+//
+// Not guaranteed: no input is checked. The logarithms, roots and divisions are
+// defined only for the designer's ranges (x0 in (0, 0.5), radius ratios in
+// [0.51, 1], doubled edge angles in [0, 180]); outside them the points may be
+// infinite or not a number. The operations expect SectionX/SectionY to hold
+// SectionLastIndex + 1 points and SectionLastIndex to be a multiple of 4 or 8
+// as the builds make it.
 #include "geometry/section.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace orvane {
 
-void GenerateSection(EngineState&, double, double, double, double, double, double, double, double,
-                     double, double, int) {}
-void MapSectionHalf(EngineState&, double, double, double, double, double, double, double, double,
-                    int, bool, bool, bool) {}
-void ApplySectionModeller(EngineState&, double, double, double, double) {}
-void ScaleSection(EngineState&, double, int) {}
-void FlipSection(EngineState&) {}
-void MirrorSectionChord(EngineState&) {}
-void OrderSectionSurfaces(EngineState&) {}
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kOneOver180 = 0.005555555555555556;
+constexpr double kOneOver360 = 0.002777777777777778;
+
+// The smaller of the two; on a tie, or when b is not a number, b.
+double MinOf(double a, double b) { return a < b ? a : b; }
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+void SwapPoints(EngineState& st, int i, int j) {
+  std::swap(st.SectionX[At(i)], st.SectionX[At(j)]);
+  std::swap(st.SectionY[At(i)], st.SectionY[At(j)]);
+}
+
+// The modeller's map of one point, as a complex number (wx, wy).
+struct ModellerMap {
+  double tx;
+  double tz;
+  double kc;
+  double k;
+  double m;
+
+  void Apply(double x, double y, double& wx, double& wy) const {
+    const double u = x + tx;
+    const double v = y + tz;
+    const double kc2 = kc * kc;
+    const double p = kc2 - u * u - v * v;
+    const double theta = k * std::atan2(-2.0 * kc * v, p);
+    const double up = u + kc;
+    const double den = up * up + v * v;
+    const double r = std::exp(m * std::log((4.0 * kc2 * (v * v) + p * p) / (den * den)));
+    const double s = std::sin(theta);
+    const double c = std::cos(theta);
+    const double d = (r - 2.0 * c) * r + 1.0;
+    wx = (1.0 - r * r) / d;
+    wy = 2.0 * r * s / d;
+  }
+};
+
+}  // namespace
+
+void GenerateSection(EngineState& st, double x0, double y0, double rc1, double rc2, double fZ,
+                     double Norm, double TeaUpper, double LeaUpper, double TeaLower,
+                     double LeaLower, int Versus) {
+  st.SectionMinY = 0.0;
+  AllocSurfaceArrays(st, false, true);
+  MapSectionHalf(st, x0, y0, rc1, rc2, fZ, Norm, TeaUpper, LeaUpper, Versus, true, false, false);
+  MapSectionHalf(st, x0, y0, rc1, rc2, fZ, Norm, TeaLower, LeaLower, Versus, false, true, true);
+}
+
+void MapSectionHalf(EngineState& st, double x0, double y0, double rc1, double rc2, double fZ,
+                    double Norm, double Tea, double Lea, int Versus, bool UpperSide, bool LowerSide,
+                    bool Finish) {
+  auto& X = st.SectionX;
+  auto& Y = st.SectionY;
+  const int n = st.SectionLastIndex;
+
+  const double kT = 2.0 - Tea * kOneOver180;
+  const double kL = 2.0 - Lea * kOneOver180;
+  const double dk = (Tea - Lea) * kOneOver180;
+
+  const double e = std::exp(kL * std::log(1.0 / x0 - 1.0));
+
+  const double yScale = (1.0 - 1.0 / e) * (fZ * Norm);
+  double xScale = (0.5 - 0.5 / e) * Norm;
+  double shift;
+  if (Versus == 0) {
+    shift = 1.0;
+    xScale = -xScale;
+  } else {
+    shift = (1.0 + e) / (1.0 - e);
+  }
+
+  const int h = n / 2;
+  const double r = 1.0 - x0;
+  if (y0 == 0.0) {
+    const double a = kPi / h;
+    if (LowerSide) {
+      const double r1 = rc1 < 1.0 ? rc1 * r : r;
+      for (int i = h - 1; i >= 1; --i) {
+        const double t = i * a;
+        X[At(i)] = r * std::cos(t) + x0;
+        Y[At(i)] = r1 * std::sin(t);
+      }
+    }
+    if (UpperSide) {
+      const double r2 = rc2 < 1.0 ? rc2 * r : r;
+      for (int i = h + 1; i <= n - 1; ++i) {
+        const double t = i * a;
+        X[At(i)] = r * std::cos(t) + x0;
+        Y[At(i)] = r2 * std::sin(t);
+      }
+    }
+  } else {
+    const double rr = r * r + y0 * y0;
+    const double r0 = std::sqrt(rr);
+    const double a1 = rc1 * r0;
+    const double a2 = rc2 * r0;
+    const double phi = std::atan2(y0, r);
+    double b;
+    if (rc2 < 1.0 && y0 > 0.0) {
+      b = r / std::sqrt(1.0 - y0 * y0 / (rr * (rc2 * rc2)));
+    } else if (rc1 < 1.0 && y0 < 0.0) {
+      b = r / std::sqrt(1.0 - y0 * y0 / (rr * (rc1 * rc1)));
+    } else {
+      b = r0;
+    }
+    if (LowerSide) {
+      const double step = (2.0 * phi + kPi) / h;
+      for (int i = h - 1; i >= 1; --i) {
+        const double t = i * step - phi;
+        const double s = std::sin(t);
+        X[At(i)] = b * std::cos(t) + x0;
+        Y[At(i)] = t < kPi ? a1 * s + y0 : a2 * s + y0;
+      }
+    }
+    if (UpperSide) {
+      const double step = (kPi - 2.0 * phi) / h;
+      const double start = kPi + phi;
+      for (int i = h + 1; i <= n - 1; ++i) {
+        const double t = (i - h) * step + start;
+        X[At(i)] = b * std::cos(t) + x0;
+        Y[At(i)] = a2 * std::sin(t) + y0;
+      }
+    }
+  }
+
+  const int le = h;
+  st.LeadingEdgeIndex = le;
+  Y[0] = 0.0;
+  X[At(le)] = 2.0 * x0 - 1.0;
+  Y[At(le)] = 0.0;
+  const double dA = dk / h;
+  const double dB = dk / (n - h);
+  X[0] = Versus == 0 ? 0.0 : Norm;
+  X[At(n)] = X[0];
+  Y[At(n)] = 0.0;
+
+  for (int i = n - 1; i >= 1; --i) {
+    if (!((i <= le && LowerSide) || (i >= le && UpperSide))) continue;
+    double k;
+    if (i < le) {
+      k = i * dA + kT;
+    } else if (i == le) {
+      k = kL;
+    } else {
+      k = (le - i) * dB + kL;
+    }
+    const double x = X[At(i)];
+    const double y = Y[At(i)];
+    const double p = 1.0 - x * x - y * y;
+    const double theta = k * std::atan2(-2.0 * y, p);
+    const double xp = x + 1.0;
+    const double den = xp * xp + y * y;
+    const double q = (4.0 * y * y + p * p) / (den * den);
+    const double rk = std::exp(0.5 * k * std::log(q));
+    const double s = std::sin(theta);
+    const double c = std::cos(theta);
+    const double d = (rk - 2.0 * c) * rk + 1.0;
+    X[At(i)] = ((1.0 - rk * rk) / d - shift) * xScale;
+    Y[At(i)] = yScale * rk * s / d;
+    st.SectionMinY = MinOf(st.SectionMinY, Y[At(i)]);
+  }
+
+  if (Finish) {
+    if (Versus == 1) X[At(le)] = 0.0;
+    Y[At(le)] = 0.0;
+    st.SectionMinY = MinOf(0.0, st.SectionMinY);
+  }
+}
+
+void ApplySectionModeller(EngineState& st, double tx, double tz, double kc, double kt) {
+  auto& X = st.SectionX;
+  auto& Y = st.SectionY;
+  const int n = st.SectionLastIndex;
+  const int le = st.LeadingEdgeIndex;
+
+  const double k = 2.0 - kt * kOneOver180;
+  const double m = 1.0 - kt * kOneOver360;
+  const ModellerMap map{tx, tz, kc, k, m};
+
+  double leX, leY, teX, teY;
+  map.Apply(X[At(le)], 0.0, leX, leY);
+  map.Apply(X[0], 0.0, teX, teY);
+  const double dx = teX - leX;
+  const double dy = teY - leY;
+  const double norm = dx * dx + dy * dy;
+  const double pr = dx / norm;
+  const double pq = -dy / norm;
+
+  st.SectionMinY = 0.0;
+  for (int i = n - 1; i >= 1; --i) {
+    double wx, wy;
+    map.Apply(X[At(i)], Y[At(i)], wx, wy);
+    const double ex = wx - leX;
+    const double ey = wy - leY;
+    X[At(i)] = pr * ex - pq * ey;
+    Y[At(i)] = pq * ex + pr * ey;
+    st.SectionMinY = MinOf(st.SectionMinY, Y[At(i)]);
+  }
+  st.SectionMinY = MinOf(0.0, st.SectionMinY);
+  X[0] = 1.0;
+  X[At(le)] = 0.0;
+  X[At(n)] = 1.0;
+  Y[0] = 0.0;
+  Y[At(le)] = 0.0;
+  Y[At(n)] = 0.0;
+}
+
+void ScaleSection(EngineState& st, double Norm, int Versus) {
+  auto& X = st.SectionX;
+  auto& Y = st.SectionY;
+  const int n = st.SectionLastIndex;
+  const int le = st.LeadingEdgeIndex;
+  for (int i = n - 1; i >= 1; --i) {
+    X[At(i)] = Versus != 0 ? X[At(i)] * Norm : (1.0 - X[At(i)]) * Norm;
+    Y[At(i)] = Y[At(i)] * Norm;
+  }
+  Y[0] = 0.0;
+  Y[At(le)] = 0.0;
+  Y[At(n)] = 0.0;
+  if (Versus == 1) {
+    X[0] = Norm;
+    X[At(le)] = 0.0;
+  } else {
+    X[0] = 0.0;
+    X[At(le)] = Norm;
+  }
+  X[At(n)] = X[0];
+}
+
+void FlipSection(EngineState& st) {
+  auto& Y = st.SectionY;
+  const int n = st.SectionLastIndex;
+  for (int i = st.LeadingEdgeIndex - 1; i >= 1; --i) {
+    Y[At(i)] = -Y[At(i)];
+    Y[At(n - i)] = -Y[At(n - i)];
+    SwapPoints(st, i, n - i);
+  }
+}
+
+void MirrorSectionChord(EngineState& st) {
+  auto& X = st.SectionX;
+  const int n = st.SectionLastIndex;
+  const int le = st.LeadingEdgeIndex;
+  const double length = std::fabs(X[0] - X[At(le)]);
+  const int q = le / 2;
+  X[At(q)] = length - X[At(q)];
+  X[At(n - q)] = length - X[At(n - q)];
+  for (int i = q - 1; i >= 1; --i) {
+    X[At(i)] = length - X[At(i)];
+    X[At(n - i)] = length - X[At(n - i)];
+    X[At(le - i)] = length - X[At(le - i)];
+    X[At(le + i)] = length - X[At(le + i)];
+    SwapPoints(st, i, le - i);
+    SwapPoints(st, n - i, le + i);
+  }
+}
+
+void OrderSectionSurfaces(EngineState& st) {
+  const int n = st.SectionLastIndex;
+  const int le = st.LeadingEdgeIndex;
+  if (!(st.SectionY[At(le - 1)] > st.SectionY[At(le + 1)])) return;
+  for (int i = le - 1; i >= 1; --i) SwapPoints(st, i, n - i);
+}
 
 }  // namespace orvane
