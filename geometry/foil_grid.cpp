@@ -1,17 +1,403 @@
+// The foil surface grid: a closed streamlined body swept around the x axis.
+//
+// Every ring of the grid (one grid row) is the image of a circle under a
+// conformal map (1 + Z^k)/(1 - Z^k), Z = (1 - w)/(1 + w), whose exponent k runs
+// along the body from the trailing-edge angle to the leading-edge angle. The
+// lower half of a ring (columns 0..c/2) uses the lower edge angles, the upper
+// half the upper ones, so the two halves of a ring may sit at slightly
+// different x when the angles differ. The modeller is a second map of the same
+// kind that bends the whole grid and brings its tips to x = 0 and x = 1.
+//
+// Exactness: the angle tables are exact (0, +-1, +-sqrt(1/2)) at their quarter
+// and eighth points, and the quarter columns of every ring are set to exact
+// zeros, so the creases lie exactly on the planes y = 0 and z = 0 before the
+// modeller. Nothing guards against a modeller circle that passes through a
+// grid point (rho = 0 there gives a non-finite point); the model driver
+// reports non-finite geometry.
 #include "geometry/foil_grid.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "geometry/tangents.h"
 
 namespace orvane {
 
-void FillHalfTurnTable(array1Df&, array1Df&, int32_t) {}
-void FillFullTurnTable(array1Df&, array1Df&, int32_t) {}
-void BuildFoilSurface(EngineState&, double, double, double, double, double, double, double, double,
-                      double, double, double, int, int) {}
-void BuildFoilHalf(EngineState&, double, double, double, double, double, double, double, double,
-                   double, int, int, bool, bool) {}
-double FoilDepth(EngineState&, double, double, double, double, double, double, int32_t) {
-  return 0.0;
+namespace {
+
+// 1/180 and 1/360 as the angle-to-exponent constants of the maps.
+constexpr double kInv180 = 0.005555555555555556;
+constexpr double kInv360 = 0.002777777777777778;
+constexpr double kRootHalf = 0.7071067811865476;
+
+std::size_t At(const EngineState& st, int32_t row, int32_t column) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(st.ChordwisePoints) +
+         static_cast<std::size_t>(column);
 }
-void ApplyModeller(EngineState&, double, double, double, double, double) {}
-void FinishFoilGrid(EngineState&, int, int) {}
+
+void SizeTables(array1Df& SinTable, array1Df& CosTable, int32_t n) {
+  const std::size_t size = n < 0 ? 0 : static_cast<std::size_t>(n) + 1;
+  SinTable.clear();
+  CosTable.clear();
+  SinTable.assign(size, 0.0);
+  CosTable.assign(size, 0.0);
+}
+
+// Real and imaginary part of the modeller's map of the point a + i*b.
+struct ModellerMap {
+  double re;
+  double im;
+  double R;
+  double sn;
+  double N;
+};
+
+ModellerMap MapModellerPoint(double kc, double kExp, double half, double a, double b) {
+  const double D = kc * kc - a * a - b * b;
+  const double F = (a + kc) * (a + kc) + b * b;
+  const double R = std::exp(half * std::log((4.0 * (kc * kc) * (b * b) + D * D) / (F * F)));
+  const double phi = std::atan2(-2.0 * kc * b, D);
+  const double sn = std::sin(kExp * phi);
+  const double cs = std::cos(kExp * phi);
+  const double N = (R - 2.0 * cs) * R + 1.0;
+  return {(1.0 - R * R) / N, 2.0 * R * sn / N, R, sn, N};
+}
+
+}  // namespace
+
+void FillHalfTurnTable(array1Df& SinTable, array1Df& CosTable, int32_t n) {
+  SizeTables(SinTable, CosTable, n);
+  if (n < 0) return;
+  const int32_t h = n / 2;
+  const int32_t q = n / 4;
+  const double step = std::numbers::pi / n;
+  for (int32_t m = q - 1; m >= 1; --m) {
+    const double s = std::sin(m * step);
+    const double c = std::cos(m * step);
+    SinTable[m] = s;
+    SinTable[h - m] = c;
+    SinTable[h + m] = c;
+    SinTable[n - m] = s;
+    CosTable[m] = c;
+    CosTable[h - m] = s;
+    CosTable[h + m] = -s;
+    CosTable[n - m] = -c;
+  }
+  SinTable[0] = 0.0;
+  SinTable[q] = kRootHalf;
+  SinTable[h] = 1.0;
+  SinTable[3 * q] = kRootHalf;
+  SinTable[n] = 0.0;
+  CosTable[0] = 1.0;
+  CosTable[q] = kRootHalf;
+  CosTable[h] = 0.0;
+  CosTable[3 * q] = -kRootHalf;
+  CosTable[n] = -1.0;
+}
+
+void FillFullTurnTable(array1Df& SinTable, array1Df& CosTable, int32_t n) {
+  SizeTables(SinTable, CosTable, n);
+  if (n < 0) return;
+  const int32_t h = n / 2;
+  const int32_t q = n / 4;
+  const int32_t e = n / 8;
+  const double step = std::numbers::pi / h;
+  for (int32_t m = e - 1; m >= 1; --m) {
+    const double s = std::sin(m * step);
+    const double c = std::cos(m * step);
+    SinTable[m] = s;
+    SinTable[q - m] = c;
+    SinTable[q + m] = c;
+    SinTable[h - m] = s;
+    SinTable[h + m] = -s;
+    SinTable[3 * q - m] = -c;
+    SinTable[3 * q + m] = -c;
+    SinTable[n - m] = -s;
+    CosTable[m] = c;
+    CosTable[q - m] = s;
+    CosTable[q + m] = -s;
+    CosTable[h - m] = -c;
+    CosTable[h + m] = -c;
+    CosTable[3 * q - m] = -s;
+    CosTable[3 * q + m] = s;
+    CosTable[n - m] = c;
+  }
+  SinTable[0] = 0.0;
+  SinTable[e] = kRootHalf;
+  SinTable[q] = 1.0;
+  SinTable[3 * e] = kRootHalf;
+  SinTable[h] = 0.0;
+  SinTable[5 * e] = -kRootHalf;
+  SinTable[3 * q] = -1.0;
+  SinTable[7 * e] = -kRootHalf;
+  SinTable[n] = 0.0;
+  CosTable[0] = 1.0;
+  CosTable[e] = kRootHalf;
+  CosTable[q] = 0.0;
+  CosTable[3 * e] = -kRootHalf;
+  CosTable[h] = -1.0;
+  CosTable[5 * e] = -kRootHalf;
+  CosTable[3 * q] = 0.0;
+  CosTable[7 * e] = kRootHalf;
+  CosTable[n] = 1.0;
+}
+
+void BuildFoilSurface(EngineState& st, double x0, double TeaUpper, double LeaUpper, double TeaLower,
+                      double LeaLower, double nm, double rb, double rc1, double rc2, double fY,
+                      double fZ, int Versus, int Cut) {
+  AllocSurfaceArrays(st, true, false);
+  ClearTangents(st);
+  FillHalfTurnTable(st.MeridianSin, st.MeridianCos, st.SpanwiseCount);
+  FillFullTurnTable(st.RingSin, st.RingCos, st.ChordwiseCount);
+  BuildFoilHalf(st, x0, TeaLower, LeaLower, nm, rb, rc1, rc2, fY, fZ, Versus, Cut, true, false);
+  BuildFoilHalf(st, x0, TeaUpper, LeaUpper, nm, rb, rc1, rc2, fY, fZ, Versus, Cut, false, true);
+}
+
+void BuildFoilHalf(EngineState& st, double x0, double Tea, double Lea, double nm, double rb,
+                   double rc1, double rc2, double fY, double fZ, int Versus, int Cut,
+                   bool LowerHalf, bool UpperHalf) {
+  const int32_t c = st.ChordwiseCount;
+  const int32_t s = st.SpanwiseCount;
+  const double E = std::exp(std::log(1.0 / x0 - 1.0) * (2.0 - Lea * kInv180));
+
+  int32_t shift = 0;
+  if (Cut == 1) {
+    shift = 3 * c / 4;
+  } else if (Cut == 2) {
+    shift = c / 4;
+  } else if (Cut == 3) {
+    shift = c / 2;
+  }
+
+  double offset;
+  double scale;
+  if (Versus == 0) {
+    st.FoilStartX = 0.0;
+    st.FoilEndX = nm;
+    offset = 1.0;
+    scale = (0.5 / E - 0.5) * nm;
+  } else {
+    st.FoilStartX = nm;
+    st.FoilEndX = 0.0;
+    offset = (1.0 + E) / (1.0 - E);
+    scale = (0.5 - 0.5 / E) * nm;
+  }
+
+  for (int32_t i = 0; i <= c; ++i) {
+    st.GridX[At(st, 0, i)] = st.FoilStartX;
+    st.GridY[At(st, 0, i)] = 0.0;
+    st.GridZ[At(st, 0, i)] = 0.0;
+    st.GridX[At(st, s, i)] = st.FoilEndX;
+    st.GridY[At(st, s, i)] = 0.0;
+    st.GridZ[At(st, s, i)] = 0.0;
+  }
+
+  const double dk = (Tea - Lea) / static_cast<double>(180 * s);
+  const double Fy = (1.0 - 1.0 / E) * (fY * nm);
+  const double Fz = (1.0 - 1.0 / E) * (fZ * nm);
+  const int32_t middle = c / 2 + 1;
+
+  for (int32_t j = 1; j <= s - 1; ++j) {
+    const double p = rb * (1.0 - x0) * st.MeridianSin[j];
+    const double q = x0 + (1.0 - x0) * st.MeridianCos[j];
+    const double A = 1.0 - q * q;
+    const double B = (q + 1.0) * (q + 1.0);
+    // The exponent starts at the trailing-edge value in the first row between the tips.
+    const double k = (j - 1) * dk + (2.0 - Tea * kInv180);
+
+    const double D = A - p * p;
+    const double theta = std::atan2(-2.0 * p, D);
+    const double R =
+        std::exp(0.5 * k * std::log((4.0 * (p * p) + D * D) / ((B + p * p) * (B + p * p))));
+    const double C = std::cos(k * theta);
+    const double x = ((1.0 - R * R) / ((R - 2.0 * C) * R + 1.0) - offset) * scale;
+
+    for (int32_t i = 1; i <= c; ++i) {
+      const bool inLower = i <= middle;
+      if ((inLower && !LowerHalf) || (!inLower && !UpperHalf)) continue;
+      int32_t column = i + shift;
+      if (column > c) column -= c;
+      column -= 1;
+
+      const double rc = i < middle ? rc1 : rc2;
+      const double t = rc * (1.0 - x0) * st.MeridianSin[j] * st.RingSin[i - 1];
+      const double u = p * st.RingCos[i - 1];
+      const double rho2 = t * t + u * u;
+      const double rho = std::sqrt(rho2);
+      const double Dr = A - rho2;
+      const double phi = std::atan2(-2.0 * rho, Dr);
+      const double Rr =
+          std::exp(0.5 * k * std::log((4.0 * rho2 + Dr * Dr) / ((B + rho2) * (B + rho2))));
+      const double sn = std::sin(k * phi);
+      const double cs = std::cos(k * phi);
+      const double G = sn / ((1.0 / Rr + Rr - 2.0 * cs) * rho);
+
+      st.GridX[At(st, j, column)] = x;
+      st.GridY[At(st, j, column)] = Fy * u * G;
+      st.GridZ[At(st, j, column)] = Fz * t * G;
+    }
+
+    // The quarter columns lie exactly on their planes, not a rounding error away.
+    if (Cut == 1 || Cut == 2) {
+      st.GridY[At(st, j, 0)] = 0.0;
+      st.GridY[At(st, j, c / 2)] = 0.0;
+      st.GridZ[At(st, j, c / 4)] = 0.0;
+      st.GridZ[At(st, j, 3 * c / 4)] = 0.0;
+    } else {
+      st.GridZ[At(st, j, 0)] = 0.0;
+      st.GridZ[At(st, j, c / 2)] = 0.0;
+      st.GridY[At(st, j, c / 4)] = 0.0;
+      st.GridY[At(st, j, 3 * c / 4)] = 0.0;
+    }
+
+    st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
+    st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
+    st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
+  }
+}
+
+// A spanwise maximum that is not a multiple of 4 cannot use the symmetric
+// half-turn table (its quarter points are not grid points), so the angles are
+// then evaluated one by one.
+double FoilDepth(EngineState& st, double x0, double Tea, double Lea, double nm, double fZ,
+                 double rc1, int32_t n) {
+  if (n >= 0 && n % 4 == 0) {
+    FillHalfTurnTable(st.RingSin, st.RingCos, n);
+  } else {
+    SizeTables(st.RingSin, st.RingCos, n);
+    const double step = std::numbers::pi / n;
+    for (int32_t m = 0; m <= n; ++m) {
+      st.RingSin[m] = std::sin(m * step);
+      st.RingCos[m] = std::cos(m * step);
+    }
+  }
+
+  const double E = std::exp(std::log(1.0 / x0 - 1.0) * (2.0 - Lea * kInv180));
+  double lowest = 0.0;
+  const double dk = (Tea - Lea) / static_cast<double>(180 * n);
+  for (int32_t m = n - 1; m >= 1; --m) {
+    const double a = rc1 * (1.0 - x0) * st.RingSin[m];
+    const double q = (1.0 - x0) * st.RingCos[m] + x0;
+    const double k = m * dk + (2.0 - Tea * kInv180);
+    const double D = 1.0 - q * q - a * a;
+    const double phi = std::atan2(-2.0 * a, D);
+    const double sn = std::sin(k * phi);
+    const double cs = std::cos(k * phi);
+    const double F = (q + 1.0) * (q + 1.0) + a * a;
+    const double R = std::exp(0.5 * k * std::log((4.0 * (a * a) + D * D) / (F * F)));
+    const double v = R * sn / ((R - 2.0 * cs) * R + 1.0);
+    if (v < lowest) lowest = v;
+  }
+  return ((1.0 - 1.0 / E) * (fZ * nm)) * lowest;
+}
+
+void ApplyModeller(EngineState& st, double kc, double kt, double tx, double tz, double dY) {
+  const int32_t c = st.ChordwiseCount;
+  const int32_t s = st.SpanwiseCount;
+  const double kExp = 2.0 - kt / 180.0;
+  const double half = 1.0 - kt * kInv360;
+
+  const ModellerMap P1 = MapModellerPoint(kc, kExp, half, st.FoilStartX + tx, tz);
+  const ModellerMap P2 = MapModellerPoint(kc, kExp, half, st.FoilEndX + tx, tz);
+  const double dre = P2.re - P1.re;
+  const double dim = P2.im - P1.im;
+  const double d2 = dre * dre + dim * dim;
+  const double cr = dre / d2;
+  const double ci = -dim / d2;
+  const double yFactor = dY / std::sqrt(d2);
+
+  for (int32_t j = 0; j <= s; ++j) {
+    for (int32_t i = c - 1; i >= 0; --i) {
+      const std::size_t at = At(st, j, i);
+      const double a = st.GridX[at] + tx;
+      const double b = st.GridZ[at] + tz;
+      const double y = st.GridY[at];
+      const double rho2 = b * b + y * y;
+      const double rho = std::sqrt(rho2);
+      const double D = kc * kc - a * a - rho2;
+      const double F = (a + kc) * (a + kc) + rho2;
+      const double R = std::exp(half * std::log((4.0 * (kc * kc) * rho2 + D * D) / (F * F)));
+      const double phi = std::atan2(-2.0 * kc * rho, D);
+      const double sn = std::sin(kExp * phi);
+      const double cs = std::cos(kExp * phi);
+      const double N = (R - 2.0 * cs) * R + 1.0;
+      const double re = (1.0 - R * R) / N;
+      // The map's imaginary part over rho: the ring is rotated about the
+      // modeller's axis, not flattened onto it.
+      const double g = (2.0 * R * sn) / (rho * N);
+      const double Ax = re - P1.re;
+      const double Bz = g * b - P1.im;
+      st.GridX[at] = cr * Ax - ci * Bz;
+      st.GridZ[at] = cr * Bz + ci * Ax;
+      st.GridY[at] = (g * y) * yFactor;
+    }
+    st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
+    st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
+    st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
+  }
+}
+
+void FinishFoilGrid(EngineState& st, int Cut, int Sign) {
+  const int32_t c = st.ChordwiseCount;
+  const int32_t s = st.SpanwiseCount;
+  const int32_t h = c / 2 + 1;
+  const int32_t q = c / 4 + 1;
+  const int32_t r = c + 1 - c / 4;
+  st.PendingCreaseTangents.clear();
+
+  for (int32_t r1 = s; r1 >= 2; --r1) {
+    const int32_t j = r1 - 1;
+    CreaseTangent(st, r1, 2, c, 0, 7, Sign);
+    CreaseTangent(st, r1, h + 1, h - 1, 3, 4, Sign);
+    CreaseTangent(st, r1, q + 1, q - 1, 1, 2, Sign);
+    CreaseTangent(st, r1, r + 1, r - 1, 5, 6, Sign);
+
+    if (Cut == 1 || Cut == 2) {
+      st.GridY[At(st, j, 0)] = 0.0;
+      st.GridY[At(st, j, c / 2)] = 0.0;
+      st.GridY[At(st, j, c)] = 0.0;
+      const double zHalf = st.GridZ[At(st, j, c / 2)];
+      const double slope = (st.GridZ[At(st, j, 0)] - zHalf) / static_cast<double>(c / 2);
+      for (int32_t i = c / 2 + 1; i <= c - 1; ++i) {
+        st.GridY[At(st, j, i)] = 0.0;
+        st.GridZ[At(st, j, i)] = (i - c / 2) * slope + zHalf;
+      }
+    } else {
+      st.GridY[At(st, j, c / 4)] = 0.0;
+      st.GridY[At(st, j, 3 * c / 4)] = 0.0;
+      if (Cut == 3 || Cut == 4) {
+        const double yHalf = st.GridY[At(st, j, c / 2)];
+        const double zStart = st.GridZ[At(st, j, 0)];
+        const double slope = (st.GridY[At(st, j, 0)] - yHalf) / static_cast<double>(c / 2);
+        for (int32_t i = c / 2 + 1; i <= c - 1; ++i) {
+          st.GridZ[At(st, j, i)] = zStart;
+          st.GridY[At(st, j, i)] = (i - c / 2) * slope + yHalf;
+        }
+      }
+    }
+
+    // The flat half has no given tangent at its edges: the fit computes them.
+    if (Cut > 0) {
+      for (int32_t row = 4; row <= 7; ++row) {
+        st.SpanEdgeTangentX[row][r1] = kTangentNotGiven;
+        st.SpanEdgeTangentY[row][r1] = kTangentNotGiven;
+        st.SpanEdgeTangentZ[row][r1] = kTangentNotGiven;
+      }
+      std::erase_if(st.PendingCreaseTangents, [r1](const PendingCrease& p) {
+        return p.RowNumber == r1 && p.TableRow >= 4 && p.TableRow <= 7;
+      });
+    }
+  }
+
+  st.PatchFirstColumn[0] = 1;
+  st.PatchFirstColumn[1] = q;
+  st.PatchFirstColumn[2] = h;
+  st.PatchFirstColumn[3] = r;
+  st.PatchLastColumn[0] = q;
+  st.PatchLastColumn[1] = h;
+  st.PatchLastColumn[2] = r;
+  st.PatchLastColumn[3] = c + 1;
+}
 
 }  // namespace orvane
