@@ -60,6 +60,10 @@ bool TrianglesFinite(const EngineState& st) {
   return true;
 }
 
+bool SurfaceFinite(const EngineState& st) {
+  return AllFinite(st.GridX) && AllFinite(st.GridY) && AllFinite(st.GridZ) && TrianglesFinite(st);
+}
+
 void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewHeight, int Versus,
                     int Versus2, int FlipVertical, int FlipHorizontal, bool Wing, bool Tunnel,
                     double x0, double y0, double TeaUpper, double LeaUpper, double TeaLower,
@@ -103,7 +107,10 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
   double Cl = 0.0;
   double Cd = 0.0;
   if (st.SectionLastIndex < 640 && Tunnel) ComputeSectionCoefficients(st, AOA, Cl, Cd);
-  views.DrawSectionPlot(st, ViewWidth, ViewHeight, Tunnel, Cl, Cd, AOA, InfoText);
+  // A section with non-finite points is not drawn: the view shows nothing.
+  if (AllFinite(st.SectionX) && AllFinite(st.SectionY)) {
+    views.DrawSectionPlot(st, ViewWidth, ViewHeight, Tunnel, Cl, Cd, AOA, InfoText);
+  }
 }
 
 }  // namespace
@@ -261,7 +268,8 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
       CutOutputs cut;
       BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX,
                 in.csY, in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
-      if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10) {
+      if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 &&
+          SurfaceFinite(st)) {
         views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
                                  cut.CutPositionY, cut.CutPositionZ, InfoText);
       }
@@ -292,9 +300,8 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
 
   // Only what this build made counts: a 2D build leaves the grid of an earlier
   // surface build in place, unread.
-  st.GeometryFinite = surface ? AllFinite(st.GridX) && AllFinite(st.GridY) &&
-                                    AllFinite(st.GridZ) && TrianglesFinite(st)
-                              : AllFinite(st.SectionX) && AllFinite(st.SectionY);
+  st.GeometryFinite =
+      surface ? SurfaceFinite(st) : AllFinite(st.SectionX) && AllFinite(st.SectionY);
   if (!st.GeometryFinite) {
     return {BuildStatus::NonFiniteGeometry, "the design produces coordinates that are not finite"};
   }

@@ -361,11 +361,21 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
   BuildInputs section = kt360;
   section.Mode3D = false;
   cases.push_back({"2D, modeller angle 360", section});
+  BuildInputs cutView = kt360;
+  cutView.Mode3D = false;
+  cutView.CutSec = true;
+  cutView.csX = 0.5;
+  cases.push_back({"cut-section view, modeller angle 360", cutView});
   for (const auto& k : cases) {
     EngineState st;
-    const BuildResult r = BuildModel(st, k.in);
+    RecordingViews views;
+    std::string info;
+    const BuildResult r = BuildModel(st, k.in, views, info);
     EXPECT_EQ(r.status, BuildStatus::NonFiniteGeometry) << k.name;
     EXPECT_FALSE(st.GeometryFinite) << k.name;
+    // Nothing is drawn from coordinates that are not finite.
+    EXPECT_EQ(views.sectionPlots + views.dimensionViews, 0) << k.name;
+    EXPECT_TRUE(info.empty()) << k.name;
   }
   // Extreme but valid edge angles build, finite or not, without a crash.
   for (double lea : {0.0, 90.0}) {
