@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   admesh
-  libocct-data-exchange-dev libocct-modeling-algorithms-dev
+  libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
 )
 
 missing=()

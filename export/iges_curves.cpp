@@ -1,0 +1,130 @@
+// IGES curve export; see iges_curves.h.
+#include "export/iges_curves.h"
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/cubic_spline.h"
+
+namespace orvane {
+
+namespace {
+
+struct CurvePlan {
+  const char* Label;
+  bool Closed;
+  int32_t First;     // section index of the first point
+  int32_t Step;      // +1 or -1
+  int32_t Last;      // last data index n
+  int StartTangent;  // index of the x entry in SectionEndTangents; y is 4 further
+  int EndTangent;
+};
+
+}  // namespace
+
+WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
+                             const IgesExportOptions& Options, const IgesClock& Clock,
+                             std::string& out) {
+  out.clear();
+  const int32_t N = st.SectionLastIndex;
+  const int32_t le = st.LeadingEdgeIndex;
+  if (st.SectionX.empty() || st.SectionY.empty()) {
+    return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+  }
+  if (N < 1 || static_cast<std::size_t>(N) >= st.SectionX.size() ||
+      static_cast<std::size_t>(N) >= st.SectionY.size() || le < 1 || le >= N) {
+    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
+                      "the section's counts do not match its arrays");
+  }
+  if (!std::isfinite(Options.ChordLength)) {
+    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName, "the chord length is not finite");
+  }
+  if (!st.GeometryFinite) {
+    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
+                      "the section has non-finite coordinates");
+  }
+
+  std::vector<CurvePlan> plans;
+  if (Options.SplitSurface) {
+    plans.push_back({"UpperSrf", false, N, -1, le, 1, 0});
+    plans.push_back({"LowerSrf", false, 0, +1, le, 3, 2});
+  } else {
+    plans.push_back({"AirfoilC", true, 0, +1, N, 3, 1});
+  }
+  // The interpolation meets every point only from four points on; with fewer
+  // its system is singular or skips the middle point.
+  for (const CurvePlan& plan : plans) {
+    if (plan.Last < 3) {
+      return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
+                        "the section has too few points for a cubic curve");
+    }
+  }
+
+  const double chord = Options.ChordLength;
+  std::vector<IgesEntity> entities;
+  bool finite = true;
+  TCubicSpline spline;
+  for (const CurvePlan& plan : plans) {
+    const int32_t n = plan.Last;
+    spline.Clear();
+    spline.LastPoint = n;
+    spline.Allocate();
+    for (int32_t k = 0; k <= n; ++k) {
+      const int32_t i = plan.First + plan.Step * k;
+      spline.DataX[k] = chord * st.SectionX[i];
+      spline.DataY[k] = chord * st.SectionY[i];
+    }
+    const auto& t = st.SectionEndTangents;
+    spline.Interpolate(t[plan.StartTangent], t[plan.StartTangent + 4], t[plan.EndTangent],
+                       t[plan.EndTangent + 4]);
+
+    IgesEntity entity;
+    entity.Type = 126;
+    entity.Label = plan.Label;
+    entity.Leading =
+        "126," + std::to_string(n + 2) + ",3" + (plan.Closed ? ",1,1,1,0," : ",1,0,1,0,");
+    IgesParamList params(entity);
+    for (int32_t k = 0; k <= spline.LastKnot; ++k) params.AddReal(spline.Knot[k]);
+    for (int32_t k = 0; k <= n + 2; ++k) params.AddText("1.,");
+    for (int32_t k = 0; k <= n + 2; ++k) {
+      params.AddReal(spline.CtrlX[k]);
+      if (Options.XZPlane) {
+        params.AddReal(0.0);
+        params.AddReal(spline.CtrlY[k]);
+      } else {
+        params.AddReal(spline.CtrlY[k]);
+        params.AddReal(0.0);
+      }
+    }
+    params.AddText("0.,");
+    params.AddText("1.,");
+    params.AddReal(0.0);
+    params.AddReal(Options.XZPlane ? -1.0 : 0.0);
+    params.AddReal(Options.XZPlane ? 0.0 : 1.0);
+    params.Close();
+    finite = finite && params.finite();
+    entities.push_back(std::move(entity));
+  }
+  if (!finite) {
+    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
+                      "the fitted curve has non-finite values");
+  }
+
+  IgesGlobalInfo info;
+  info.FileName = FileName;
+  // Halves to even, as the default rounding mode does.
+  info.MaxCoordinate = std::nearbyint(chord);
+  info.Time = Clock ? Clock() : IgesLocalNow();
+  out = FormatIgesFile(IgesGlobalParameters(Options, info), entities);
+  return {};
+}
+
+WriteResult SaveIgesCurves(const EngineState& st, const std::string& FileName,
+                           const IgesExportOptions& Options, const IgesClock& Clock) {
+  std::string bytes;
+  WriteResult r = FormatIgesCurves(st, FileName, Options, Clock, bytes);
+  if (!r.ok()) return r;
+  return WriteFileAtomically(FileName, bytes);
+}
+
+}  // namespace orvane

@@ -1,0 +1,287 @@
+// IGES record layout; see iges_layout.h.
+#include "export/iges_layout.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kGlobalField = 72;
+constexpr std::size_t kParamField = 64;
+constexpr const char* kFallbackResolution = "0.001";
+
+std::string RightJustified(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return std::string(text);
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+std::string RightJustified(long long value, std::size_t width) {
+  return RightJustified(std::to_string(value), width);
+}
+
+std::string TwoDigits(int value) {
+  const int v = ((value % 100) + 100) % 100;
+  return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
+
+// Appends one record: the data columns padded to 72, the section letter and
+// the sequence number.
+void AppendRecord(std::string& out, std::string_view data, char section, long long sequence) {
+  std::string record(data);
+  record.resize(kGlobalField, ' ');
+  record += section;
+  record += RightJustified(sequence, 7);
+  out += record;
+  out += '\n';
+}
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// A decimal number as the dialogs accept it: optional sign, digits with at
+// most one "." or ",", optional exponent. Returns the text with "." as the
+// separator and an upper-case "E", or an empty text when it does not read.
+std::string NormaliseNumberText(std::string_view s) {
+  std::string out;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) out += s[i++];
+  bool digits = false;
+  bool separator = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      out += c;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+      out += '.';
+    } else {
+      break;
+    }
+  }
+  if (!digits) return {};
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    out += 'E';
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) out += s[i++];
+    bool expDigits = false;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+      expDigits = true;
+      out += s[i];
+    }
+    if (!expDigits) return {};
+  }
+  if (i != s.size()) return {};
+  return out;
+}
+
+}  // namespace
+
+IgesDateTime IgesLocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return IgesDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::string IgesTimeStamp(const IgesDateTime& t) {
+  return TwoDigits(t.Year) + TwoDigits(t.Month) + TwoDigits(t.Day) + "." + TwoDigits(t.Hour) +
+         TwoDigits(t.Minute) + TwoDigits(t.Second);
+}
+
+std::string IgesFloatToStr(double Value) {
+  // Both zeros: the sign of a negative zero carries no information for a
+  // reader and "-0." only confuses some.
+  if (Value == 0.0) return "0.";
+  char buf[64];
+  // One digit before the point and eleven after: twelve significant digits,
+  // rounded to nearest from the exact binary value. A value that rounds up to
+  // the next power of ten comes back normalised ("1.00000000000e+01").
+  const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::scientific, 11);
+  const std::string s(buf, r.ptr);
+  const std::size_t e = s.find('e');
+  std::string mantissa = s.substr(0, e);
+  while (mantissa.size() > 2 && mantissa.back() == '0' && mantissa[mantissa.size() - 2] != '.') {
+    mantissa.pop_back();
+  }
+  std::string exponent = s.substr(e + 1);
+  const bool negative = exponent[0] == '-';
+  exponent.erase(0, 1);
+  while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
+  std::string out = mantissa + "D" + (negative ? "-" : "") + exponent;
+  if (out == "1.0D0") return "1.";
+  return out;
+}
+
+std::string IgesResolutionText(std::string_view Typed) {
+  std::size_t first = 0;
+  std::size_t last = Typed.size();
+  while (first < last && IsBlankOrControl(Typed[first])) ++first;
+  while (last > first && IsBlankOrControl(Typed[last - 1])) --last;
+  const std::string text = NormaliseNumberText(Typed.substr(first, last - first));
+  if (text.empty()) return kFallbackResolution;
+  double value = 0.0;
+  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+  const auto r = std::from_chars(begin, text.data() + text.size(), value);
+  // Out of range (overflow to infinity, underflow to zero) is refused too: a
+  // resolution must be a positive finite length.
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value) ||
+      !(value > 0.0)) {
+    return kFallbackResolution;
+  }
+  return text;
+}
+
+std::string IgesHollerith(std::string_view Text) {
+  std::string out = std::to_string(Text.size()) + "H";
+  for (const char c : Text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7F) ? '_' : c;
+  }
+  return out;
+}
+
+std::vector<std::string> IgesGlobalParameters(const IgesExportOptions& Options,
+                                              const IgesGlobalInfo& Info) {
+  const std::filesystem::path path(Info.FileName);
+  const std::string product = IgesHollerith(path.stem().string());
+  const std::string stamp = "13H" + IgesTimeStamp(Info.Time);
+  const std::vector<std::string> values = {
+      "1H,",
+      "1H;",
+      product,
+      IgesHollerith(path.filename().string()),
+      IgesHollerith("orvane"),
+      IgesHollerith("1.0.0"),
+      "32",
+      "38",
+      "6",
+      "308",
+      "15",
+      product,
+      "1.0",
+      Options.IgesUnitFlag,
+      IgesHollerith(Options.IgesUnitName),
+      "8",
+      "0.016",
+      stamp,
+      IgesResolutionText(Options.IgesResolution),
+      IgesFloatToStr(Info.MaxCoordinate),
+      IgesHollerith(Options.IgesAuthor),
+      IgesHollerith(Options.IgesOrganization),
+      "11",
+      "0",
+      stamp,
+      "",
+  };
+  std::vector<std::string> out;
+  out.reserve(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    out.push_back(values[k] + (k + 1 == values.size() ? ";" : ","));
+  }
+  return out;
+}
+
+std::string FormatIgesFile(const std::vector<std::string>& GlobalParameters,
+                           const std::vector<IgesEntity>& Entities) {
+  std::string out;
+  AppendRecord(out, "", 'S', 1);
+
+  long long g = 0;
+  std::string line;
+  for (const std::string& p : GlobalParameters) {
+    if (line.size() + p.size() <= kGlobalField) {
+      line += p;
+      continue;
+    }
+    if (!line.empty()) AppendRecord(out, line, 'G', ++g);
+    line.clear();
+    // A parameter is never split, except a text longer than a whole record:
+    // it starts on a record of its own and continues on the next ones, which
+    // readers join column 72 to column 1.
+    std::string_view rest(p);
+    while (rest.size() > kGlobalField) {
+      AppendRecord(out, rest.substr(0, kGlobalField), 'G', ++g);
+      rest.remove_prefix(kGlobalField);
+    }
+    line = rest;
+  }
+  if (!line.empty()) AppendRecord(out, line, 'G', ++g);
+
+  // The P section first, so the D records get their pointers and counts.
+  std::string psection;
+  long long p = 0;
+  std::vector<long long> firstP(Entities.size());
+  std::vector<long long> countP(Entities.size());
+  for (std::size_t k = 0; k < Entities.size(); ++k) {
+    const IgesEntity& entity = Entities[k];
+    const std::string deField = RightJustified(static_cast<long long>(2 * k + 1), 8);
+    firstP[k] = p + 1;
+    auto emit = [&](const std::string& data) {
+      std::string field = data;
+      field.resize(kParamField, ' ');
+      AppendRecord(psection, field + deField, 'P', ++p);
+    };
+    std::string current = entity.Leading;
+    for (const std::string& param : entity.Params) {
+      if (current.size() + param.size() > kParamField) {
+        emit(current);
+        current = param;
+      } else {
+        current += param;
+      }
+    }
+    if (!current.empty()) emit(current);
+    countP[k] = p - firstP[k] + 1;
+  }
+
+  long long d = 0;
+  for (std::size_t k = 0; k < Entities.size(); ++k) {
+    const IgesEntity& entity = Entities[k];
+    const std::string type = RightJustified(entity.Type, 8);
+    AppendRecord(out,
+                 type + RightJustified(firstP[k], 8) + RightJustified("0", 8) +
+                     RightJustified("1", 8) + RightJustified("0", 8) + RightJustified("0", 8) +
+                     RightJustified("0", 8) + RightJustified("0", 8) + "00000001",
+                 'D', ++d);
+    std::string label = entity.Label;
+    label.resize(16, ' ');
+    AppendRecord(out,
+                 type + RightJustified("2", 8) + RightJustified("0", 8) +
+                     RightJustified(countP[k], 8) + RightJustified("0", 8) +
+                     RightJustified("0", 8) + RightJustified("0", 8) + label,
+                 'D', ++d);
+  }
+  out += psection;
+
+  std::string t =
+      "S      1G" + RightJustified(g, 7) + "D" + RightJustified(d, 7) + "P" + RightJustified(p, 7);
+  AppendRecord(out, t, 'T', 1);
+  return out;
+}
+
+void IgesParamList::AddReal(double Value) {
+  if (!std::isfinite(Value)) {
+    finite_ = false;
+    Value = 0.0;
+  }
+  entity_.Params.push_back(IgesFloatToStr(Value) + ",");
+}
+
+void IgesParamList::AddText(std::string Text) { entity_.Params.push_back(std::move(Text)); }
+
+void IgesParamList::Close() {
+  if (!entity_.Params.empty() && entity_.Params.back().back() == ',') {
+    entity_.Params.back().back() = ';';
+  }
+}
+
+WriteResult IgesRefuse(WriteErrorKind Kind, const std::string& FileName, std::string_view Reason) {
+  return WriteResult::Failure(Kind, "cannot write \"" + FileName + "\": " + std::string(Reason));
+}
+
+}  // namespace orvane

@@ -1,0 +1,114 @@
+// Fixed-format ASCII IGES files (version 5.3): the record layout shared by the
+// curve and the surface writer.
+//
+// A file is built whole in memory and then written once, atomically: one S
+// record, the G records, two D records per entity, the P records and one T
+// record, each exactly 80 columns and a line feed. Because the P section is
+// laid out before the D section is formatted, every D record carries its
+// final P pointer and P line count; nothing is patched afterwards.
+//
+// Numbers never depend on the locale (std::to_chars only). Hollerith texts
+// have their control characters replaced by "_", and a text too long for one
+// G record continues on the next, as IGES allows for strings. Not guaranteed:
+// that texts with bytes outside ASCII are understood by every reader (they are
+// written as given, counted in bytes).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/atomic_file.h"
+
+namespace orvane {
+
+// The IGES and airfoil export options, with the dialogs' defaults.
+struct IgesExportOptions {
+  std::string IgesAuthor;
+  std::string IgesOrganization;
+  std::string IgesUnitName = "MM";
+  std::string IgesUnitFlag = "2";
+  std::string IgesResolution = "0.001";  // as typed; checked by IgesResolutionText
+  // Curve export only.
+  double ChordLength = 1.0;
+  bool XZPlane = false;  // false: the XY plane
+  bool SplitSurface = false;
+};
+
+// A local calendar date and time, as a clock reading.
+struct IgesDateTime {
+  int Year = 2000;  // full year; the file holds its last two digits
+  int Month = 1;
+  int Day = 1;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+};
+
+// The writers read the clock once per file through this; tests inject a fixed one.
+using IgesClock = std::function<IgesDateTime()>;
+
+// The system's local time now.
+IgesDateTime IgesLocalNow();
+
+// "yymmdd.hhnnss".
+std::string IgesTimeStamp(const IgesDateTime& t);
+
+// One real in the IGES form: "0.0##########E-0" with "D" for "E", "0." and "1."
+// for exact zero (either sign) and one. Expects a finite value.
+std::string IgesFloatToStr(double Value);
+
+// The resolution text to write: the typed text without surrounding blanks and
+// with "." as its separator when it reads as a finite number above 0 ("." or ","
+// accepted); otherwise "0.001".
+std::string IgesResolutionText(std::string_view Typed);
+
+// nH followed by the text, control characters replaced by "_"; n counts bytes.
+std::string IgesHollerith(std::string_view Text);
+
+// One entity: its type, the 16 columns 57-72 of its second D record, the
+// leading text ("126,66,3,1,1,1,0,") and every further parameter with its
+// delimiter ("," or, for the last, ";").
+struct IgesEntity {
+  int32_t Type = 0;
+  std::string Label;  // padded or cut to 16 characters
+  std::string Leading;
+  std::vector<std::string> Params;
+};
+
+// What the global section needs besides the options.
+struct IgesGlobalInfo {
+  std::string FileName;        // the output path; only its last component is written
+  double MaxCoordinate = 0.0;  // parameter 20, already rounded
+  IgesDateTime Time;
+};
+
+// The 26 global parameters, each with its delimiter.
+std::vector<std::string> IgesGlobalParameters(const IgesExportOptions& Options,
+                                              const IgesGlobalInfo& Info);
+
+// The whole file.
+std::string FormatIgesFile(const std::vector<std::string>& GlobalParameters,
+                           const std::vector<IgesEntity>& Entities);
+
+// Collects an entity's real parameters and remembers whether any was not finite.
+class IgesParamList {
+ public:
+  explicit IgesParamList(IgesEntity& entity) : entity_(entity) {}
+  void AddReal(double Value);
+  void AddText(std::string Text);  // a ready-made item, delimiter included
+  // Turns the last item's "," into ";".
+  void Close();
+  bool finite() const { return finite_; }
+
+ private:
+  IgesEntity& entity_;
+  bool finite_ = true;
+};
+
+// "cannot write "<file>": <reason>".
+WriteResult IgesRefuse(WriteErrorKind Kind, const std::string& FileName, std::string_view Reason);
+
+}  // namespace orvane
