@@ -1,22 +1,385 @@
+// The triangle mesh of the surface grid and its mass properties.
+//
+// Algorithm: the grid is placed (rotation and orientation signs, moved so
+// that its smallest coordinates are 0 or the lower face of an upper-side cut),
+// every grid cell is split into two facets along alternating diagonals (a
+// checkerboard), the mesh is optionally cut at up to three axis planes and
+// capped (plane_cut), optionally mirrored across its y = 0 face, moved to the
+// origin and scaled to the user's dimension overrides. Area, signed volume
+// and the area-weighted surface centroid are sums over the facets (the volume
+// by the divergence theorem: the sum of n_z * z over the surface).
+//
+// Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
+// dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of
+// the body. The mirror keeps the orientation by reversing the mirrored facets.
+//
+// Not guaranteed: facets are single precision and points are compared
+// exactly, so only cells with exactly coincident corners lose a facet;
+// nearly degenerate facets are kept. The volume is meaningful only for a
+// closed mesh. Nothing here checks for coordinates that are not numbers.
 #include "geometry/mesh.h"
 
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "geometry/plane_cut.h"
+
 namespace orvane {
+
+namespace {
+
+// A grid or facet point in single precision.
+struct Point3f {
+  float x;
+  float y;
+  float z;
+};
+
+bool SamePoint(const Point3f& a, const Point3f& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+void AppendFacet(EngineState& st, const Point3f& p0, const Point3f& p1, const Point3f& p2) {
+  st.Triangles.push_back(T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}});
+  st.TriangleLastIndex = static_cast<int32_t>(st.Triangles.size()) - 1;
+}
+
+// Facets whose two corners coincide exactly are dropped: they come from
+// collapsed grid rows (tips, poles) and have neither area nor a normal.
+void AddQuad(EngineState& st, const Point3f& p0, const Point3f& p1, const Point3f& p2,
+             const Point3f& p3) {
+  if (!SamePoint(p1, p0) && !SamePoint(p2, p1) && !SamePoint(p2, p0)) AppendFacet(st, p0, p1, p2);
+  if (!SamePoint(p2, p0) && !SamePoint(p3, p2) && !SamePoint(p3, p0)) AppendFacet(st, p0, p2, p3);
+}
+
+bool FractionCuts(double f) { return 0.0 < f && f < 1.0; }
+
+// One axis of the placement: its extent, cut position and cut offset.
+struct AxisPlacement {
+  double& Extent;
+  double& CutPosition;
+  double& CutOffset;
+  double& Minimum;
+};
+
+void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ, int Rotation,
+               double CutFractionX, double CutFractionY, double CutFractionZ, bool CutSections,
+               CutOutputs& out) {
+  const std::array<double, 3> sign = PlacementSigns(Rotation, OrientationSign);
+  const std::size_t n = st.GridX.size();
+
+  double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0, minZ = 0.0, maxZ = 0.0;
+  if (n > 0) {
+    minX = maxX = st.GridX[0] * sign[0];
+    minY = maxY = st.GridY[0] * sign[1];
+    minZ = maxZ = st.GridZ[0] * sign[2];
+  }
+  for (std::size_t k = n; k-- > 0;) {
+    const double x = st.GridX[k] * sign[0];
+    const double y = st.GridY[k] * sign[1];
+    const double z = st.GridZ[k] * sign[2];
+    st.GridX[k] = x;
+    st.GridY[k] = y;
+    st.GridZ[k] = z;
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
+    if (z < minZ) minZ = z;
+    if (z > maxZ) maxZ = z;
+  }
+
+  out.CutOffsetX = 0.0;
+  out.CutOffsetY = 0.0;
+  out.CutOffsetZ = 0.0;
+  st.ExtentX = maxX - minX;
+  st.ExtentY = maxY - minY;
+  st.ExtentZ = maxZ - minZ;
+  st.UncutExtentX = st.ScaledUncutExtentX = st.ExtentX;
+  st.UncutExtentY = st.ScaledUncutExtentY = st.ExtentY;
+  st.UncutExtentZ = st.ScaledUncutExtentZ = st.ExtentZ;
+
+  out.CutPositionX = CutFractionX * st.ExtentX;
+  out.CutPositionY = CutFractionY * st.ExtentY;
+  out.CutPositionZ = CutFractionZ * st.ExtentZ;
+
+  if (CutSections) {
+    const double fraction[3] = {CutFractionX, CutFractionY, CutFractionZ};
+    const int type[3] = {TypeX, TypeY, TypeZ};
+    AxisPlacement axis[3] = {{st.ExtentX, out.CutPositionX, out.CutOffsetX, minX},
+                             {st.ExtentY, out.CutPositionY, out.CutOffsetY, minY},
+                             {st.ExtentZ, out.CutPositionZ, out.CutOffsetZ, minZ}};
+    for (int a = 0; a < 3; ++a) {
+      if (!FractionCuts(fraction[a])) continue;
+      AxisPlacement& p = axis[a];
+      if (type[a] == 1) {
+        p.Extent = p.CutPosition;
+      } else if (type[a] == 2) {
+        // The kept upper part starts at the plane, which thereby moves to 0.
+        p.CutOffset = p.CutPosition;
+        p.Minimum += p.CutPosition;
+        p.Extent = p.Extent - p.CutPosition;
+        p.CutPosition = 0.0;
+      }
+    }
+  }
+
+  for (std::size_t k = 0; k < n; ++k) {
+    st.GridX[k] -= minX;
+    st.GridY[k] -= minY;
+    st.GridZ[k] -= minZ;
+  }
+}
+
+// Cells are walked row by row upward and, within a row, from the last column
+// down to the first; the diagonal alternates in a checkerboard so that the
+// mesh has no preferred direction of shear.
+void GridToTriangles(EngineState& st) {
+  st.Triangles.clear();
+  st.TriangleLastIndex = -1;
+  const int32_t s = st.SpanwiseCount;
+  const int32_t c = st.ChordwiseCount;
+  const std::size_t stride = static_cast<std::size_t>(st.ChordwisePoints);
+  // A grid that does not match its counts yields no mesh rather than reading
+  // beyond its end.
+  if (s < 1 || c < 1 || st.ChordwisePoints != c + 1 ||
+      st.GridX.size() < static_cast<std::size_t>(s + 1) * stride ||
+      st.GridY.size() < static_cast<std::size_t>(s + 1) * stride ||
+      st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
+    return;
+  }
+  st.Triangles.reserve(2 * static_cast<std::size_t>(s) * static_cast<std::size_t>(c));
+
+  auto G = [&](int32_t r, int32_t i) {
+    const std::size_t k = static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i);
+    return Point3f{static_cast<float>(st.GridX[k]), static_cast<float>(st.GridY[k]),
+                   static_cast<float>(st.GridZ[k])};
+  };
+
+  for (int32_t r = 0; r < s; ++r) {
+    const int32_t k = s - 1 - r;
+    for (int32_t i = c - 1; i >= 0; --i) {
+      if (k % 2 == i % 2) {
+        AddQuad(st, G(r, i), G(r + 1, i), G(r + 1, i + 1), G(r, i + 1));
+      } else {
+        AddQuad(st, G(r, i + 1), G(r, i), G(r + 1, i), G(r + 1, i + 1));
+      }
+    }
+  }
+}
+
+float SumToSingle(float a, float b) {
+  return static_cast<float>(static_cast<double>(a) + static_cast<double>(b));
+}
+
+float DifferenceToSingle(float a, float b) {
+  return static_cast<float>(static_cast<double>(a) - static_cast<double>(b));
+}
+
+// The mesh is a half-body whose open side (or cap) lies on y = 0. Facets in
+// that plane (every y at most 1e-7) are dropped, since the mirrored half
+// closes the body there; each kept facet is moved up by half the width and
+// reflected below, with its vertex order reversed to keep the orientation.
+void MirrorMesh(EngineState& st) {
+  const float h = static_cast<float>(0.5 * st.ExtentY);
+  const double limit = static_cast<double>(1e-7f);
+  st.WorkTriangles.clear();
+  st.WorkTriangles.reserve(2 * static_cast<std::size_t>(st.TriangleLastIndex + 1));
+  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
+    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+    if (!(f.c[1] > limit || f.c[4] > limit || f.c[7] > limit)) continue;
+    T3p moved = f;
+    for (int v = 0; v < 3; ++v) moved.c[3 * v + 1] = SumToSingle(f.c[3 * v + 1], h);
+    st.WorkTriangles.push_back(moved);
+    const int order[3] = {0, 2, 1};
+    T3p mirrored{};
+    for (int v = 0; v < 3; ++v) {
+      const float* src = &f.c[3 * order[v]];
+      mirrored.c[3 * v] = src[0];
+      mirrored.c[3 * v + 1] = DifferenceToSingle(h, src[1]);
+      mirrored.c[3 * v + 2] = src[2];
+    }
+    st.WorkTriangles.push_back(mirrored);
+  }
+  st.TriangleLastIndex = static_cast<int32_t>(st.WorkTriangles.size()) - 1;
+  CommitWorkTriangles(st);
+  st.ExtentY = 2.0 * st.ExtentY;
+}
+
+// The scale factors start from 1.0 on every call, so a factor of an earlier
+// build never survives the removal of its override.
+void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& CutPositionX,
+                   double& CutPositionY, double& CutPositionZ, bool CutSections) {
+  st.ScaleX = 1.0;
+  st.ScaleY = 1.0;
+  st.ScaleZ = 1.0;
+  if (st.TriangleLastIndex == -1) return;
+
+  const T3p& first = st.Triangles[static_cast<std::size_t>(st.TriangleLastIndex)];
+  double mn[3] = {first.c[0], first.c[1], first.c[2]};
+  double mx[3] = {first.c[0], first.c[1], first.c[2]};
+  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
+    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+    for (int v = 0; v < 3; ++v) {
+      for (int a = 0; a < 3; ++a) {
+        const double value = f.c[3 * v + a];
+        if (value < mn[a]) mn[a] = value;
+        if (value > mx[a]) mx[a] = value;
+      }
+    }
+  }
+
+  st.ExtentX = mx[0] - mn[0];
+  st.ExtentY = mx[1] - mn[1];
+  st.ExtentZ = mx[2] - mn[2];
+
+  if (st.LengthXOverride > -1.0 && st.ExtentX > 0.0) st.ScaleX = st.LengthXOverride / st.ExtentX;
+  if (st.WidthYOverride > -1.0 && st.ExtentY > 0.0) st.ScaleY = st.WidthYOverride / st.ExtentY;
+  if (st.HeightZOverride > -1.0 && st.ExtentZ > 0.0) st.ScaleZ = st.HeightZOverride / st.ExtentZ;
+  st.ScaledUncutExtentX *= st.ScaleX;
+  st.ScaledUncutExtentY *= st.ScaleY;
+  st.ScaledUncutExtentZ *= st.ScaleZ;
+
+  const double scale[3] = {st.ScaleX, st.ScaleY, st.ScaleZ};
+  for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
+    T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+    for (int v = 0; v < 3; ++v) {
+      for (int a = 0; a < 3; ++a) {
+        float& value = f.c[3 * v + a];
+        value = static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
+      }
+    }
+  }
+
+  if (CutSections) {
+    const int type[3] = {TypeX, TypeY, TypeZ};
+    const double farFace[3] = {st.ExtentX * st.ScaleX, st.ExtentY * st.ScaleY,
+                               st.ExtentZ * st.ScaleZ};
+    double* position[3] = {&CutPositionX, &CutPositionY, &CutPositionZ};
+    for (int a = 0; a < 3; ++a) {
+      if (type[a] == 1) {
+        *position[a] = farFace[a];
+      } else if (type[a] == 2) {
+        *position[a] = 0.0;
+      }
+    }
+  }
+}
+
+// The centre of the model's box: half of each override, or of each extent.
+void SetBoxCentre(EngineState& st) {
+  st.CentreOfGravity[0] = st.LengthXOverride > -1.0 ? 0.5 * st.LengthXOverride : 0.5 * st.ExtentX;
+  st.CentreOfGravity[1] = st.WidthYOverride > -1.0 ? 0.5 * st.WidthYOverride : 0.5 * st.ExtentY;
+  st.CentreOfGravity[2] = st.HeightZOverride > -1.0 ? 0.5 * st.HeightZOverride : 0.5 * st.ExtentZ;
+}
+
+// An empty mesh has no area and no volume; its figures must not be those of
+// an earlier build, whether or not mass properties were asked for.
+void SetFiguresOfEmptyMesh(EngineState& st) {
+  st.ScaleX = 1.0;
+  st.ScaleY = 1.0;
+  st.ScaleZ = 1.0;
+  st.SurfaceArea = 0.0;
+  st.Volume = 0.0;
+  SetBoxCentre(st);
+}
+
+}  // namespace
 
 std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign) {
   std::array<double, 3> s{1.0, 1.0, 1.0};
   switch (Rotation) {
-    case 1: s = {1.0, -1.0, -1.0}; break;
-    case 2: s = {-1.0, 1.0, -1.0}; break;
-    case 3: s = {-1.0, -1.0, 1.0}; break;
-    default: break;
+    case 1:
+      s = {1.0, -1.0, -1.0};
+      break;
+    case 2:
+      s = {-1.0, 1.0, -1.0};
+      break;
+    case 3:
+      s = {-1.0, -1.0, 1.0};
+      break;
+    default:
+      break;
   }
   s[1] = s[1] * OrientationSign;
   return s;
 }
 
-void BuildMesh(EngineState&, int, int, int, int, int, double, double, double, bool, bool, bool,
-               CutOutputs&) {}
-void ComputeMassProperties(EngineState&) {}
+void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ, int Rotation,
+               double CutFractionX, double CutFractionY, double CutFractionZ, bool CutSections,
+               bool Mirror, bool MassProperties, CutOutputs& out) {
+  PlaceGrid(st, OrientationSign, TypeX, TypeY, TypeZ, Rotation, CutFractionX, CutFractionY,
+            CutFractionZ, CutSections, out);
+  GridToTriangles(st);
+  if (st.TriangleLastIndex == -1) {
+    SetFiguresOfEmptyMesh(st);
+    return;
+  }
+
+  if (CutSections) {
+    struct AxisCut {
+      double fraction;
+      int type;
+      double position;
+      int rowOfX, rowOfY, rowOfZ;
+    };
+    const AxisCut cuts[3] = {{CutFractionX, TypeX, out.CutPositionX, 0, 1, 2},
+                             {CutFractionY, TypeY, out.CutPositionY, 1, 0, 2},
+                             {CutFractionZ, TypeZ, out.CutPositionZ, 2, 1, 0}};
+    for (int a = 0; a < 3; ++a) {
+      const AxisCut& cut = cuts[a];
+      if (!FractionCuts(cut.fraction)) continue;
+      st.TriangleLastIndex = CutMesh(st, cut.type == 1, static_cast<float>(cut.position),
+                                     cut.rowOfX, cut.rowOfY, cut.rowOfZ);
+      CommitWorkTriangles(st);
+      st.CutPresent[static_cast<std::size_t>(a)] = true;
+    }
+  }
+
+  if (Mirror) MirrorMesh(st);
+
+  NormalizeMesh(st, TypeX, TypeY, TypeZ, out.CutPositionX, out.CutPositionY, out.CutPositionZ,
+                CutSections);
+
+  if (st.TriangleLastIndex == -1) {
+    SetFiguresOfEmptyMesh(st);
+    return;
+  }
+  SetBoxCentre(st);
+  if (MassProperties) ComputeMassProperties(st);
+}
+
+void ComputeMassProperties(EngineState& st) {
+  st.CentreOfGravity = {0.0, 0.0, 0.0};
+  st.SurfaceArea = 0.0;
+  st.Volume = 0.0;
+  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
+    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+    const double x0 = f.c[0], y0 = f.c[1], z0 = f.c[2];
+    const double x1 = f.c[3], y1 = f.c[4], z1 = f.c[5];
+    const double x2 = f.c[6], y2 = f.c[7], z2 = f.c[8];
+    const double e1x = x1 - x0, e1y = y1 - y0, e1z = z1 - z0;
+    const double e2x = x2 - x0, e2y = y2 - y0, e2z = z2 - z0;
+    const double cx = e1y * e2z - e1z * e2y;
+    const double cy = e1z * e2x - e1x * e2z;
+    const double cz = e1x * e2y - e1y * e2x;
+    // Twice the facet's area.
+    const double w = std::sqrt(cz * cz + (cy * cy + cx * cx));
+    const double sz = (z0 + z1) + z2;
+    st.SurfaceArea += w;
+    st.CentreOfGravity[0] += ((x0 + x1) + x2) * w;
+    st.CentreOfGravity[1] += ((y0 + y1) + y2) * w;
+    st.CentreOfGravity[2] += sz * w;
+    st.Volume += cz * sz;
+  }
+  st.Volume = st.Volume * 0.16666666666666666;
+  if (st.SurfaceArea > 0.0) {
+    for (double& sum : st.CentreOfGravity) sum = sum / (3.0 * st.SurfaceArea);
+    st.SurfaceArea = 0.5 * st.SurfaceArea;
+  }
+}
+
 void CommitWorkTriangles(EngineState& st) {
   st.Triangles = std::move(st.WorkTriangles);
   st.WorkTriangles = {};
