@@ -1,0 +1,210 @@
+// The batch run; see batch_run.h.
+#include "app/batch_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+
+#include "app/number_text.h"
+#include "export/dat_writer.h"
+#include "export/iges_curves.h"
+#include "export/iges_surfaces.h"
+#include "export/stl_writer.h"
+#include "geometry/build_model.h"
+
+namespace orvane {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+bool IsWindowsPath(std::string_view path) {
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return drive || path.find('\\') != std::string_view::npos;
+}
+
+bool ExtensionFits(std::string_view path, std::string_view format) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return false;
+  const std::string ext = Lower(path.substr(dot));
+  if (format == "stl") return ext == ".stl";
+  if (format == "iges" || format == "igs") return ext == ".igs" || ext == ".iges";
+  if (format == "step" || format == "stp") return ext == ".stp" || ext == ".step";
+  if (format == "dat") return ext == ".dat";
+  return false;
+}
+
+BatchResult Fail(BatchStatus status, std::string message) {
+  BatchResult result;
+  result.status = status;
+  result.message = std::move(message);
+  return result;
+}
+
+}  // namespace
+
+int BatchResult::ExitStatus() const {
+  switch (status) {
+    case BatchStatus::Written:
+      return 0;
+    case BatchStatus::Unreadable:
+    case BatchStatus::Invalid:
+      return 1;
+    case BatchStatus::NothingToWrite:
+    case BatchStatus::NotAvailable:
+    case BatchStatus::Refused:
+      return 2;
+    case BatchStatus::BuildFailed:
+    case BatchStatus::WriteFailed:
+      return 3;
+  }
+  return 3;
+}
+
+OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view ParamsFileName,
+                                   std::string_view format) {
+  OutputPathResult result;
+  const std::string_view folder = FolderOf(ParamsFileName);
+  std::string_view name = FileValue;
+  if (name.empty()) {
+    result.error = "[Output] names no file";
+    return result;
+  }
+  if (IsWindowsPath(name)) {
+    const std::size_t cut = name.find_last_of("\\/:");
+    name = name.substr(cut + 1);
+    if (name.empty() || name == "." || name == "..") {
+      result.error = "[Output] file \"" + std::string(FileValue) + "\" names no file";
+      return result;
+    }
+    result.path = std::string(folder) + std::string(name);
+    result.note = "note: file \"" + std::string(FileValue) + "\" is a Windows path; writing \"" +
+                  result.path + "\" instead";
+  } else if (name.front() == '/') {
+    result.path = std::string(name);
+  } else {
+    result.path = std::string(folder) + std::string(name);
+  }
+  if (!ExtensionFits(result.path, format)) {
+    result.error = "[Output] file \"" + result.path + "\" does not have the extension of format " +
+                   std::string(format);
+    return result;
+  }
+  struct stat info {};
+  if (::stat(result.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    result.error = "[Output] file \"" + result.path + "\" exists and is not a regular file";
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
+                          ModelViews& views, std::string& InfoText) {
+  std::string text, error;
+  bool missing = false;
+  if (!ReadParamsText(FileName, text, error, missing)) return Fail(BatchStatus::Unreadable, error);
+
+  const ParamsReadResult read = ParseParamsText(text);
+  if (!read.Valid) {
+    return Fail(BatchStatus::Invalid, "\"" + FileName + "\": invalid value in [" +
+                                          read.InvalidSection + "] " + read.InvalidKey + "=" +
+                                          read.InvalidText + "; nothing built or written");
+  }
+  const ParamsFileValues& values = read.Values;
+  CommitParamsFileState(values, st, airfoil);
+
+  const BuildResult built = BuildModel(st, BatchBuildInputs(values), views, InfoText);
+  if (!built.ok())
+    return Fail(BatchStatus::BuildFailed,
+                "\"" + FileName + "\": the build failed: " + built.message);
+
+  const std::string& format = values.format;
+  static constexpr std::array<std::string_view, 6> kKnown = {"stl",  "iges", "igs",
+                                                             "step", "stp",  "dat"};
+  if (std::find(kKnown.begin(), kKnown.end(), format) == kKnown.end()) {
+    return Fail(BatchStatus::NothingToWrite,
+                "\"" + FileName + "\": unknown output format \"" + format + "\"; nothing written");
+  }
+  if (format == "stl" && !values.SurfaceBuild()) {
+    return Fail(
+        BatchStatus::NothingToWrite,
+        "\"" + FileName +
+            "\": format stl needs a surface build (Mod3D or ModCutSection); nothing written");
+  }
+  if (format == "dat" && values.SurfaceBuild()) {
+    return Fail(BatchStatus::NothingToWrite,
+                "\"" + FileName +
+                    "\": format dat needs a 2D build (Mod3D and ModCutSection 0); nothing written");
+  }
+  const bool iges = format == "iges" || format == "igs";
+  if (format == "step" || format == "stp") {
+    return Fail(
+        BatchStatus::NotAvailable,
+        "\"" + FileName + "\": STEP export is not available in this version; nothing written");
+  }
+
+  const OutputPathResult output = ResolveOutputPath(values.file, FileName, format);
+  if (!output.ok)
+    return Fail(BatchStatus::Refused,
+                "\"" + FileName + "\": " + output.error + "; nothing written");
+
+  BatchResult result;
+  if (!output.note.empty()) result.notes.push_back(output.note);
+  result.OutputPath = output.path;
+  WriteResult written;
+  if (format == "stl") {
+    written = SaveStl(st, output.path, 0);
+  } else if (format == "dat") {
+    written = SaveAirfoilDat(st, output.path);
+  } else if (iges) {
+    // The batch has no IGES options of its own: the defaults, with the
+    // airfoil options the file just set.
+    IgesExportOptions options;
+    options.ChordLength = airfoil.ChordLength;
+    options.XZPlane = airfoil.XZPlane;
+    options.SplitSurface = airfoil.SplitSurface;
+    written = values.SurfaceBuild() ? SaveIgesSurfaces(st, output.path, options)
+                                    : SaveIgesCurves(st, output.path, options);
+  }
+  if (!written.ok()) {
+    switch (written.kind) {
+      case WriteErrorKind::NotRegularFile:
+        result.status = BatchStatus::Refused;
+        break;
+      case WriteErrorKind::NothingToExport:
+        result.status = BatchStatus::NothingToWrite;
+        break;
+      default:
+        result.status = BatchStatus::WriteFailed;
+        break;
+    }
+    result.message = written.message;
+  }
+  return result;
+}
+
+BatchResult RunParamsFile(const std::string& FileName) {
+  EngineState st;
+  AirfoilOptions airfoil;
+  NullModelViews views;
+  std::string info;
+  return RunParamsFile(FileName, st, airfoil, views, info);
+}
+
+}  // namespace orvane

@@ -1,0 +1,68 @@
+// The batch run of a parameter file: read, validate, build, write.
+//
+// Reading and validation are those of params_file.h. Only a valid file
+// changes lasting state (dimension overrides, airfoil options) and builds;
+// an invalid one changes nothing and writes nothing.
+//
+// The output file comes from a file that may not be trusted, so its path is
+// checked before anything is written: a relative name resolves against the
+// parameter file's folder (never the current folder); its extension must fit
+// the format; an existing target that is not a regular file is refused; a
+// Windows path (drive letter or backslashes) keeps only its last component,
+// placed in the parameter file's folder, and a note says so. The writers
+// replace the target atomically, so a failed write keeps the previous file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/airfoil_options.h"
+#include "app/params_file.h"
+#include "geometry/engine_state.h"
+#include "geometry/model_views.h"
+
+namespace orvane {
+
+enum class BatchStatus {
+  Written,         // the output file was written
+  Unreadable,      // the parameter file could not be read
+  Invalid,         // a value failed; nothing built or written
+  BuildFailed,     // the engine refused the build
+  NothingToWrite,  // the format has nothing to write for this model, or is unknown
+  NotAvailable,    // the format's writer is not part of this version (STEP)
+  Refused,         // the output path is unsafe or does not fit the format
+  WriteFailed,     // the writer failed; the previous file is kept
+};
+
+struct BatchResult {
+  BatchStatus status = BatchStatus::Written;
+  std::string message;             // one line naming the reason, empty when written
+  std::vector<std::string> notes;  // informational lines (a Windows path that was adapted)
+  std::string OutputPath;          // the resolved output file, when known
+
+  // 0 when written; 1 for an unreadable or invalid parameter file; 2 when the
+  // output section asks for nothing this build can write (nothing to write,
+  // not available, refused path); 3 when the build or the write failed.
+  int ExitStatus() const;
+};
+
+struct OutputPathResult {
+  bool ok = false;
+  std::string path;
+  std::string note;   // set when a Windows path was adapted
+  std::string error;  // set when refused
+};
+
+// Checks and resolves the [Output] file value. format is lower case.
+OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view ParamsFileName,
+                                   std::string_view format);
+
+// The whole batch run on the caller's engine state and options.
+BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
+                          ModelViews& views, std::string& InfoText);
+
+// Headless: a fresh engine, no views.
+BatchResult RunParamsFile(const std::string& FileName);
+
+}  // namespace orvane

@@ -1,0 +1,117 @@
+// Binary STL writer; see stl_writer.h.
+//
+// Facets are encoded into a block of about 1 MiB and handed to the atomic
+// file in one call per block, so the writer runs close to the speed of a
+// plain sequential write.
+#include "export/stl_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t kFacetsPerBlock = 20000;
+static_assert(StlHeaderText.size() <= kStlHeaderSize);
+
+void PutUint32(unsigned char* out, uint32_t value) {
+  out[0] = static_cast<unsigned char>(value);
+  out[1] = static_cast<unsigned char>(value >> 8);
+  out[2] = static_cast<unsigned char>(value >> 16);
+  out[3] = static_cast<unsigned char>(value >> 24);
+}
+
+void PutFloat(unsigned char* out, float value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &value, 4);
+  } else {
+    PutUint32(out, std::bit_cast<uint32_t>(value));
+  }
+}
+
+bool FacetFinite(const T3p& facet) {
+  for (float v : facet.c) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::array<float, 3> StlFacetNormal(const T3p& f) {
+  const float e1x = f.c[3] - f.c[0], e1y = f.c[4] - f.c[1], e1z = f.c[5] - f.c[2];
+  const float e2x = f.c[6] - f.c[0], e2y = f.c[7] - f.c[1], e2z = f.c[8] - f.c[2];
+  const float nx = e1y * e2z - e1z * e2y;
+  const float ny = e1z * e2x - e1x * e2z;
+  const float nz = e1x * e2y - e1y * e2x;
+  const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (length > 0.0f && std::isfinite(length)) return {nx / length, ny / length, nz / length};
+  // Single precision overflowed or underflowed on the way (coordinates near
+  // 1e19 or 1e-19): the same normal, worked out in double precision.
+  double v[9];
+  for (int k = 0; k < 9; ++k) v[k] = f.c[k];
+  const double d1x = v[3] - v[0], d1y = v[4] - v[1], d1z = v[5] - v[2];
+  const double d2x = v[6] - v[0], d2y = v[7] - v[1], d2z = v[8] - v[2];
+  const double dx = d1y * d2z - d1z * d2y;
+  const double dy = d1z * d2x - d1x * d2z;
+  const double dz = d1x * d2y - d1y * d2x;
+  const double dl = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!(dl > 0.0) || !std::isfinite(dl)) return {0.0f, 0.0f, 0.0f};
+  return {static_cast<float>(dx / dl), static_cast<float>(dy / dl), static_cast<float>(dz / dl)};
+}
+
+WriteResult SaveStl(const EngineState& st, const std::string& FileName, int AxisMode) {
+  const int64_t count = static_cast<int64_t>(st.TriangleLastIndex) + 1;
+  if (count < 0 || static_cast<uint64_t>(count) > st.Triangles.size()) {
+    return WriteResult::Failure(
+        WriteErrorKind::InvalidGeometry,
+        "cannot write \"" + FileName + "\": the triangle list is shorter than its count");
+  }
+  if (!st.GeometryFinite) {
+    return WriteResult::Failure(
+        WriteErrorKind::InvalidGeometry,
+        "cannot write \"" + FileName + "\": the model has non-finite coordinates");
+  }
+  const std::size_t n = static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!FacetFinite(st.Triangles[i])) {
+      return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
+                                  "cannot write \"" + FileName + "\": facet " + std::to_string(i) +
+                                      " has a non-finite coordinate");
+    }
+  }
+
+  AtomicFile file(FileName);
+  if (WriteResult opened = file.Open(); !opened.ok()) return opened;
+
+  unsigned char head[kStlHeaderSize + 4];
+  std::memset(head, ' ', kStlHeaderSize);
+  std::memcpy(head, StlHeaderText.data(), StlHeaderText.size());
+  PutUint32(head + kStlHeaderSize, static_cast<uint32_t>(n));
+  file.Write(head, sizeof head);
+
+  std::vector<unsigned char> block(std::min(n, kFacetsPerBlock) * kStlFacetSize);
+  for (std::size_t first = 0; first < n; first += kFacetsPerBlock) {
+    const std::size_t last = std::min(n, first + kFacetsPerBlock);
+    unsigned char* out = block.data();
+    for (std::size_t i = first; i < last; ++i) {
+      T3p facet = st.Triangles[i];
+      PermuteFacetAxes(facet, AxisMode);
+      const std::array<float, 3> normal = StlFacetNormal(facet);
+      for (int k = 0; k < 3; ++k) PutFloat(out + 4 * k, normal[k]);
+      for (int k = 0; k < 9; ++k) PutFloat(out + 12 + 4 * k, facet.c[k]);
+      out[48] = 0;
+      out[49] = 0;
+      out += kStlFacetSize;
+    }
+    file.Write(block.data(), static_cast<std::size_t>(out - block.data()));
+  }
+  return file.Commit();
+}
+
+}  // namespace orvane

@@ -1,0 +1,246 @@
+// End to end through the batch executable, on files in a temporary folder.
+#include "app/batch_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "geometry/build_model.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+class BatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvane-batch-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The default design in 3D (stl) or 2D (dat), with `file` and extra lines
+  // appended to their sections by the caller through Set.
+  std::string DefaultText(bool mode3D) const {
+    DesignerParams params;
+    params.ReadBarsToParams();
+    params.SetChecked(ModeItem::Act3D, mode3D);
+    std::string text;
+    EXPECT_TRUE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
+    return text;
+  }
+  static std::string Set(std::string text, const std::string& key, const std::string& value) {
+    const std::size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return text + key + "=" + value + "\r\n";
+    const std::size_t end = text.find('\r', at);
+    text.replace(at, end - at, "\n" + key + "=" + value);
+    return text;
+  }
+  fs::path WriteParams(const std::string& text, const std::string& name = "job.orvnp") const {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+
+  // Runs the executable from the root folder, so that nothing depends on the
+  // current folder. Returns the exit status; stderr goes to stderr_.
+  int Run(const std::string& args) {
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string command = "cd / && timeout 120 " + Quoted(ORVANE_BATCH_EXECUTABLE) + " " +
+                                args + " 2>" + Quoted(err.string());
+    const int status = std::system(command.c_str());
+    stderr_ = ReadAll(err);
+    fs::remove(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int Run(const fs::path& params) { return Run(Quoted(params.string())); }
+  int RunWithoutArguments() { return Run(std::string()); }
+
+  std::size_t StderrLines() const {
+    return static_cast<std::size_t>(std::count(stderr_.begin(), stderr_.end(), '\n'));
+  }
+
+  fs::path dir_;
+  std::string stderr_;
+};
+
+uint32_t Uint32At(const std::string& bytes, std::size_t offset) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+  return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t{b[3]} << 24);
+}
+
+// Signed volume of the facets, by the divergence theorem, in double precision.
+double StlVolume(const std::string& bytes) {
+  const uint32_t n = Uint32At(bytes, 80);
+  double volume = 0.0;
+  for (uint32_t i = 0; i < n; ++i) {
+    float v[9];
+    std::memcpy(v, bytes.data() + 84 + 50 * i + 12, 36);
+    const double ax = v[0], ay = v[1], az = v[2], bx = v[3], by = v[4], bz = v[5], cx = v[6],
+                 cy = v[7], cz = v[8];
+    volume += ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
+  }
+  return volume / 6.0;
+}
+
+int AdmeshFigure(const std::string& report, const std::string& label) {
+  std::smatch m;
+  if (!std::regex_search(report, m, std::regex(label + R"(\s*:\s*(\d+))"))) return -1;
+  return std::stoi(m[1]);
+}
+
+TEST_F(BatchRunTest, DefaultFoilToStl) {
+  const fs::path params = WriteParams(Set(DefaultText(true), "file", "foil.stl"));
+  ASSERT_EQ(Run(params), 0) << stderr_;
+  EXPECT_EQ(stderr_, "");
+  const std::string bytes = ReadAll(dir_ / "foil.stl");
+  ASSERT_GE(bytes.size(), 84u);
+  const uint32_t n = Uint32At(bytes, 80);
+  EXPECT_EQ(bytes.size(), 84u + 50u * n);
+  ASSERT_GT(n, 0u) << "the engine built no facets";
+
+  // An independent reader: closed, with consistent facet orientation.
+  const fs::path report = dir_ / "admesh.txt";
+  ASSERT_EQ(std::system(("admesh " + Quoted((dir_ / "foil.stl").string()) + " >" +
+                         Quoted(report.string()) + " 2>&1")
+                            .c_str()),
+            0);
+  const std::string text = ReadAll(report);
+  EXPECT_EQ(AdmeshFigure(text, "Backwards edges"), 0) << text;
+  EXPECT_EQ(AdmeshFigure(text, "Facets added"), 0) << text;
+  EXPECT_EQ(AdmeshFigure(text, "Facets reversed"), 0) << text;
+  EXPECT_EQ(AdmeshFigure(text, "Normals fixed"), 0) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(Total disconnected facets\s*:\s*0\s)")))
+      << text;
+
+  // Its volume is the engine's.
+  EngineState st;
+  const ParamsReadResult read = ParseParamsText(ReadAll(params));
+  ASSERT_TRUE(read.Valid);
+  ASSERT_TRUE(BuildModel(st, BatchBuildInputs(read.Values)).ok());
+  EXPECT_EQ(st.TriangleLastIndex + 1, static_cast<int32_t>(n));
+  EXPECT_GT(st.Volume, 0.0);
+  EXPECT_NEAR(StlVolume(bytes), st.Volume, 1e-6 * std::abs(st.Volume));
+}
+
+TEST_F(BatchRunTest, DefaultSectionToDat) {
+  const fs::path params = WriteParams(Set(DefaultText(false), "file", "foil.DAT"));
+  ASSERT_EQ(Run(params), 0) << stderr_;
+  const std::string bytes = ReadAll(dir_ / "foil.DAT");
+  EXPECT_TRUE(bytes.starts_with("orvane\r\n1.0000000   0.0000000\r\n"));
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40 + 1);  // nX 40: 42 lines
+}
+
+TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
+  std::ofstream(dir_ / "foil.stl", std::ios::binary) << "old";
+  std::string text = Set(DefaultText(true), "file", "foil.stl");
+  text = Set(text, "LengthX", "2");
+  text = Set(text, "rc1", "1.5");
+  const fs::path params = WriteParams(text);
+  EXPECT_EQ(Run(params), 1);
+  EXPECT_EQ(StderrLines(), 1u);
+  EXPECT_NE(stderr_.find("rc1=1.5"), std::string::npos) << stderr_;
+  EXPECT_EQ(ReadAll(dir_ / "foil.stl"), "old");
+
+  // In process: the lasting state is left alone too.
+  EngineState st;
+  AirfoilOptions airfoil;
+  airfoil.ChordLength = 7.0;
+  NullModelViews views;
+  std::string info;
+  const BatchResult result = RunParamsFile(params.string(), st, airfoil, views, info);
+  EXPECT_EQ(result.status, BatchStatus::Invalid);
+  EXPECT_EQ(st.LengthXOverride, -1.0);
+  EXPECT_EQ(airfoil.ChordLength, 7.0);
+}
+
+TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir_ / "device.stl");
+  fs::create_directory(dir_ / "folder.stl");
+  struct Case {
+    const char* name;
+    bool mode3D;
+    std::string format;
+    std::string file;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a FIFO", true, "stl", "pipe.stl", 2, "not a regular file"},
+      {"a device", true, "stl", "device.stl", 2, "not a regular file"},
+      {"a folder", true, "stl", "folder.stl", 2, "not a regular file"},
+      {"wrong extension", true, "stl", "model.txt", 2, "extension"},
+      {"no file", true, "stl", "", 2, "names no file"},
+      {"stl after a 2D build", false, "stl", "model.stl", 2, "nothing written"},
+      {"dat after a surface build", true, "dat", "model.dat", 2, "nothing written"},
+      {"unknown format", true, "obj", "model.obj", 2, "unknown output format"},
+      {"STEP", false, "Stp", "model.step", 2, "not available"},
+      {"missing folder", true, "stl", "no/such/model.stl", 3, "no/such/model.stl"},
+  };
+  for (const Case& c : cases) {
+    std::string text = Set(DefaultText(c.mode3D), "format", c.format);
+    text = Set(text, "file", c.file);
+    EXPECT_EQ(Run(WriteParams(text)), c.status) << c.name << ": " << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << c.name << ": " << stderr_;
+    EXPECT_NE(stderr_.find(c.says), std::string::npos) << c.name << ": " << stderr_;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.stl"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "device.stl"));
+  // Nothing else appeared: the parameter file, the FIFO, the link and the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
+}
+
+TEST_F(BatchRunTest, IgesSurfacesAndCurves) {
+  for (bool mode3D : {true, false}) {
+    std::string text = Set(DefaultText(mode3D), "format", "Igs");
+    text = Set(text, "file", "model.IGES");
+    ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
+    const std::string bytes = ReadAll(dir_ / "model.IGES");
+    ASSERT_GT(bytes.size(), 81u);
+    EXPECT_EQ(bytes[72], 'S');  // the first record is a start record
+    EXPECT_EQ(bytes[80], '\n');
+    fs::remove(dir_ / "model.IGES");
+  }
+}
+
+TEST_F(BatchRunTest, AWindowsPathLandsBesideTheParameterFile) {
+  const fs::path params =
+      WriteParams(Set(DefaultText(true), "file", R"(C:\Users\ann\Desktop\orvane3D00.stl)"));
+  EXPECT_EQ(Run(params), 0) << stderr_;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "orvane3D00.stl"));
+  EXPECT_NE(stderr_.find("Windows path"), std::string::npos) << stderr_;
+}
+
+TEST_F(BatchRunTest, CommandLineWithoutABatchFile) {
+  EXPECT_EQ(RunWithoutArguments(), 1);
+  EXPECT_EQ(StderrLines(), 1u);
+  EXPECT_NE(stderr_.find("not built yet"), std::string::npos);
+  EXPECT_EQ(Run(Quoted((dir_ / "missing.orvnp").string())), 1);
+  const fs::path fifo = dir_ / "fifo.orvnp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Run(fifo), 1);  // refused, not waited on
+  EXPECT_NE(stderr_.find("not a regular file"), std::string::npos) << stderr_;
+}
+
+}  // namespace
+}  // namespace orvane

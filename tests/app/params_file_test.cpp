@@ -1,0 +1,468 @@
+#include "app/params_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/app/comma_locale.h"
+
+namespace orvane {
+namespace {
+
+using enum SliderId;
+
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const char* const kBody = R"(; ORVANE https://orvane.example
+[Dimensions]
+LengthX=-1.0000000
+WidthY=-1.0000000
+HeightZ=-1.0000000
+[Mod]
+Mod3D=%3D%
+ModCut=0
+ModMirror=0
+ModCutSection=0
+ModWing=0
+ModSpan=0
+[Flip]
+Vertical=0
+Horizontal=0
+[Subdivisions]
+nX=40
+mYZ=40
+[EdgeAngle]
+TeaUpper=22.0000000
+LeaUpper=0.0000000
+TeaLower=22.0000000
+LeaLower=0.0000000
+[Thickness]
+x0=0.0575000
+rb=0.9815000
+rc1=0.9815000
+rc2=0.9815000
+[Camber]
+y0=0.0000000
+[Mdlr]
+tx3=0.0000000
+tz3=0.0040000
+kc3=0.1000000
+kt3=0.0000000
+vs3=0
+nm3=0.5000000
+tx2=0.0000000
+tz2=0.0040000
+kc2=0.1000000
+kt2=0.0000000
+vs2=0
+nm2=0.5000000
+[Stretch]
+fY=1.0000000
+fZ=1.0000000
+dY=1.0000000
+[Fold]
+foldX=0.0000000
+foldZ=0.0000000
+[SpanSection]
+ss=1.0000000
+[WingTip]
+wty=0.0000000
+wtx=0.0000000
+wtz=0.0000000
+[Cut]
+c=1
+[CutSection]
+tX=1
+tY=1
+tZ=1
+csX=1.0000000
+csY=1.0000000
+csZ=1.0000000
+[SurfaceTangentFactors]
+UpperLeadingEdge=0.6000000
+UpperRoundedTrailingEdge=0.6000000
+LowerLeadingEdge=0.6000000
+LowerRoundedTrailingEdge=0.6000000
+[Rotation]
+r=0
+[Output]
+)";
+
+std::string DefaultFileText(bool mode3D) {
+  std::string body = kBody;
+  body.replace(body.find("%3D%"), 4, mode3D ? "1" : "0");
+  if (mode3D) {
+    body += "format=stl\nfile=/home/ann/Desktop/orvane3D00.stl\n";
+  } else {
+    body +=
+        "format=dat\nChordLength=1\nXYPlane=1\nSplitSurface=0\nfile=/home/ann/Desktop/"
+        "orvane2D00.dat\n";
+  }
+  return WithCrLf(body);
+}
+
+DesignerParams DefaultDesigner() {
+  DesignerParams params;
+  params.ReadBarsToParams();
+  return params;
+}
+
+std::string Format(const DesignerParams& params, const EngineState& st, std::string_view desktop) {
+  std::string text;
+  EXPECT_TRUE(FormatParamsFile(CollectParamsFileValues(params, st), desktop, text).ok());
+  return text;
+}
+
+TEST(ParamsFileWriter, DefaultFilesByteForByte) {
+  EngineState st;
+  for (bool mode3D : {true, false}) {
+    DesignerParams params = DefaultDesigner();
+    params.SetChecked(ModeItem::Act3D, mode3D);
+    const std::string text = Format(params, st, "/home/ann/Desktop");
+    EXPECT_EQ(text, DefaultFileText(mode3D));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), mode3D ? 75 : 78);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+              std::count(text.begin(), text.end(), '\r'));
+  }
+}
+
+TEST(ParamsFileWriter, TheLocaleDoesNotChangeABit) {
+  DesignerParams params = DefaultDesigner();
+  params.ParamByTag[20] = -12.345;  // foldX
+  params.ParamByTag[9] = 0.25;      // y0
+  EngineState st;
+  st.LengthXOverride = 1234.5;
+  const std::string underC = Format(params, st, "/d");
+  std::string underComma;
+  {
+    testing::CommaLocale comma;
+    underComma = Format(params, st, "/d");
+  }
+  EXPECT_EQ(underComma, underC);
+  EXPECT_NE(underC.find("foldX=-12.3450000\r\n"), std::string::npos);
+  EXPECT_NE(underC.find("LengthX=1234.5000000\r\n"), std::string::npos);
+}
+
+TEST(ParamsFileWriter, WithoutADesktopTheOutputIsABareName) {
+  const std::string text = Format(DefaultDesigner(), EngineState{}, "");
+  EXPECT_TRUE(text.ends_with("\r\nfile=orvane3D00.stl\r\n"));
+}
+
+TEST(ParamsFileWriter, NonFiniteValuesAreRefused) {
+  DesignerParams params = DefaultDesigner();
+  params.ParamByTag[45] = std::numeric_limits<double>::quiet_NaN();
+  std::string text = "old";
+  EXPECT_FALSE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
+}
+
+// Where each real-valued slider's value lands in the file.
+std::optional<double ParamsFileValues::*> FieldOfTag(int tag) {
+  using V = ParamsFileValues;
+  switch (tag) {
+    case 2:
+      return &V::TeaUpper;
+    case 3:
+      return &V::LeaUpper;
+    case 40:
+      return &V::TeaLower;
+    case 41:
+      return &V::LeaLower;
+    case 5:
+      return &V::x0;
+    case 6:
+      return &V::rb;
+    case 7:
+      return &V::rc1;
+    case 8:
+      return &V::rc2;
+    case 9:
+      return &V::y0;
+    case 10:
+      return &V::tx3;
+    case 11:
+      return &V::tz3;
+    case 12:
+      return &V::kc3;
+    case 13:
+      return &V::kt3;
+    case 15:
+      return &V::nm3;
+    case 32:
+      return &V::tx2;
+    case 33:
+      return &V::tz2;
+    case 34:
+      return &V::kc2;
+    case 35:
+      return &V::kt2;
+    case 37:
+      return &V::nm2;
+    case 16:
+      return &V::fY;
+    case 17:
+      return &V::fZ;
+    case 18:
+      return &V::dY;
+    case 20:
+      return &V::foldX;
+    case 21:
+      return &V::foldZ;
+    case 31:
+      return &V::ss;
+    case 19:
+      return &V::wty;
+    case 38:
+      return &V::wtx;
+    case 39:
+      return &V::wtz;
+    case 27:
+      return &V::csX;
+    case 28:
+      return &V::csY;
+    case 29:
+      return &V::csZ;
+    default:
+      return std::nullopt;  // the angle of attack is not in the file
+  }
+}
+
+TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
+  int checked = 0;
+  for (const SliderSpec& s : SliderTable()) {
+    if (!IsRealValued(s)) continue;
+    const auto field = FieldOfTag(s.Tag);
+    if (!field) continue;
+    for (int position : {s.Min, s.Max}) {
+      DesignerParams params = DefaultDesigner();
+      params.Bars.SetPosition(s.Id, position);
+      params.ReadBarsToParams();
+      const std::string text = Format(params, EngineState{}, "/d");
+      const ParamsReadResult read = ParseParamsText(text);
+      EXPECT_TRUE(read.Valid) << s.Name << " at " << position << ": " << read.InvalidKey << "="
+                              << read.InvalidText;
+      EXPECT_EQ(read.Values.*(*field), params.ParamByTag[s.Tag]) << s.Name << " at " << position;
+      std::string again;
+      ASSERT_TRUE(FormatParamsFile(read.Values, "/d", again).ok());
+      EXPECT_EQ(again, text) << s.Name;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2 * 31);
+}
+
+TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
+  DesignerParams params = DefaultDesigner();
+  params.SetChecked(ModeItem::ActWing, true);
+  params.SetChecked(ModeItem::ActCut, true);
+  params.SetChecked(ModeItem::ActMirror, true);
+  params.SetChecked(ModeItem::ActCutSec, true);
+  params.SetChecked(ModeItem::ActElliptical, true);
+  params.Bars.SetPosition(BarFlipVertical, 1);
+  params.Bars.SetPosition(BarVersus2, 1);
+  params.Bars.SetPosition(BarCut, 2);
+  params.Bars.SetPosition(BarTypeSecY, 2);
+  params.Bars.SetPosition(BarRotation, 3);
+  params.Bars.SetMax(BarMPX, 2000);
+  params.Bars.SetPosition(BarMPX, 2000);
+  params.ParamByTag[47] = 1.0;
+  const ParamsReadResult read = ParseParamsText(Format(params, EngineState{}, "/d"));
+  ASSERT_TRUE(read.Valid) << read.InvalidKey;
+  const ParamsFileValues& v = read.Values;
+  EXPECT_TRUE(v.ModWing && v.ModCut && v.ModMirror && v.ModCutSection && v.Mod3D);
+  EXPECT_EQ(v.ModSpan, 1);
+  EXPECT_EQ(v.Vertical, 1);
+  EXPECT_EQ(v.vs2, 1);
+  EXPECT_EQ(v.c, 2);
+  EXPECT_EQ(v.tY, 2);
+  EXPECT_EQ(v.r, 3);
+  EXPECT_EQ(v.mYZ, 2000);
+  EXPECT_EQ(v.LowerLeadingEdge, 1.0);
+}
+
+// The text with one key set to a value, or removed (nullopt). A key the text
+// lacks is added at the end, in the [Output] section.
+std::string WithKey(std::string text, const std::string& key, std::optional<std::string> value) {
+  const std::size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) {
+    if (value) text += key + "=" + *value + "\r\n";
+    return text;
+  }
+  const std::size_t end = text.find('\n', at + 1);
+  const std::string line = value ? "\n" + key + "=" + *value + "\r" : std::string();
+  text.replace(at, end - at, line);
+  return text;
+}
+
+TEST(ParamsFileReader, EdgeCases) {
+  using V = ParamsFileValues;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::optional<std::string>>> keys;
+    bool valid;
+    std::function<bool(const V&)> check;
+  };
+  const std::string base = DefaultFileText(true);
+  const Case cases[] = {
+      {"IGES", {{"format", "IGES"}}, true, [](const V& v) { return v.format == "iges"; }},
+      {"Igs", {{"format", "Igs"}}, true, [](const V& v) { return v.format == "igs"; }},
+      {"STP", {{"format", "STP"}}, true, [](const V& v) { return v.format == "stp"; }},
+      {"unknown format", {{"format", "Obj"}}, true, [](const V& v) { return v.format == "obj"; }},
+      {"file as it stands",
+       {{"file", " C:\\Out\\Wing.STL "}},
+       true,
+       [](const V& v) { return v.file == "C:\\Out\\Wing.STL"; }},
+      {"c 3 without wing", {{"c", "3"}}, true, [](const V& v) { return v.c == 3; }},
+      {"c 3 with wing", {{"c", "3"}, {"ModWing", "1"}}, false, nullptr},
+      {"c 2 with wing", {{"c", "2"}, {"ModWing", "1"}}, true, [](const V& v) { return v.c == 2; }},
+      {"c 0", {{"c", "0"}}, false, nullptr},
+      {"ModSpan 2", {{"ModSpan", "2"}}, true, [](const V& v) { return v.ModSpan == 2; }},
+      {"ModSpan 3", {{"ModSpan", "3"}}, false, nullptr},
+      {"LengthX 2,5",
+       {{"LengthX", "2,5"}, {"WidthY", "1"}, {"HeightZ", "3"}},
+       true,
+       [](const V& v) { return v.LengthX == 2.5 && v.WidthY == 1.0 && v.HeightZ == 3.0; }},
+      {"no HeightZ",
+       {{"LengthX", "2"}, {"WidthY", "1"}, {"HeightZ", std::nullopt}},
+       true,
+       [](const V& v) { return v.LengthX == -1.0 && v.WidthY == -1.0 && v.HeightZ == -1.0; }},
+      {"LengthX text",
+       {{"LengthX", "wide"}, {"WidthY", "1"}, {"HeightZ", "3"}},
+       true,
+       [](const V& v) { return v.LengthX == -1.0 && v.HeightZ == -1.0; }},
+      {"TeaUpper 120", {{"TeaUpper", "120"}}, true, [](const V& v) { return v.TeaUpper == 120.0; }},
+      {"TeaUpper 180.5", {{"TeaUpper", "180.5"}}, false, nullptr},
+      {"wtx -2.5", {{"wtx", "-2.5"}}, true, [](const V& v) { return v.wtx == -2.5; }},
+      {"wtx -10.001", {{"wtx", "-10.001"}}, false, nullptr},
+      {"x0 empty reads 0", {{"x0", ""}}, false, nullptr},
+      {"ChordLength 0",
+       {{"ChordLength", "0"}},
+       true,
+       [](const V& v) { return v.ChordLength == 0.0; }},
+      {"ChordLength 1000000", {{"ChordLength", "1000000"}}, false, nullptr},
+      {"Mod3D yes", {{"Mod3D", "yes"}}, false, nullptr},
+      {"Mod3D empty", {{"Mod3D", ""}}, false, nullptr},
+      {"Mod3D TRUE",
+       {{"Mod3D", "TRUE"}, {"ModCut", "true"}, {"ModMirror", "2"}, {"ModWing", "0.5"}},
+       true,
+       [](const V& v) { return v.Mod3D && v.ModCut && v.ModMirror && v.ModWing; }},
+      {"Mod3D 0 and False",
+       {{"Mod3D", "0"}, {"ModCut", "False"}},
+       true,
+       [](const V& v) { return !v.Mod3D && !v.ModCut; }},
+      {"nX -3", {{"nX", "-3"}}, false, nullptr},
+      {"nX 0", {{"nX", "0"}}, false, nullptr},
+      {"nX 5", {{"nX", "5"}}, false, nullptr},
+      {"nX 2147483647", {{"nX", "2147483647"}}, false, nullptr},
+      {"nX 2147483648", {{"nX", "2147483648"}}, false, nullptr},
+      {"mYZ -3", {{"mYZ", "-3"}}, false, nullptr},
+      {"mYZ 2147483647", {{"mYZ", "2147483647"}}, false, nullptr},
+      {"nX 8 and 2000",
+       {{"nX", "8"}, {"mYZ", "2000"}},
+       true,
+       [](const V& v) { return v.nX == 8 && v.mYZ == 2000; }},
+      {"nX 2001 in 3D", {{"nX", "2001"}}, false, nullptr},
+      {"nX 10000 in 2D",
+       {{"nX", "10000"}, {"Mod3D", "0"}},
+       true,
+       [](const V& v) { return v.nX == 10000; }},
+      {"nX 10001 in 2D", {{"nX", "10001"}, {"Mod3D", "0"}}, false, nullptr},
+      {"nX 2.5", {{"nX", "2.5"}}, false, nullptr},
+      {"tangent factor absent",
+       {{"UpperLeadingEdge", std::nullopt}},
+       true,
+       [](const V& v) { return v.UpperLeadingEdge == 0.65; }},
+      {"tangent factor 1.01", {{"LowerLeadingEdge", "1.01"}}, false, nullptr},
+      {"r 4", {{"r", "4"}}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string text = base;
+    for (const auto& [key, value] : c.keys) text = WithKey(text, key, value);
+    const ParamsReadResult read = ParseParamsText(text);
+    EXPECT_EQ(read.Valid, c.valid) << c.name << ": " << read.InvalidKey << "=" << read.InvalidText;
+    if (c.valid && c.check) {
+      EXPECT_TRUE(c.check(read.Values)) << c.name;
+    }
+    if (!c.valid) {
+      EXPECT_EQ(read.InvalidKey, c.keys.front().first) << c.name;
+    }
+  }
+}
+
+TEST(ParamsFileReader, AnEmptyOrMissingFileIsInvalid) {
+  const ParamsReadResult read = ParseParamsText("");
+  EXPECT_FALSE(read.Valid);
+  EXPECT_EQ(read.InvalidKey, "x0");
+  std::string text, error;
+  bool missing = false;
+  EXPECT_FALSE(ReadParamsText("/nonexistent/folder/a.orvnp", text, error, missing));
+  EXPECT_TRUE(missing);
+  EXPECT_NE(error.find("/nonexistent/folder/a.orvnp"), std::string::npos);
+}
+
+TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
+  std::string text = DefaultFileText(true);
+  text.replace(text.find("[EdgeAngle]"), 11, "  [edgeangle]  ");
+  text = WithKey(text, "TeaUpper", std::nullopt);
+  text += "; a comment\n\t[EDGEANGLE]\n  TEAUPPER =  30,5 \t\nteaupper=40\n";
+  const ParamsReadResult read = ParseParamsText(text);
+  ASSERT_TRUE(read.Valid) << read.InvalidKey;
+  EXPECT_EQ(read.Values.TeaUpper, 30.5);  // the first occurrence wins
+}
+
+TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
+  testing::CommaLocale comma;
+  DesignerParams params = DefaultDesigner();
+  params.ParamByTag[9] = -0.1234;
+  const ParamsReadResult read = ParseParamsText(Format(params, EngineState{}, "/d"));
+  ASSERT_TRUE(read.Valid);
+  EXPECT_EQ(read.Values.y0, -0.1234);
+}
+
+TEST(ParamsFile, CommitSetsTheSevenPiecesOfLastingState) {
+  std::string text = DefaultFileText(false);
+  for (const auto& [key, value] :
+       std::vector<std::pair<std::string, std::string>>{{"LengthX", "2"},
+                                                        {"WidthY", "3"},
+                                                        {"HeightZ", "4"},
+                                                        {"ChordLength", "250"},
+                                                        {"XYPlane", "1"},
+                                                        {"SplitSurface", "1"}}) {
+    text = WithKey(text, key, value);
+  }
+  const ParamsReadResult read = ParseParamsText(text);
+  ASSERT_TRUE(read.Valid);
+  EngineState st;
+  st.KeepProportions = 0;
+  AirfoilOptions airfoil;
+  CommitParamsFileState(read.Values, st, airfoil);
+  EXPECT_EQ(st.LengthXOverride, 2.0);
+  EXPECT_EQ(st.WidthYOverride, 3.0);
+  EXPECT_EQ(st.HeightZOverride, 4.0);
+  EXPECT_EQ(st.KeepProportions, 1);
+  EXPECT_EQ(airfoil.ChordLength, 250.0);
+  EXPECT_TRUE(airfoil.XZPlane);
+  EXPECT_TRUE(airfoil.SplitSurface);
+
+  const BuildInputs in = BatchBuildInputs(read.Values);
+  EXPECT_EQ(in.SpanwiseMax, 64);
+  EXPECT_GT(in.ViewWidth, 10);
+  EXPECT_GT(in.ViewHeight, 10);
+  EXPECT_TRUE(in.Axes);
+  EXPECT_FALSE(in.Tunnel);
+  EXPECT_EQ(in.SplitSurface, 1);
+}
+
+}  // namespace
+}  // namespace orvane
