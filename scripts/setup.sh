@@ -53,7 +53,10 @@ case "${1:-run}" in
     ;;
   test)
     configure_and_build build
-    ctest --test-dir build --output-on-failure -j "$JOBS"
+    # The window and OpenGL tests need a display: a private Xvfb server with
+    # Mesa's software OpenGL, for this run only.
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+      ctest --test-dir build --output-on-failure -j "$JOBS"
     # The engine's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
