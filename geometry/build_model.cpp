@@ -60,6 +60,23 @@ bool TrianglesFinite(const EngineState& st) {
   return true;
 }
 
+// The section inputs shared by the wing and the 2D build: each section is
+// generated from the same shape values and flipped the same way; only the
+// chord length and direction differ with the active modeller sets.
+struct SectionRecipe {
+  EngineState& st;
+  double x0, y0, rc1, rc2, fZ, TeaUpper, LeaUpper, TeaLower, LeaLower;
+  int FlipVertical, FlipHorizontal;
+
+  void Generate(double Norm, int Versus) const {
+    GenerateSection(st, x0, y0, rc1, rc2, fZ, Norm, TeaUpper, LeaUpper, TeaLower, LeaLower, Versus);
+  }
+  void Flips() const {
+    if (FlipVertical > 0) FlipSection(st);
+    if (FlipHorizontal > 0) MirrorSectionChord(st);
+  }
+};
+
 bool SurfaceFinite(const EngineState& st) {
   return AllFinite(st.GridX) && AllFinite(st.GridY) && AllFinite(st.GridZ) && TrianglesFinite(st);
 }
@@ -72,14 +89,10 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
                     double rc2, double fZ, double AOA, std::string& InfoText) {
   const bool set3 = ModellerActive(tx3, tz3);
   const bool set2 = ModellerActive(tx2, tz2);
-  auto generate = [&](double norm, int versus) {
-    GenerateSection(st, x0, y0, rc1, rc2, fZ, norm, TeaUpper, LeaUpper, TeaLower, LeaLower,
-                    versus);
-  };
-  auto flips = [&] {
-    if (FlipVertical > 0) FlipSection(st);
-    if (FlipHorizontal > 0) MirrorSectionChord(st);
-  };
+  const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
+                             TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
+  auto generate = [&](double norm, int versus) { recipe.Generate(norm, versus); };
+  auto flips = [&] { recipe.Flips(); };
 
   if (Wing) {
     if (set2) {
@@ -142,26 +155,21 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
 }
 
 void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
-               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0,
-               double y0, double TeaUpper, double LeaUpper, double TeaLower, double LeaLower,
-               double tx3, double tz3, double kc3, double kt3, double nm3, double tx2,
-               double tz2, double kc2, double kt2, double nm2, double rc1, double rc2, double fY,
-               double fZ, double dY, double foldX, double foldZ, double ss, double& wty,
-               double& wtx, double& wtz) {
+               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0, double y0,
+               double TeaUpper, double LeaUpper, double TeaLower, double LeaLower, double tx3,
+               double tz3, double kc3, double kt3, double nm3, double tx2, double tz2, double kc2,
+               double kt2, double nm2, double rc1, double rc2, double fY, double fZ, double dY,
+               double foldX, double foldZ, double ss, double& wty, double& wtx, double& wtz) {
   if (!CutMode) Cut = 0;
   st.SectionLastIndex = 2 * st.SpanwiseCount;
   st.SectionPointCount = 2 * st.SpanwiseCount + 1;
 
   const bool set3 = ModellerActive(tx3, tz3);
   const bool set2 = ModellerActive(tx2, tz2);
-  auto generate = [&](double norm, int versus) {
-    GenerateSection(st, x0, y0, rc1, rc2, fZ, norm, TeaUpper, LeaUpper, TeaLower, LeaLower,
-                    versus);
-  };
-  auto flips = [&] {
-    if (FlipVertical > 0) FlipSection(st);
-    if (FlipHorizontal > 0) MirrorSectionChord(st);
-  };
+  const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
+                             TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
+  auto generate = [&](double norm, int versus) { recipe.Generate(norm, versus); };
+  auto flips = [&] { recipe.Flips(); };
   if (set3 && set2) {
     generate(nm2, Versus2);
     ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
@@ -252,49 +260,47 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
         BuildWing(st, in.Versus, in.Versus2, in.FlipVertical, in.FlipHorizontal, Cut,
                   OrientationSign, in.CutMode, in.Elliptical, in.x0, in.y0, TeaUpper, LeaUpper,
                   TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
-                  in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX,
-                  in.foldZ, in.ss, wty, wtx, wtz);
+                  in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX, in.foldZ,
+                  in.ss, wty, wtx, wtz);
       } else {
         if (180.0 > TeaUpper) {
           UpperRoundedTrailingEdge = 0.0;
           LowerRoundedTrailingEdge = 0.0;
         }
-        BuildFoil(st, in.Versus, in.SpanwiseMax, Cut, OrientationSign, in.CutMode, in.x0,
-                  TeaUpper, LeaUpper, TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3,
-                  in.nm3, in.rb, in.rc1, in.rc2, in.fY, in.fZ, in.dY);
+        BuildFoil(st, in.Versus, in.SpanwiseMax, Cut, OrientationSign, in.CutMode, in.x0, TeaUpper,
+                  LeaUpper, TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.rb,
+                  in.rc1, in.rc2, in.fY, in.fZ, in.dY);
       }
       st.CutPresent = {false, false, false};
 
       CutOutputs cut;
       BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX,
                 in.csY, in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
-      if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 &&
-          SurfaceFinite(st)) {
+      if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 && SurfaceFinite(st)) {
         views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
                                  cut.CutPositionY, cut.CutPositionZ, InfoText);
       }
       release.SetMode(1);
       // The foil's crease tangents take this build's placement and scale factors.
       ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
-      ComputeBoundaryTangents(st, in.Wing, Cut, wty, in.UpperLeadingEdge,
-                              UpperRoundedTrailingEdge, in.LowerLeadingEdge,
-                              LowerRoundedTrailingEdge);
-      BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ,
-                        cut.CutOffsetX, cut.CutOffsetY, cut.CutOffsetZ, in.Mirror);
+      ComputeBoundaryTangents(st, in.Wing, Cut, wty, in.UpperLeadingEdge, UpperRoundedTrailingEdge,
+                              in.LowerLeadingEdge, LowerRoundedTrailingEdge);
+      BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
+                        cut.CutOffsetY, cut.CutOffsetZ, in.Mirror);
     } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
       // Without the wing a 2D section is never flipped, so the hidden flip
       // positions must not reach its end tangents either.
       const int FlipVertical = in.Wing ? in.FlipVertical : 0;
       const int FlipHorizontal = in.Wing ? in.FlipHorizontal : 0;
       BuildSection2D(st, views, in.ViewWidth, in.ViewHeight, in.Versus, in.Versus2, FlipVertical,
-                     FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, TeaUpper, LeaUpper,
-                     TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
-                     in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
+                     FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, TeaUpper, LeaUpper, TeaLower,
+                     LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2, in.kc2,
+                     in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
       release.SetMode(0);
       if (FlipVertical > 0 && TeaUpper != TeaLower) std::swap(TeaUpper, TeaLower);
       ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, TeaUpper, TeaLower,
-                                in.UpperLeadingEdge, UpperRoundedTrailingEdge,
-                                in.LowerLeadingEdge, LowerRoundedTrailingEdge);
+                                in.UpperLeadingEdge, UpperRoundedTrailingEdge, in.LowerLeadingEdge,
+                                LowerRoundedTrailingEdge);
     }
   }
 
