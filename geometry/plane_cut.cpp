@@ -1,8 +1,442 @@
+// Plane cuts of the triangle mesh and the caps that close them.
+//
+// CutMesh clips every facet against one axis plane a = p in a plane-aligned
+// frame (a across the plane, b and c in it), keeps the part on the chosen side
+// and collects, from each kept facet that meets the plane, the segment of the
+// cut line in that facet's own vertex order. The segments are chained into
+// closed loops by the nearest-start rule; each loop becomes one polygon in the
+// (b, c) plane, is triangulated by ear clipping and appended as a cap.
+//
+// Orientation: with outward facet normals the segments of an outer loop run
+// clockwise around the section seen from outside the kept part. The polygon is
+// handed to the triangulator counter-clockwise, and every cap facet runs
+// against its loop's segments, so each cut edge of the kept mesh meets its
+// reverse in the cap. A loop that still comes out clockwise (a hole, or a loop
+// of a body turned inside out) is triangulated in reversed vertex order and
+// its facets keep the same rule: running against the segments keeps the mesh
+// closed and its signed volume right, the hole's cap cancelling against the
+// outer one.
+//
+// Numbers: facets and cut points are single precision; every comparison is
+// exact, without tolerance. The crossing on an edge is always interpolated
+// from the endpoint that comes first in the (a, b, c) lexicographic order, so
+// the two facets that share an edge get bit-identical crossing points and the
+// cut mesh has no cracks.
+//
+// Not guaranteed: the chaining relies on exact matches of end and start
+// points. A loop that does not close exactly (a mesh with gaps, or two
+// segments starting at one point, of which only the first is kept) is joined
+// to its nearest remaining start and may yield a polygon that is not simple,
+// whose cap then has fewer facets. A facet lying in the plane is kept and
+// contributes a segment like an edge in the plane.
 #include "geometry/plane_cut.h"
+
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+#include "geometry/triangulate.h"
 
 namespace orvane {
 
-int32_t CutMesh(EngineState&, bool, float, int, int, int) { return -1; }
-void BuildCutPlaneNets(EngineState&, double, double, double, double, double, double, bool) {}
+namespace {
+
+// One facet in the cut frame: rows a, b, c; columns 0..2 the vertices, 3 and 4
+// the two crossing points.
+struct FacetTable {
+  float v[3][5];
+};
+
+struct ClipResult {
+  int first[3] = {0, 0, 0};
+  int second[3] = {0, 0, 0};
+  bool emitFirst = false;
+  bool emitSecond = false;
+  bool takeSegment = true;
+};
+
+// Exact point key; -0.0 and 0.0 compare equal, so they share a key.
+struct PointKey {
+  uint64_t b;
+  uint64_t c;
+  bool operator==(const PointKey&) const = default;
+};
+
+struct PointKeyHash {
+  std::size_t operator()(const PointKey& k) const {
+    uint64_t h = k.b * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) ^ (k.c * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// Where each cut segment starts: a point maps to the segment's current
+// position in the list. NaN points never match, as in a direct comparison.
+class SegmentStarts {
+ public:
+  bool Usable(double b, double c) const { return !std::isnan(b) && !std::isnan(c); }
+
+  void Set(double b, double c, int32_t position) {
+    if (Usable(b, c)) map_[Key(b, c)] = position;
+  }
+
+  int32_t Find(double b, double c) const {
+    if (!Usable(b, c)) return -1;
+    const auto it = map_.find(Key(b, c));
+    return it == map_.end() ? -1 : it->second;
+  }
+
+ private:
+  static PointKey Key(double b, double c) {
+    return {std::bit_cast<uint64_t>(b + 0.0), std::bit_cast<uint64_t>(c + 0.0)};
+  }
+
+  std::unordered_map<PointKey, int32_t, PointKeyHash> map_;
+};
+
+void SwapDoubles(double& A, double& B) {
+  const double t = A;
+  A = B;
+  B = t;
+}
+
+void SwapSegments(std::vector<CutSegment>& segs, SegmentStarts& starts, int32_t i, int32_t j) {
+  SwapDoubles(segs[i].startB, segs[j].startB);
+  SwapDoubles(segs[i].startC, segs[j].startC);
+  SwapDoubles(segs[i].endB, segs[j].endB);
+  SwapDoubles(segs[i].endC, segs[j].endC);
+  starts.Set(segs[i].startB, segs[i].startC, i);
+  starts.Set(segs[j].startB, segs[j].startC, j);
+}
+
+// The crossing of the edge (a0, b0, c0)-(a1, b1, c1) with a = p. The edge is
+// walked from its lexicographically smaller end whichever way the caller
+// names it, so both facets of a shared edge get the same bits.
+void InterpolateAtPlane(float a0, float b0, float c0, float a1, float b1, float c1, float p,
+                        float& b, float& c) {
+  if (a1 < a0 || (a1 == a0 && (b1 < b0 || (b1 == b0 && c1 < c0)))) {
+    std::swap(a0, a1);
+    std::swap(b0, b1);
+    std::swap(c0, c1);
+  }
+  const float t =
+      static_cast<float>((static_cast<double>(p) - a0) / (static_cast<double>(a1) - a0));
+  b = static_cast<float>(b0 + static_cast<double>(t) * (static_cast<double>(b1) - b0));
+  c = static_cast<float>(c0 + static_cast<double>(t) * (static_cast<double>(c1) - c0));
+}
+
+void InterpolateColumn(FacetTable& t, int from, int to, int column, float p) {
+  InterpolateAtPlane(t.v[0][from], t.v[1][from], t.v[2][from], t.v[0][to], t.v[1][to], t.v[2][to],
+                     p, t.v[1][column], t.v[2][column]);
+}
+
+// The facet crosses the plane on edge i-j (upward: a_i < p < a_j).
+void SplitFacet(float p, int i, int j, int k, FacetTable& t, ClipResult& r, bool KeepLower,
+                bool Upward) {
+  r.emitFirst = true;
+  InterpolateColumn(t, i, j, 3, p);
+  const float ak = t.v[0][k];
+  if (ak == p) {
+    t.v[1][4] = t.v[1][k];
+    t.v[2][4] = t.v[2][k];
+  } else if ((Upward && ak < p) || (!Upward && ak > p)) {
+    InterpolateColumn(t, j, k, 4, p);
+  } else {
+    InterpolateColumn(t, i, k, 4, p);
+  }
+  const bool secondKept = KeepLower ? ak < p : ak > p;
+  if (Upward == KeepLower) {
+    r.first[0] = i, r.first[1] = 3, r.first[2] = 4;
+    r.second[0] = i, r.second[1] = 4, r.second[2] = k;
+  } else {
+    r.first[0] = j, r.first[1] = 4, r.first[2] = 3;
+    r.second[0] = j, r.second[1] = k, r.second[2] = 4;
+  }
+  r.emitSecond = secondKept;
+}
+
+void ClipFacet(float p, FacetTable& t, ClipResult& r, bool KeepLower) {
+  const float a0 = t.v[0][0];
+  const float a1 = t.v[0][1];
+  const float a2 = t.v[0][2];
+  auto emit = [&r](int x, int y, int z) {
+    r.emitFirst = true;
+    r.first[0] = x, r.first[1] = y, r.first[2] = z;
+  };
+  if (a0 == p && a1 == p && ((KeepLower && a2 <= p) || (!KeepLower && a2 >= p))) {
+    emit(2, 0, 1);
+    return;
+  }
+  if (a0 == p && a2 == p && ((KeepLower && a1 < p) || (!KeepLower && a1 > p))) {
+    emit(1, 2, 0);
+    return;
+  }
+  if (a1 == p && a2 == p && ((KeepLower && a0 < p) || (!KeepLower && a0 > p))) {
+    emit(0, 1, 2);
+    return;
+  }
+  if ((KeepLower && a0 <= p && a1 <= p && a2 <= p) ||
+      (!KeepLower && a0 >= p && a1 >= p && a2 >= p)) {
+    emit(0, 1, 2);
+    r.takeSegment = false;
+    return;
+  }
+  if (a0 < p && p < a1) {
+    SplitFacet(p, 0, 1, 2, t, r, KeepLower, true);
+  } else if (a1 < p && p < a2) {
+    SplitFacet(p, 1, 2, 0, t, r, KeepLower, true);
+  } else if (a2 < p && p < a0) {
+    SplitFacet(p, 2, 0, 1, t, r, KeepLower, true);
+  } else if (a0 > p && p > a1) {
+    SplitFacet(p, 0, 1, 2, t, r, KeepLower, false);
+  } else if (a1 > p && p > a2) {
+    SplitFacet(p, 1, 2, 0, t, r, KeepLower, false);
+  } else if (a2 > p && p > a0) {
+    SplitFacet(p, 2, 0, 1, t, r, KeepLower, false);
+  }
+}
+
+bool SegmentStartKnown(const SegmentStarts& starts, float b, float c) {
+  return starts.Find(b, c) >= 0;
+}
+
+struct CutFrame {
+  int rowOfX;
+  int rowOfY;
+  int rowOfZ;
+};
+
+bool SamePoint(const FacetTable& t, int m, int n) {
+  return t.v[0][m] == t.v[0][n] && t.v[1][m] == t.v[1][n] && t.v[2][m] == t.v[2][n];
+}
+
+void AppendColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f, arrayOfT3p& out) {
+  T3p facet;
+  for (int v = 0; v < 3; ++v) {
+    facet.c[3 * v] = t.v[f.rowOfX][cols[v]];
+    facet.c[3 * v + 1] = t.v[f.rowOfY][cols[v]];
+    facet.c[3 * v + 2] = t.v[f.rowOfZ][cols[v]];
+  }
+  out.push_back(facet);
+}
+
+// Clips facets last..0 into out and gathers the segments of the kept facets,
+// each start recorded in starts.
+void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
+                   arrayOfT3p& out, std::vector<CutSegment>& segs, SegmentStarts& starts) {
+  FacetTable t{};
+  t.v[0][3] = p;
+  t.v[0][4] = p;
+  for (int32_t n = last; n >= 0; --n) {
+    const T3p& facet = in[n];
+    for (int v = 0; v < 3; ++v) {
+      t.v[f.rowOfX][v] = facet.c[3 * v];
+      t.v[f.rowOfY][v] = facet.c[3 * v + 1];
+      t.v[f.rowOfZ][v] = facet.c[3 * v + 2];
+    }
+    ClipResult r;
+    ClipFacet(p, t, r, KeepLower);
+    const int* q = r.first;
+    if (r.emitFirst && !SamePoint(t, q[0], q[1]) && !SamePoint(t, q[1], q[2]) &&
+        !SamePoint(t, q[0], q[2])) {
+      AppendColumns(t, r.first, f, out);
+      if (r.takeSegment && !SegmentStartKnown(starts, t.v[1][q[1]], t.v[2][q[1]])) {
+        starts.Set(t.v[1][q[1]], t.v[2][q[1]], static_cast<int32_t>(segs.size()));
+        segs.push_back({t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
+      }
+    }
+    const int* s = r.second;
+    if (r.emitSecond && !SamePoint(t, s[0], s[1]) && !SamePoint(t, s[1], s[2]) &&
+        !SamePoint(t, s[0], s[2])) {
+      AppendColumns(t, r.second, f, out);
+    }
+  }
+}
+
+double StartDistance(const CutSegment& from, const CutSegment& to) {
+  return std::fabs(from.endB - to.startB) + std::fabs(from.endC - to.startC);
+}
+
+// Orders the segments in place into closed loops and returns each loop as a
+// [first, last] range of positions. Within a loop the segment after i is the
+// one starting exactly at i's end (found by hash), else the one with the
+// nearest start, |db| + |dc|, the earlier one winning a tie. A loop closes when
+// a segment ends exactly where the loop's first segment starts; the next loop
+// begins with the segment that then stands next in the list.
+std::vector<std::pair<int32_t, int32_t>> ChainLoops(std::vector<CutSegment>& segs,
+                                                    SegmentStarts& starts) {
+  std::vector<std::pair<int32_t, int32_t>> loops;
+  const int32_t n = static_cast<int32_t>(segs.size());
+  if (n == 0) return loops;
+  int32_t loopStart = 0;
+  for (int32_t i = 0; i + 1 < n; ++i) {
+    const CutSegment& cur = segs[i];
+    if (cur.endB == segs[loopStart].startB && cur.endC == segs[loopStart].startC) {
+      loops.emplace_back(loopStart, i);
+      loopStart = i + 1;
+      continue;
+    }
+    int32_t j = starts.Find(cur.endB, cur.endC);
+    if (j <= i) {
+      j = i + 1;
+      double d = StartDistance(cur, segs[i + 1]);
+      for (int32_t k = i + 2; k < n; ++k) {
+        const double dk = StartDistance(cur, segs[k]);
+        if (dk < d) {
+          d = dk;
+          j = k;
+        }
+      }
+    }
+    if (j != i + 1) SwapSegments(segs, starts, i + 1, j);
+  }
+  loops.emplace_back(loopStart, n - 1);
+  return loops;
+}
+
+// Fills the polygon of segments first..first+m-1 by their starts; Reverse
+// walks the chain backwards.
+void FillLoopPolygon(const std::vector<CutSegment>& segs, int32_t first, int32_t m, bool Reverse,
+                     arrayOfVertex& poly) {
+  poly.assign(static_cast<std::size_t>(m), vertex{});
+  for (int32_t v = m - 1; v >= 0; --v) {
+    vertex& x = poly[v];
+    x.index = v;
+    x.ear = false;
+    x.next = (v == m - 1) ? 0 : v + 1;
+    x.prev = (v == 0) ? m - 1 : v - 1;
+    const CutSegment& s = segs[first + (Reverse ? m - 1 - v : v)];
+    x.x = static_cast<float>(s.startB);
+    x.y = static_cast<float>(s.startC);
+  }
+}
+
+double SignedArea(const arrayOfVertex& poly) {
+  double sum = 0.0;
+  const std::size_t m = poly.size();
+  for (std::size_t v = 0; v < m; ++v) {
+    const vertex& a = poly[v];
+    const vertex& b = poly[(v + 1) % m];
+    sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return 0.5 * sum;
+}
+
+// Chains the segments into loops and appends one cap per loop of three or
+// more segments to out.
+void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
+                    std::vector<CutSegment>& segs, SegmentStarts& starts, arrayOfT3p& out) {
+  const auto loops = ChainLoops(segs, starts);
+  // For the Y and Z cuts the in-plane axes (b, c) = (x, z) and (y, x) form a
+  // left-handed frame with the cut axis; for the X cut (y, z) a right-handed one.
+  const bool orientation = (f.rowOfX > 0) ? !KeepLower : KeepLower;
+  const float position = static_cast<float>(Position);
+  arrayOfVertex poly;
+  arrayOfLongInt A, B, C;
+  for (const auto& [first, last] : loops) {
+    const int32_t m = last - first + 1;
+    if (m <= 2) continue;
+    bool reverse = orientation;
+    FillLoopPolygon(segs, first, m, reverse, poly);
+    if (SignedArea(poly) < 0.0) {
+      reverse = !reverse;
+      FillLoopPolygon(segs, first, m, reverse, poly);
+    }
+    A.assign(static_cast<std::size_t>(m - 2), 0);
+    B.assign(static_cast<std::size_t>(m - 2), 0);
+    C.assign(static_cast<std::size_t>(m - 2), 0);
+    int32_t count = 0;
+    TriangulatePolygon(poly, m, count, A, B, C);
+    // A polygon walked against the chain gives facets in the triangulator's
+    // order; one walked with the chain is flipped, so every cap facet runs
+    // against the segments of its loop.
+    for (int32_t t = count - 1; t >= 0; --t) {
+      const int32_t corners[3] = {A[t], reverse ? B[t] : C[t], reverse ? C[t] : B[t]};
+      T3p facet;
+      for (int v = 0; v < 3; ++v) {
+        float rows[3] = {position, poly[corners[v]].x, poly[corners[v]].y};
+        facet.c[3 * v] = rows[f.rowOfX];
+        facet.c[3 * v + 1] = rows[f.rowOfY];
+        facet.c[3 * v + 2] = rows[f.rowOfZ];
+      }
+      out.push_back(facet);
+    }
+  }
+}
+
+}  // namespace
+
+int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
+                int RowOfZ) {
+  st.WorkTriangles.clear();
+  if (st.TriangleLastIndex == -1) return -1;
+  const CutFrame frame{RowOfX, RowOfY, RowOfZ};
+  st.CutSegments.clear();
+  st.WorkTriangles.reserve(static_cast<std::size_t>(st.TriangleLastIndex + 1) * 2);
+  SegmentStarts starts;
+  struct ReleaseSegments {
+    EngineState& st;
+    ~ReleaseSegments() { st.CutSegments = {}; }
+  } release{st};
+  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
+                st.CutSegments, starts);
+  TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
+  return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
+}
+
+std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower, float Position,
+                                           int RowOfX, int RowOfY, int RowOfZ) {
+  std::vector<CutSegment> segs;
+  if (st.TriangleLastIndex == -1) return segs;
+  arrayOfT3p kept;
+  SegmentStarts starts;
+  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position,
+                CutFrame{RowOfX, RowOfY, RowOfZ}, kept, segs, starts);
+  return segs;
+}
+
+void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
+                       double CutPositionZ, double CutOffsetX, double CutOffsetY, double CutOffsetZ,
+                       bool Mirror) {
+  if (!(st.CutPresent[0] || st.CutPresent[1] || st.CutPresent[2])) return;
+  if (Mirror) CutPositionY = 0.5 * CutPositionY;
+
+  struct Span {
+    double start;
+    double step;
+  };
+  auto span = [](double scale, double uncut, double offset) {
+    const double s = -scale * offset;
+    const double length = scale * uncut - s;
+    const double s1 = s - 0.1 * length;
+    const double e1 = scale * uncut + 0.1 * length;
+    return Span{s1, (e1 - s1) * 0.3333333333333333};
+  };
+  const Span x = span(st.ScaleX, st.UncutExtentX, CutOffsetX);
+  const Span y = span(st.ScaleY, st.UncutExtentY, CutOffsetY);
+  const Span z = span(st.ScaleZ, st.UncutExtentZ, CutOffsetZ);
+
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if (st.CutPresent[0]) {
+        st.CutNetX[0][r][c] = CutPositionX;
+        st.CutNetY[0][r][c] = y.start + c * y.step;
+        st.CutNetZ[0][r][c] = z.start + r * z.step;
+      }
+      if (st.CutPresent[1]) {
+        st.CutNetY[1][r][c] = CutPositionY;
+        st.CutNetX[1][r][c] = x.start + c * x.step;
+        st.CutNetZ[1][r][c] = z.start + r * z.step;
+      }
+      if (st.CutPresent[2]) {
+        st.CutNetZ[2][r][c] = CutPositionZ;
+        st.CutNetX[2][r][c] = x.start + c * x.step;
+        st.CutNetY[2][r][c] = y.start + r * y.step;
+      }
+    }
+  }
+}
 
 }  // namespace orvane

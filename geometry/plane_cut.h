@@ -2,6 +2,8 @@
 // point nets that describe the cut planes for the surface writers.
 #pragma once
 
+#include <vector>
+
 #include "geometry/engine_state.h"
 
 namespace orvane {
@@ -12,8 +14,14 @@ namespace orvane {
 int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
                 int RowOfZ);
 
+// The segments in which the facets kept by the same cut meet the plane, as
+// (b, c) of rows 1 and 2, in the order the cut finds them (before chaining).
+// Leaves the engine state untouched.
+std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower, float Position,
+                                           int RowOfX, int RowOfY, int RowOfZ);
+
 void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
-                       double CutPositionZ, double CutOffsetX, double CutOffsetY,
-                       double CutOffsetZ, bool Mirror);
+                       double CutPositionZ, double CutOffsetX, double CutOffsetY, double CutOffsetZ,
+                       bool Mirror);
 
 }  // namespace orvane

@@ -1,10 +1,472 @@
+// Ear-clipping triangulation of the cap polygons that close a plane cut.
+//
+// Algorithm: every vertex carries an ear flag, true when the segment between
+// its two neighbours is a diagonal (inside the cone at both ends and clear of
+// every other edge of the ring). Each pass walks the ring from the current
+// start to the first ear, emits (previous, tip, next), unlinks the tip, moves
+// the start to one of the two neighbours (alternating with the parity of the
+// passes still to come) and re-tests those two neighbours. The last three
+// vertices form the final triangle.
+//
+// Numbers: the orientation tests run in single precision, every difference and
+// product rounded to single, compared exactly, without tolerance. A left turn
+// is convex, so the polygon must run counter-clockwise. Collinear points are
+// never ears (Left is strict), and a diagonal that touches another edge, even
+// at one point, is rejected.
+//
+// Edge index: the ring walk of ClearOfEdges makes each ear test linear and the
+// whole clipping quadratic. TriangulatePolygon therefore asks a tree of edge
+// boxes and a table of edge directions for the candidate edges, and runs
+// the very same SegmentsMeet test on them only. The answer of ClearOfEdges is
+// the same as the full walk (see EdgeIndex for why no blocking edge is
+// missed), so the triangles are identical. Inputs outside the range of that
+// argument (coordinates closer than 2^-63 yet distinct, huge or non-finite
+// ones, repeated points, a broken ring, few vertices) use the full walk.
+//
+// Not guaranteed: no Delaunay or shape property. A polygon that is not simple,
+// runs clockwise, or collapses in single precision yields fewer than N - 2
+// triangles: a pass that finds no ear emits nothing, and the caller uses Count.
 #include "geometry/triangulate.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <unordered_set>
 
 namespace orvane {
 
-void TriangulatePolygon(arrayOfVertex&, int32_t, int32_t& Count, arrayOfLongInt&, arrayOfLongInt&,
-                        arrayOfLongInt&) {
+namespace {
+
+// The two products of the orientation test, each step rounded to single.
+inline void TurnProducts(const vertex& a, const vertex& b, const vertex& c, float& lhs,
+                         float& rhs) {
+  const float by = b.y - a.y;
+  const float cx = c.x - a.x;
+  const float cy = c.y - a.y;
+  const float bx = b.x - a.x;
+  lhs = by * cx;
+  rhs = cy * bx;
+}
+
+}  // namespace
+
+bool Left(const vertex& a, const vertex& b, const vertex& c) {
+  float lhs, rhs;
+  TurnProducts(a, b, c, lhs, rhs);
+  return lhs < rhs;
+}
+
+bool LeftOn(const vertex& a, const vertex& b, const vertex& c) {
+  float lhs, rhs;
+  TurnProducts(a, b, c, lhs, rhs);
+  return lhs <= rhs;
+}
+
+bool Collinear(const vertex& a, const vertex& b, const vertex& c) {
+  float lhs, rhs;
+  TurnProducts(a, b, c, lhs, rhs);
+  return lhs == rhs;
+}
+
+bool OnSegment(const vertex& a, const vertex& b, const vertex& c) {
+  if (!Collinear(a, b, c)) return false;
+  if (a.x != b.x) return (a.x <= c.x && c.x <= b.x) || (a.x >= c.x && c.x >= b.x);
+  return (a.y <= c.y && c.y <= b.y) || (a.y >= c.y && c.y >= b.y);
+}
+
+bool SegmentsCross(const vertex& a, const vertex& b, const vertex& c, const vertex& d) {
+  if (Collinear(a, b, c) || Collinear(a, b, d) || Collinear(c, d, a) || Collinear(c, d, b)) {
+    return false;
+  }
+  return (Left(a, b, c) != Left(a, b, d)) && (Left(c, d, a) != Left(c, d, b));
+}
+
+bool SegmentsMeet(const vertex& a, const vertex& b, const vertex& c, const vertex& d) {
+  return SegmentsCross(a, b, c, d) || OnSegment(a, b, c) || OnSegment(a, b, d) ||
+         OnSegment(c, d, a) || OnSegment(c, d, b);
+}
+
+namespace {
+
+// The edge (c, c.next) blocks the segment a-b: it shares no endpoint index with
+// a or b and meets the segment.
+inline bool EdgeBlocks(const arrayOfVertex& poly, int32_t a, int32_t b, int32_t c) {
+  const int32_t d = poly[c].next;
+  const int32_t ia = poly[a].index;
+  const int32_t ib = poly[b].index;
+  if (poly[c].index == ia || poly[c].index == ib || poly[d].index == ia || poly[d].index == ib) {
+    return false;
+  }
+  return SegmentsMeet(poly[a], poly[b], poly[c], poly[d]);
+}
+
+}  // namespace
+
+bool ClearOfEdges(const arrayOfVertex& Poly, int32_t a, int32_t b, int32_t start) {
+  int32_t c = start;
+  do {
+    if (EdgeBlocks(Poly, a, b, c)) return false;
+    c = Poly[c].next;
+  } while (c != start);
+  return true;
+}
+
+bool InCone(const arrayOfVertex& Poly, int32_t a, int32_t b) {
+  const vertex& va = Poly[a];
+  const vertex& vb = Poly[b];
+  const vertex& a0 = Poly[va.prev];
+  const vertex& a1 = Poly[va.next];
+  if (LeftOn(va, a1, a0)) return Left(va, vb, a0) && Left(vb, va, a1);
+  return !(LeftOn(va, vb, a1) && LeftOn(vb, va, a0));
+}
+
+bool Diagonal(const arrayOfVertex& Poly, int32_t a, int32_t b, int32_t start) {
+  return InCone(Poly, a, b) && InCone(Poly, b, a) && ClearOfEdges(Poly, a, b, start);
+}
+
+void InitEars(arrayOfVertex& Poly, int32_t LastIndex) {
+  for (int32_t v = LastIndex; v >= 0; --v) {
+    Poly[v].ear = Diagonal(Poly, Poly[v].prev, Poly[v].next, 0);
+  }
+}
+
+int32_t StartVertex(const arrayOfVertex& Poly, int32_t LastIndex) {
+  double minX = Poly[0].x, maxX = Poly[0].x, minY = Poly[0].y, maxY = Poly[0].y;
+  for (int32_t v = LastIndex; v >= 0; --v) {
+    minX = std::min(minX, static_cast<double>(Poly[v].x));
+    maxX = std::max(maxX, static_cast<double>(Poly[v].x));
+    minY = std::min(minY, static_cast<double>(Poly[v].y));
+    maxY = std::max(maxY, static_cast<double>(Poly[v].y));
+  }
+  const bool byX = (maxY - minY) < (maxX - minX);
+  int32_t best = 0;
+  for (int32_t v = LastIndex; v >= 0; --v) {
+    if (byX ? Poly[v].x < Poly[best].x : Poly[v].y < Poly[best].y) best = v;
+  }
+  return best;
+}
+
+namespace {
+
+// Candidate edges for ClearOfEdges, kept up to date while ears are clipped.
+//
+// Why no blocking edge is missed. Let D be the larger side of the polygon's
+// bounding box and e = 2^-24. Each product of an orientation test carries a
+// relative error below 3.0000002 e (two rounded differences, one rounded
+// product; the guards below keep every nonzero difference of coordinates
+// between 2^-63 and 2^41, so no product underflows or overflows). A test of
+// point p against the line a-b can therefore only come out wrong, or
+// collinear, when p lies within 3.0000002 e |p - a| <= w = 8 e D of that line.
+// Let m = D / 1024. From this:
+//  - OnSegment(a, b, c) needs c within about 6 e D of the segment a-b, and
+//    OnSegment(c, d, a) needs a within that distance of the segment c-d; a
+//    true crossing needs the segments to meet. All three put the box of the
+//    edge c-d within m of the segment a-b, and the box tree returns every
+//    such edge.
+//  - Otherwise every point of c-d is farther than m from every point of a-b,
+//    and a crossing can only be reported when one of the four side tests is
+//    within w of its line. Working through the three ways this can happen
+//    (an end of c-d near the line a-b, an end of a-b near the line c-d, or
+//    both) shows that the two lines then meet at an angle whose sine is below
+//    2 w / m = 16384 e. The direction table returns every edge within twice
+//    that angle of a-b's direction.
+// The box tree is a complete binary tree over the ring positions, leaf c
+// holding the box of the current edge (c, c.next); neighbouring edges share
+// subtrees, so the boxes stay tight along the boundary. Clipping empties the
+// tip's leaf and refits the previous vertex's leaf and their ancestors. In the
+// direction table, entries are registered by start vertex; when clipping
+// replaces a vertex's edge its old entry goes stale (its version no longer
+// matches) and is dropped when next met.
+class EdgeIndex {
+ public:
+  bool Build(const arrayOfVertex& poly, int32_t n) {
+    if (n < kMinVertices) return false;
+    if (!RingIsWhole(poly, n)) return false;
+    for (int32_t v = 0; v < n; ++v) {
+      if (!InRange(poly[v].x) || !InRange(poly[v].y)) return false;
+    }
+    if (!GapsAreWide(poly, n, &vertex::x) || !GapsAreWide(poly, n, &vertex::y)) return false;
+    std::unordered_set<uint64_t> seen;
+    seen.reserve(static_cast<std::size_t>(n) * 2);
+    double minX = poly[0].x, maxX = poly[0].x, minY = poly[0].y, maxY = poly[0].y;
+    double largest = 0.0;
+    for (int32_t v = 0; v < n; ++v) {
+      const float x = poly[v].x;
+      const float y = poly[v].y;
+      const uint64_t key = (static_cast<uint64_t>(std::bit_cast<uint32_t>(x + 0.0f)) << 32) |
+                           std::bit_cast<uint32_t>(y + 0.0f);
+      if (!seen.insert(key).second) return false;
+      minX = std::min(minX, static_cast<double>(x));
+      maxX = std::max(maxX, static_cast<double>(x));
+      minY = std::min(minY, static_cast<double>(y));
+      maxY = std::max(maxY, static_cast<double>(y));
+      largest =
+          std::max({largest, std::fabs(static_cast<double>(x)), std::fabs(static_cast<double>(y))});
+    }
+    const double width = maxX - minX;
+    const double height = maxY - minY;
+    const double extent = std::max(width, height);
+    if (!(extent > 0.0)) return false;
+    margin_ = extent / 1024.0;
+    tolerance_ = 1e-9 * (extent + largest);
+    leaves_ = 1;
+    while (leaves_ < n) leaves_ *= 2;
+    boxes_.assign(static_cast<std::size_t>(2 * leaves_), Box{});
+    directions_.assign(kDirectionBuckets, {});
+    alive_.assign(static_cast<std::size_t>(n), 1);
+    version_.assign(static_cast<std::size_t>(n), 0);
+    stamp_.assign(static_cast<std::size_t>(n), 0);
+    query_ = 0;
+    for (int32_t c = 0; c < n; ++c) {
+      boxes_[leaves_ + c] = EdgeBox(poly, c);
+      Register(poly, c);
+    }
+    for (int32_t j = leaves_ - 1; j >= 1; --j) boxes_[j] = Union(boxes_[2 * j], boxes_[2 * j + 1]);
+    return true;
+  }
+
+  // The edge of c is now (c, c.next).
+  void Update(const arrayOfVertex& poly, int32_t c) {
+    SetLeaf(c, EdgeBox(poly, c));
+    Register(poly, c);
+  }
+
+  void Remove(int32_t v) {
+    alive_[v] = 0;
+    SetLeaf(v, Box{});
+  }
+
+  // Same answer as ClearOfEdges(poly, a, b, start) for any start on the ring.
+  bool Clear(const arrayOfVertex& poly, int32_t a, int32_t b) {
+    ++query_;
+    const vertex& va = poly[a];
+    const vertex& vb = poly[b];
+    const double ax = va.x, ay = va.y, bx = vb.x, by = vb.y;
+    int32_t stack[64];
+    int32_t depth = 0;
+    stack[depth++] = 1;
+    while (depth > 0) {
+      const int32_t j = stack[--depth];
+      if (!BoxNearSegment(boxes_[j], ax, ay, bx, by)) continue;
+      if (j >= leaves_) {
+        if (Blocks(poly, a, b, j - leaves_)) return false;
+      } else {
+        stack[depth++] = 2 * j + 1;
+        stack[depth++] = 2 * j;
+      }
+    }
+    const double theta = Direction(va, vb);
+    const int32_t first =
+        static_cast<int32_t>(std::floor((theta - kAngleSpread) / kPi * kDirectionBuckets));
+    const int32_t last =
+        static_cast<int32_t>(std::floor((theta + kAngleSpread) / kPi * kDirectionBuckets));
+    for (int32_t k = first; k <= last; ++k) {
+      const int32_t bucket = ((k % kDirectionBuckets) + kDirectionBuckets) % kDirectionBuckets;
+      if (ScanBucket(poly, a, b, directions_[bucket])) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Entry {
+    int32_t vertex;
+    uint32_t version;
+  };
+
+  static constexpr int32_t kMinVertices = 48;
+  static constexpr int32_t kDirectionBuckets = 1024;
+  static constexpr double kPi = std::numbers::pi;
+  // Twice the bound 16384 e on the sine of the angle, plus room for atan2.
+  static constexpr double kAngleSpread = 2.0 * 16384.0 / 16777216.0 + 1e-9;
+
+  // Finite coordinates of at most 2^40: differences stay below 2^41 and no
+  // product overflows.
+  static bool InRange(float v) { return std::isfinite(v) && std::fabs(v) <= 0x1p40f; }
+
+  // Distinct values of one coordinate differ by at least 2^-63, so a product
+  // of two nonzero differences is at least 2^-126 and never underflows.
+  static bool GapsAreWide(const arrayOfVertex& poly, int32_t n, float vertex::*field) {
+    std::vector<float> values(static_cast<std::size_t>(n));
+    for (int32_t v = 0; v < n; ++v) values[v] = poly[v].*field;
+    std::sort(values.begin(), values.end());
+    for (std::size_t k = 1; k < values.size(); ++k) {
+      const double gap = static_cast<double>(values[k]) - values[k - 1];
+      if (gap != 0.0 && gap < 0x1p-63) return false;
+    }
+    return true;
+  }
+
+  static bool RingIsWhole(const arrayOfVertex& poly, int32_t n) {
+    int32_t v = 0;
+    for (int32_t steps = 0; steps < n; ++steps) {
+      const int32_t next = poly[v].next;
+      if (next < 0 || next >= n || poly[next].prev != v) return false;
+      v = next;
+      if (v == 0 && steps + 1 < n) return false;
+    }
+    return v == 0;
+  }
+
+  // Direction of a-b modulo a half-turn, in [0, pi).
+  static double Direction(const vertex& a, const vertex& b) {
+    double t = std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x);
+    if (t < 0.0) t += kPi;
+    if (t >= kPi) t -= kPi;
+    return t;
+  }
+
+  int32_t Bucket(double theta) const {
+    const int32_t k = static_cast<int32_t>(std::floor(theta / kPi * kDirectionBuckets));
+    return std::clamp(k, 0, kDirectionBuckets - 1);
+  }
+
+  // An empty box has its low corner above its high corner.
+  struct Box {
+    double x0 = 1.0, y0 = 1.0, x1 = -1.0, y1 = -1.0;
+  };
+
+  static Box Union(const Box& p, const Box& q) {
+    if (p.x0 > p.x1) return q;
+    if (q.x0 > q.x1) return p;
+    return {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
+  }
+
+  static Box EdgeBox(const arrayOfVertex& poly, int32_t c) {
+    const vertex& p = poly[c];
+    const vertex& q = poly[p.next];
+    return {std::min<double>(p.x, q.x), std::min<double>(p.y, q.y), std::max<double>(p.x, q.x),
+            std::max<double>(p.y, q.y)};
+  }
+
+  void SetLeaf(int32_t c, const Box& box) {
+    int32_t j = leaves_ + c;
+    boxes_[j] = box;
+    for (j /= 2; j >= 1; j /= 2) boxes_[j] = Union(boxes_[2 * j], boxes_[2 * j + 1]);
+  }
+
+  void Register(const arrayOfVertex& poly, int32_t c) {
+    const vertex& p = poly[c];
+    directions_[Bucket(Direction(p, poly[p.next]))].push_back(Entry{c, ++version_[c]});
+  }
+
+  // The box widened by the margin meets the segment a-b, or nearly so: the
+  // tolerance only lets more boxes through.
+  bool BoxNearSegment(const Box& box, double ax, double ay, double bx, double by) const {
+    if (box.x0 > box.x1) return false;
+    const double pad = margin_ + tolerance_;
+    const double x0 = box.x0 - pad, y0 = box.y0 - pad, x1 = box.x1 + pad, y1 = box.y1 + pad;
+    if (std::max(ax, bx) < x0 || std::min(ax, bx) > x1) return false;
+    if (std::max(ay, by) < y0 || std::min(ay, by) > y1) return false;
+    const double dx = bx - ax, dy = by - ay;
+    const double tol = tolerance_ * (std::fabs(dx) + std::fabs(dy));
+    const double f00 = dx * (y0 - ay) - dy * (x0 - ax);
+    const double f01 = dx * (y1 - ay) - dy * (x0 - ax);
+    const double f10 = dx * (y0 - ay) - dy * (x1 - ax);
+    const double f11 = dx * (y1 - ay) - dy * (x1 - ax);
+    if (f00 > tol && f01 > tol && f10 > tol && f11 > tol) return false;
+    if (f00 < -tol && f01 < -tol && f10 < -tol && f11 < -tol) return false;
+    return true;
+  }
+
+  bool Blocks(const arrayOfVertex& poly, int32_t a, int32_t b, int32_t c) {
+    if (!alive_[c] || stamp_[c] == query_) return false;
+    stamp_[c] = query_;
+    return EdgeBlocks(poly, a, b, c);
+  }
+
+  // True when an edge of the bucket blocks a-b; drops stale entries on the way.
+  bool ScanBucket(const arrayOfVertex& poly, int32_t a, int32_t b, std::vector<Entry>& list) {
+    for (std::size_t i = 0; i < list.size();) {
+      const Entry e = list[i];
+      if (!alive_[e.vertex] || version_[e.vertex] != e.version) {
+        list[i] = list.back();
+        list.pop_back();
+        continue;
+      }
+      ++i;
+      if (Blocks(poly, a, b, e.vertex)) return true;
+    }
+    return false;
+  }
+
+  double margin_ = 0.0;
+  double tolerance_ = 0.0;
+  int32_t leaves_ = 1;
+  std::vector<Box> boxes_;
+  std::vector<std::vector<Entry>> directions_;
+  std::vector<uint8_t> alive_;
+  std::vector<uint32_t> version_;
+  std::vector<uint32_t> stamp_;
+  uint32_t query_ = 0;
+};
+
+// Diagonal with the edge test answered by the index when there is one.
+bool TestDiagonal(const arrayOfVertex& poly, int32_t a, int32_t b, int32_t start,
+                  EdgeIndex* index) {
+  if (!(InCone(poly, a, b) && InCone(poly, b, a))) return false;
+  return index ? index->Clear(poly, a, b) : ClearOfEdges(poly, a, b, start);
+}
+
+void Triangulate(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
+                 arrayOfLongInt& B, arrayOfLongInt& C, bool useIndex) {
+  EdgeIndex edgeIndex;
+  EdgeIndex* index = (useIndex && edgeIndex.Build(Poly, N)) ? &edgeIndex : nullptr;
+
+  for (int32_t v = N - 1; v >= 0; --v) {
+    Poly[v].ear = TestDiagonal(Poly, Poly[v].prev, Poly[v].next, 0, index);
+  }
   Count = 0;
+  int32_t s = StartVertex(Poly, N - 1);
+
+  for (int32_t pass = 0; pass < N - 3; ++pass) {
+    const int32_t k = N - 4 - pass;
+    int32_t v = s;
+    bool found = false;
+    do {
+      if (Poly[v].ear) {
+        found = true;
+        break;
+      }
+      v = Poly[v].next;
+    } while (v != s);
+    if (!found) continue;
+
+    const int32_t p = Poly[v].prev;
+    const int32_t q = Poly[v].next;
+    const int32_t pp = Poly[p].prev;
+    const int32_t qq = Poly[q].next;
+    A[Count] = p;
+    B[Count] = v;
+    C[Count] = q;
+    Poly[p].next = q;
+    Poly[q].prev = p;
+    if (index) {
+      index->Remove(v);
+      index->Update(Poly, p);
+    }
+    s = (k % 2 != 0) ? p : q;
+    ++Count;
+    Poly[p].ear = TestDiagonal(Poly, pp, q, s, index);
+    Poly[q].ear = TestDiagonal(Poly, p, qq, s, index);
+  }
+
+  A[Count] = Poly[s].prev;
+  B[Count] = s;
+  C[Count] = Poly[s].next;
+  ++Count;
+}
+
+}  // namespace
+
+void TriangulatePolygon(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
+                        arrayOfLongInt& B, arrayOfLongInt& C) {
+  Triangulate(Poly, N, Count, A, B, C, true);
+}
+
+void TriangulatePolygonUnindexed(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
+                                 arrayOfLongInt& B, arrayOfLongInt& C) {
+  Triangulate(Poly, N, Count, A, B, C, false);
 }
 
 }  // namespace orvane

@@ -1,0 +1,338 @@
+#include "geometry/plane_cut.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <vector>
+
+#include "geometry/mesh.h"
+
+namespace orvane {
+namespace {
+
+using P3 = std::array<double, 3>;
+
+T3p Facet(const P3& a, const P3& b, const P3& c) {
+  T3p f;
+  for (int i = 0; i < 3; ++i) {
+    f.c[i] = static_cast<float>(a[i]);
+    f.c[3 + i] = static_cast<float>(b[i]);
+    f.c[6 + i] = static_cast<float>(c[i]);
+  }
+  return f;
+}
+
+P3 At(const P3& o, const P3& u, const P3& v, double s, double t) {
+  return {o[0] + s * u[0] + t * v[0], o[1] + s * u[1] + t * v[1], o[2] + s * u[2] + t * v[2]};
+}
+
+// One face of n x n cells, two facets per cell, normal along u x v.
+void AddFace(arrayOfT3p& m, const P3& o, const P3& u, const P3& v, int n) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double s0 = double(i) / n, s1 = double(i + 1) / n;
+      const double t0 = double(j) / n, t1 = double(j + 1) / n;
+      m.push_back(Facet(At(o, u, v, s0, t0), At(o, u, v, s1, t0), At(o, u, v, s1, t1)));
+      m.push_back(Facet(At(o, u, v, s0, t0), At(o, u, v, s1, t1), At(o, u, v, s0, t1)));
+    }
+  }
+}
+
+// The box [0,1]^3, each face 4 x 4 cells, normals outward: 192 facets.
+arrayOfT3p Box(int n = 4) {
+  const P3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1}, O{0, 0, 0};
+  arrayOfT3p m;
+  AddFace(m, O, Z, Y, n);
+  AddFace(m, X, Y, Z, n);
+  AddFace(m, O, X, Z, n);
+  AddFace(m, Y, Z, X, n);
+  AddFace(m, O, Y, X, n);
+  AddFace(m, Z, X, Y, n);
+  return m;
+}
+
+// A square frame: the 3 x 3 cells of [0,3]^2 without the middle one, extruded
+// over z in [0,1]; volume 8. Cut across x at 1.5 it falls into two loops, cut
+// across z it has a hole.
+arrayOfT3p Frame() {
+  arrayOfT3p m;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (i == 1 && j == 1) continue;
+      AddFace(m, {double(i), double(j), 0}, {0, 1, 0}, {1, 0, 0}, 1);
+      AddFace(m, {double(i), double(j), 1}, {1, 0, 0}, {0, 1, 0}, 1);
+    }
+  }
+  const std::vector<P3> outer{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0},
+                              {3, 3, 0}, {2, 3, 0}, {1, 3, 0}, {0, 3, 0}, {0, 2, 0}, {0, 1, 0}};
+  const std::vector<P3> inner{{1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}};
+  for (const auto* loop : {&outer, &inner}) {
+    for (std::size_t k = 0; k < loop->size(); ++k) {
+      const P3& a = (*loop)[k];
+      const P3& b = (*loop)[(k + 1) % loop->size()];
+      const P3 a1{a[0], a[1], 1}, b1{b[0], b[1], 1};
+      m.push_back(Facet(a, b, b1));
+      m.push_back(Facet(a, b1, a1));
+    }
+  }
+  return m;
+}
+
+// A UV sphere of oblique facets (poles as fans), centred at (0.5, 0.5, 0.5).
+arrayOfT3p Sphere(int rings, int sectors) {
+  auto pt = [&](int r, int s) -> P3 {
+    const double th = std::numbers::pi * r / rings;
+    const double ph = 2.0 * std::numbers::pi * (s % sectors) / sectors;
+    return {0.5 + 0.45 * std::sin(th) * std::cos(ph), 0.5 + 0.45 * std::sin(th) * std::sin(ph),
+            0.5 + 0.45 * std::cos(th)};
+  };
+  arrayOfT3p m;
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < sectors; ++s) {
+      const P3 a = pt(r, s), b = pt(r + 1, s), c = pt(r + 1, s + 1), d = pt(r, s + 1);
+      if (r > 0) m.push_back(Facet(a, b, d));
+      if (r + 1 < rings) m.push_back(Facet(d, b, c));
+    }
+  }
+  return m;
+}
+
+double SignedVolume(const arrayOfT3p& m) {
+  double v = 0.0;
+  for (const T3p& f : m) {
+    double p[9];
+    for (int i = 0; i < 9; ++i) p[i] = f.c[i];
+    v += p[0] * (p[4] * p[8] - p[5] * p[7]) - p[1] * (p[3] * p[8] - p[5] * p[6]) +
+         p[2] * (p[3] * p[7] - p[4] * p[6]);
+  }
+  return v / 6.0;
+}
+
+// Every directed edge is matched by its reverse, bit for bit.
+bool Closed(const arrayOfT3p& m) {
+  using Key = std::array<float, 6>;
+  std::map<Key, int> edges;
+  for (const T3p& f : m) {
+    for (int e = 0; e < 3; ++e) {
+      const int a = 3 * e, b = 3 * ((e + 1) % 3);
+      ++edges[{f.c[a], f.c[a + 1], f.c[a + 2], f.c[b], f.c[b + 1], f.c[b + 2]}];
+    }
+  }
+  for (const auto& [k, n] : edges) {
+    const auto it = edges.find({k[3], k[4], k[5], k[0], k[1], k[2]});
+    if (it == edges.end() || it->second != n) return false;
+  }
+  return true;
+}
+
+struct Rows {
+  int x, y, z;
+};
+constexpr Rows kRows[3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}};
+
+EngineState WithMesh(const arrayOfT3p& m) {
+  EngineState st;
+  st.Triangles = m;
+  st.TriangleLastIndex = static_cast<int32_t>(m.size()) - 1;
+  return st;
+}
+
+void Cut(EngineState& st, int axis, bool keepLower, float p) {
+  const Rows r = kRows[axis];
+  st.TriangleLastIndex = CutMesh(st, keepLower, p, r.x, r.y, r.z);
+  CommitWorkTriangles(st);
+  EXPECT_TRUE(st.CutSegments.empty());
+  ASSERT_EQ(st.Triangles.size(), static_cast<std::size_t>(st.TriangleLastIndex + 1));
+}
+
+TEST(CutMesh, BoxCutAcrossEachAxisOnEachSide) {
+  const arrayOfT3p box = Box();
+  ASSERT_EQ(box.size(), 192u);
+  ASSERT_TRUE(Closed(box));
+  ASSERT_NEAR(SignedVolume(box), 1.0, 1e-12);
+  const float p = 0.3f;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (bool keepLower : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "axis " << axis << " keepLower " << keepLower);
+      EngineState st = WithMesh(box);
+      const Rows r = kRows[axis];
+      EXPECT_EQ(CollectCutSegments(st, keepLower, p, r.x, r.y, r.z).size(), 32u);
+      EXPECT_EQ(st.TriangleLastIndex, 191);
+      Cut(st, axis, keepLower, p);
+      ASSERT_GE(st.Triangles.size(), 30u);
+      for (std::size_t t = st.Triangles.size() - 30; t < st.Triangles.size(); ++t) {
+        const float* c = st.Triangles[t].c;
+        EXPECT_EQ(c[axis], p);
+        EXPECT_EQ(c[3 + axis], p);
+        EXPECT_EQ(c[6 + axis], p);
+        const double u[3] = {c[3] - c[0], double(c[4]) - c[1], double(c[5]) - c[2]};
+        const double v[3] = {c[6] - c[0], double(c[7]) - c[1], double(c[8]) - c[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                             u[0] * v[1] - u[1] * v[0]};
+        EXPECT_EQ(n[axis] > 0.0, keepLower);
+        EXPECT_EQ(n[(axis + 1) % 3], 0.0);
+        EXPECT_EQ(n[(axis + 2) % 3], 0.0);
+      }
+      // The facet just before the cap is a kept mesh facet, not a cap facet.
+      const float* before = st.Triangles[st.Triangles.size() - 31].c;
+      EXPECT_FALSE(before[axis] == p && before[3 + axis] == p && before[6 + axis] == p);
+      EXPECT_TRUE(Closed(st.Triangles));
+      EXPECT_NEAR(SignedVolume(st.Triangles), keepLower ? double(p) : 1.0 - double(p), 1e-6);
+    }
+  }
+}
+
+TEST(CutMesh, SeparateLoopsAndHolesGetTheirOwnCaps) {
+  struct Case {
+    int axis;
+    float p;
+    std::size_t capFacets;
+  };
+  // x = 1.5 crosses the frame's two middle bars: two loops of 8 segments.
+  // z = 0.5 crosses the walls: an outer loop of 24 segments and a hole of 8.
+  const Case cases[] = {{0, 1.5f, 12}, {2, 0.5f, 28}};
+  for (const Case& c : cases) {
+    for (bool keepLower : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "axis " << c.axis << " keepLower " << keepLower);
+      const arrayOfT3p frame = Frame();
+      ASSERT_TRUE(Closed(frame));
+      ASSERT_NEAR(SignedVolume(frame), 8.0, 1e-12);
+      EngineState st = WithMesh(frame);
+      const Rows r = kRows[c.axis];
+      const std::size_t segments = CollectCutSegments(st, keepLower, c.p, r.x, r.y, r.z).size();
+      EXPECT_EQ(segments, c.capFacets + 4);
+      Cut(st, c.axis, keepLower, c.p);
+      std::size_t inPlane = 0;
+      for (const T3p& f : st.Triangles) {
+        if (f.c[c.axis] == c.p && f.c[3 + c.axis] == c.p && f.c[6 + c.axis] == c.p) ++inPlane;
+      }
+      EXPECT_EQ(inPlane, c.capFacets);
+      EXPECT_TRUE(Closed(st.Triangles));
+      EXPECT_NEAR(SignedVolume(st.Triangles), 4.0, 1e-6);
+    }
+  }
+}
+
+TEST(CutMesh, SharedEdgesStayBitIdenticalThroughRepeatedCuts) {
+  // Oblique edges, cut positions that no vertex hits: every crossing is
+  // interpolated, from both facets of its edge.
+  EngineState st = WithMesh(Sphere(9, 14));
+  ASSERT_TRUE(Closed(st.Triangles));
+  double volume = SignedVolume(st.Triangles);
+  ASSERT_GT(volume, 0.0);
+  const struct {
+    int axis;
+    bool keepLower;
+    float p;
+  } cuts[] = {{0, true, 0.61f}, {1, false, 0.37f}, {2, true, 0.7f}};
+  for (const auto& c : cuts) {
+    Cut(st, c.axis, c.keepLower, c.p);
+    EXPECT_TRUE(Closed(st.Triangles));
+    const double v = SignedVolume(st.Triangles);
+    EXPECT_GT(v, 0.0);
+    EXPECT_LT(v, volume);
+    volume = v;
+  }
+}
+
+TEST(CutMesh, BoxCutThreeTimesStaysClosed) {
+  EngineState st = WithMesh(Box(2));
+  Cut(st, 0, true, 0.3f);
+  Cut(st, 1, false, 0.6f);
+  Cut(st, 2, true, 0.5f);
+  EXPECT_TRUE(Closed(st.Triangles));
+  EXPECT_NEAR(SignedVolume(st.Triangles), 0.3 * 0.4 * 0.5, 1e-6);
+}
+
+TEST(CutMesh, EmptyListStaysEmpty) {
+  EngineState st;
+  EXPECT_EQ(CutMesh(st, true, 0.5f, 0, 1, 2), -1);
+  EXPECT_TRUE(st.WorkTriangles.empty());
+}
+
+bool SameFacet(const T3p& a, const T3p& b) {
+  for (int i = 0; i < 9; ++i) {
+    if (a.c[i] != b.c[i]) return false;
+  }
+  return true;
+}
+
+// Single facets cut across x at 0 (rows a, b, c = x, y, z).
+TEST(CutMesh, SingleFacetCases) {
+  struct Case {
+    const char* name;
+    T3p facet;
+    bool keepLower;
+    std::vector<T3p> kept;
+    std::size_t segments;
+  };
+  const T3p throughVertex = Facet({0, 0, 0}, {-1, 1, 0}, {1, 1, 0});
+  const T3p touching = Facet({0, 0, 0}, {-1, 0, 0}, {-1, 1, 0});
+  const T3p edgeBelow = Facet({0, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+  const T3p inPlane = Facet({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  const T3p degenerate = Facet({-1, 0, 0}, {1, 0, 0}, {1, 0, 0});
+  const Case cases[] = {
+      // The vertex on the plane becomes the second cut point.
+      {"vertex on plane", throughVertex, true, {Facet({-1, 1, 0}, {0, 1, 0}, {0, 0, 0})}, 1},
+      {"kept whole, touching", touching, true, {touching}, 0},
+      {"touching, other side", touching, false, {}, 0},
+      {"edge in plane, kept side", edgeBelow, true, {Facet({-1, 0, 0}, {0, 0, 0}, {0, 1, 0})}, 1},
+      {"edge in plane, other side", edgeBelow, false, {}, 0},
+      {"in plane, lower", inPlane, true, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 1},
+      {"in plane, upper", inPlane, false, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 1},
+      {"degenerate remainder", degenerate, true, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineState st = WithMesh({c.facet});
+    EXPECT_EQ(CollectCutSegments(st, c.keepLower, 0.0f, 0, 1, 2).size(), c.segments);
+    const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2);
+    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size()));
+    for (std::size_t k = 0; k < c.kept.size(); ++k) {
+      EXPECT_TRUE(SameFacet(st.WorkTriangles[k], c.kept[k]));
+    }
+  }
+}
+
+TEST(CutMesh, OnlyTheFirstSegmentFromAStartPointIsKept) {
+  // Both facets have an edge in the plane starting at the origin; facets are
+  // visited from the last, so the second facet's segment is the one kept.
+  EngineState st =
+      WithMesh({Facet({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}), Facet({0, 0, 0}, {0, 0, 1}, {-1, 0, 0})});
+  const auto segs = CollectCutSegments(st, true, 0.0f, 0, 1, 2);
+  ASSERT_EQ(segs.size(), 1u);
+  EXPECT_EQ(segs[0].endB, 0.0);
+  EXPECT_EQ(segs[0].endC, 1.0);
+  // Two segments make no cap: both facets kept, nothing added.
+  EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2), 1);
+}
+
+TEST(BuildCutPlaneNets, NetsSpanTheModelWithTenPercentMargins) {
+  EngineState st;
+  st.UncutExtentX = 2.0;
+  st.UncutExtentY = 4.0;
+  st.UncutExtentZ = 6.0;
+  st.CutNetZ[2][0][0] = -7.0;
+  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.0, 0.0, 0.0, true);
+  EXPECT_EQ(st.CutNetZ[2][0][0], -7.0);  // no flag, no net
+  st.CutPresent = {true, true, false};
+  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.5, 0.0, 0.0, true);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(st.CutNetX[0][r][c], 1.0);
+      EXPECT_EQ(st.CutNetY[1][r][c], 1.5);  // half the final position under Mirror
+    }
+  }
+  // X runs from -0.5 (the offset) to 2.0, widened by 10 % of 2.5 at each end.
+  EXPECT_DOUBLE_EQ(st.CutNetX[1][0][0], -0.75);
+  EXPECT_NEAR(st.CutNetX[1][0][3], 2.25, 1e-12);
+  EXPECT_DOUBLE_EQ(st.CutNetY[0][0][0], -0.4);
+  EXPECT_DOUBLE_EQ(st.CutNetZ[0][3][0], -0.6 + 3 * (7.2 * 0.3333333333333333));
+  EXPECT_EQ(st.CutNetZ[2][0][0], -7.0);
+}
+
+}  // namespace
+}  // namespace orvane
