@@ -1,0 +1,179 @@
+// STEP curve writer; see step_curves.h.
+//
+// Each curve is fitted, its control points are written, then its
+// B_SPLINE_CURVE_WITH_KNOTS instance in the line buffer. The presentation
+// instances that follow the curves sit at fixed offsets from W, the first
+// number after the last curve, and the closing block starts at W + 13.
+#include "export/step_curves.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/cubic_spline.h"
+
+namespace orvane {
+
+namespace {
+
+WriteResult Refuse(WriteErrorKind kind, const std::string& file, const char* reason) {
+  return WriteResult::Failure(kind, "cannot write \"" + file + "\": " + reason);
+}
+
+struct CurvePlan {
+  const char* Name;
+  bool Reversed;               // data point i is section point L - i
+  std::array<int, 4> Tangent;  // indices into SectionEndTangents: start x, y, end x, y
+};
+
+std::string Ref(int32_t n) {
+  std::string t;
+  AppendStepRef(t, n);
+  return t;
+}
+
+}  // namespace
+
+WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                             const std::string& FileName, const StepClock& When, std::string& out) {
+  out.clear();
+  const int32_t L = st.SectionLastIndex;
+  const int32_t E = st.LeadingEdgeIndex;
+  if (st.SectionX.empty() || st.SectionY.empty()) {
+    return Refuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+  }
+  // Each curve needs at least two points, and every index must be in range.
+  if (L < 1 || static_cast<std::size_t>(L) >= st.SectionX.size() ||
+      static_cast<std::size_t>(L) >= st.SectionY.size() ||
+      (Options.SplitSurface && (E < 1 || E >= L || L - E < 1))) {
+    return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                  "the section does not match its counts");
+  }
+  const double c = Options.ChordLength;
+  bool finite = st.GeometryFinite && std::isfinite(c);
+  for (double t : st.SectionEndTangents) finite = finite && std::isfinite(t);
+  for (int32_t i = 0; i <= L && finite; ++i) {
+    finite = std::isfinite(st.SectionX[i] * c) && std::isfinite(st.SectionY[i] * c);
+  }
+  if (!finite) {
+    return Refuse(WriteErrorKind::InvalidGeometry, FileName, "the section has non-finite values");
+  }
+
+  std::vector<CurvePlan> plans;
+  std::vector<int32_t> lastIndex;
+  if (Options.SplitSurface) {
+    plans = {{"UpperSrf", true, {1, 5, 0, 4}}, {"LowerSrf", false, {3, 7, 2, 6}}};
+    lastIndex = {E, E};
+  } else {
+    plans = {{"AirfoilC", false, {3, 7, 1, 5}}};
+    lastIndex = {st.SectionPointCount - 1};
+    if (lastIndex[0] != L) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                    "the section does not match its counts");
+    }
+  }
+
+  AppendStepHeader(out, FileName, When);
+  int32_t N = 0;
+  std::vector<int32_t> curves;
+  TCubicSpline fit;
+  const auto& T = st.SectionEndTangents;
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    const CurvePlan& plan = plans[k];
+    const int32_t n = lastIndex[k];
+    fit.LastPoint = n;
+    fit.Allocate();
+    for (int32_t i = 0; i <= n; ++i) {
+      const int32_t src = plan.Reversed ? L - i : i;
+      fit.DataX[i] = st.SectionX[src] * c;
+      fit.DataY[i] = st.SectionY[src] * c;
+    }
+    fit.Interpolate(T[plan.Tangent[0]], T[plan.Tangent[1]], T[plan.Tangent[2]], T[plan.Tangent[3]]);
+    if (!AllFinite(fit.CtrlX) || !AllFinite(fit.CtrlY) || !AllFinite(fit.Knot)) {
+      out.clear();
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                    "the fitted curve has non-finite values");
+    }
+
+    const int32_t P = N + 1;
+    for (int32_t i = 0; i <= n + 2; ++i) {
+      ++N;
+      out += Ref(N);
+      out += "=CARTESIAN_POINT('',(";
+      out += StepFloatToStr(fit.CtrlX[i]);
+      out += Options.XZPlane ? ",0.0," : ",";
+      out += StepFloatToStr(fit.CtrlY[i]);
+      out += Options.XZPlane ? "));\r\n" : ",0.0));\r\n";
+    }
+
+    ++N;
+    curves.push_back(N);
+    std::string line = Ref(N);
+    line += "=B_SPLINE_CURVE_WITH_KNOTS('";
+    line += plan.Name;
+    line += "'," + StepIntToStr(fit.Degree) + ",(";
+    for (int32_t i = 0; i <= n + 2; ++i) {
+      AppendStepRef(line, P + i);
+      if (i < n + 2) line += ',';
+      FlushStepLine(out, line);
+    }
+    line += "),.UNSPECIFIED.,";
+    FlushStepLine(out, line);
+    line += ".F.,.F.,";
+    FlushStepLine(out, line);
+    line += '(';
+    AppendStepKnotMultiplicities(out, line, fit.Knot, false);
+    line += "),(";
+    AppendStepKnotValues(out, line, fit.Knot, false);
+    line += "),.UNSPECIFIED.);";
+    out += line;
+    out += "\r\n";
+    fit.Clear();
+  }
+
+  // Unsplit, the slots that would name a second curve name the one curve.
+  const int32_t C0 = curves.front();
+  const int32_t C1 = curves.back();
+  const int32_t W = N + 1;
+  const auto row = [&](int32_t number, const std::string& text) {
+    out += Ref(number) + text + "\r\n";
+  };
+  row(W, "=SHAPE_REPRESENTATION_RELATIONSHIP('',''," + Ref(W + 31) + "," + Ref(W + 2) + ");");
+  row(W + 1, "=GEOMETRIC_CURVE_SET('curve_set_0',(" + Ref(C0) +
+                 (curves.size() > 1 ? "," + Ref(C1) : std::string()) + "));");
+  row(W + 2, "=GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION('wireframe_rep_0',(" +
+                 Ref(W + 1) + "," + Ref(W + 32) + ")," + Ref(W + 30) + ");");
+  row(W + 3, "=COLOUR_RGB('',0.,0.,0.);");
+  // A curve style must name its font: AP214 readers reject "$" there. The
+  // font instance goes after the closing block, so that every other number
+  // stays where the layout puts it.
+  const int32_t font = W + 13 + kStepClosingInstances;
+  row(W + 4, "=CURVE_STYLE('UpperSrf'," + Ref(font) + ",POSITIVE_LENGTH_MEASURE(0.02)," +
+                 Ref(W + 3) + ");");
+  row(W + 5, "=CURVE_STYLE('LowerSrf'," + Ref(font) + ",POSITIVE_LENGTH_MEASURE(0.02)," +
+                 Ref(W + 3) + ");");
+  row(W + 6, "=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(" + Ref(W + 9) + "," +
+                 Ref(W + 10) + ")," + Ref(W + 30) + ");");
+  row(W + 7, "=PRESENTATION_STYLE_ASSIGNMENT((" + Ref(W + 4) + "));");
+  row(W + 8, "=PRESENTATION_STYLE_ASSIGNMENT((" + Ref(W + 5) + "));");
+  row(W + 9, "=STYLED_ITEM('',(" + Ref(W + 7) + ")," + Ref(C0) + ");");
+  row(W + 10, "=STYLED_ITEM('',(" + Ref(W + 8) + ")," + Ref(C1) + ");");
+  row(W + 11, "=PRESENTATION_LAYER_ASSIGNMENT('Default','',(" + Ref(C0) + "));");
+  row(W + 12, "=PRESENTATION_LAYER_ASSIGNMENT('Default','',(" + Ref(C1) + "));");
+  AppendStepClosingBlock(out, W + 13,
+                         Ref(font) + "=DRAUGHTING_PRE_DEFINED_CURVE_FONT('continuous');");
+  return {};
+}
+
+WriteResult SaveStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                           const std::string& FileName, const StepClockSource& Clock) {
+  std::string bytes;
+  if (WriteResult formatted = FormatStepCurves(st, Options, FileName, Clock(), bytes);
+      !formatted.ok()) {
+    return formatted;
+  }
+  return WriteFileAtomically(FileName, bytes);
+}
+
+}  // namespace orvane
