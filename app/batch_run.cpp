@@ -10,6 +10,8 @@
 #include "export/dat_writer.h"
 #include "export/iges_curves.h"
 #include "export/iges_surfaces.h"
+#include "export/step_curves.h"
+#include "export/step_surfaces.h"
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
 
@@ -66,7 +68,6 @@ int BatchResult::ExitStatus() const {
     case BatchStatus::Invalid:
       return 1;
     case BatchStatus::NothingToWrite:
-    case BatchStatus::NotAvailable:
     case BatchStatus::Refused:
       return 2;
     case BatchStatus::BuildFailed:
@@ -153,11 +154,7 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
                     "\": format dat needs a 2D build (Mod3D and ModCutSection 0); nothing written");
   }
   const bool iges = format == "iges" || format == "igs";
-  if (format == "step" || format == "stp") {
-    return Fail(
-        BatchStatus::NotAvailable,
-        "\"" + FileName + "\": STEP export is not available in this version; nothing written");
-  }
+  const bool step = format == "step" || format == "stp";
 
   const OutputPathResult output = ResolveOutputPath(values.file, FileName, format);
   if (!output.ok)
@@ -181,6 +178,13 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
     options.SplitSurface = airfoil.SplitSurface;
     written = values.SurfaceBuild() ? SaveIgesSurfaces(st, output.path, options)
                                     : SaveIgesCurves(st, output.path, options);
+  } else if (step) {
+    StepCurveOptions options;
+    options.ChordLength = airfoil.ChordLength;
+    options.XZPlane = airfoil.XZPlane;
+    options.SplitSurface = airfoil.SplitSurface;
+    written = values.SurfaceBuild() ? SaveStepSurfaces(st, output.path)
+                                    : SaveStepCurves(st, options, output.path);
   }
   if (!written.ok()) {
     switch (written.kind) {

@@ -30,7 +30,6 @@ enum class BatchStatus {
   Invalid,         // a value failed; nothing built or written
   BuildFailed,     // the engine refused the build
   NothingToWrite,  // the format has nothing to write for this model, or is unknown
-  NotAvailable,    // the format's writer is not part of this version (STEP)
   Refused,         // the output path is unsafe or does not fit the format
   WriteFailed,     // the writer failed; the previous file is kept
 };

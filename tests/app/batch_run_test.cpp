@@ -194,7 +194,6 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
       {"stl after a 2D build", false, "stl", "model.stl", 2, "nothing written"},
       {"dat after a surface build", true, "dat", "model.dat", 2, "nothing written"},
       {"unknown format", true, "obj", "model.obj", 2, "unknown output format"},
-      {"STEP", false, "Stp", "model.step", 2, "not available"},
       {"missing folder", true, "stl", "no/such/model.stl", 3, "no/such/model.stl"},
   };
   for (const Case& c : cases) {
@@ -210,7 +209,7 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
 }
 
-TEST_F(BatchRunTest, IgesSurfacesAndCurves) {
+TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
   for (bool mode3D : {true, false}) {
     std::string text = Set(DefaultText(mode3D), "format", "Igs");
     text = Set(text, "file", "model.IGES");
@@ -220,6 +219,14 @@ TEST_F(BatchRunTest, IgesSurfacesAndCurves) {
     EXPECT_EQ(bytes[72], 'S');  // the first record is a start record
     EXPECT_EQ(bytes[80], '\n');
     fs::remove(dir_ / "model.IGES");
+
+    text = Set(Set(DefaultText(mode3D), "format", "Stp"), "file", "model.step");
+    ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
+    const std::string step = ReadAll(dir_ / "model.step");
+    EXPECT_EQ(step.rfind("ISO-10303-21;\r\n", 0), 0u);
+    EXPECT_NE(step.find(mode3D ? "B_SPLINE_SURFACE_WITH_KNOTS" : "B_SPLINE_CURVE_WITH_KNOTS"),
+              std::string::npos);
+    fs::remove(dir_ / "model.step");
   }
 }
 
