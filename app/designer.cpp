@@ -1,0 +1,684 @@
+// The designer's state and change handler; see designer.h.
+//
+// Manager3D applies the mode rules (visibility and enabled states of groups,
+// sliders and items), writes the group captions, records an undo snapshot,
+// fills BuildInputs from the state, builds, and writes the figures into the
+// info text, the status bar and the figure strip.
+#include "app/designer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/number_text.h"
+
+namespace orvane {
+
+namespace {
+
+using enum SliderId;
+
+constexpr std::array<std::string_view, kGroupCount> kGroupNames = {
+    "BoxPoints", "BoxTeau",    "BoxTeal",    "BoxThick",       "BoxCamber",
+    "BoxMdlr",   "BoxStretch", "BoxWingTip", "BoxFold",        "BoxCut",
+    "BoxCutSec", "BoxAOA",     "BoxFlip",    "BoxSpanSection", "BoxRotation"};
+
+constexpr std::array<SliderId, 6> kSet1 = {BarTX, BarTZ, BarKTc, BarKTt, BarVersus, BarNorm};
+constexpr std::array<SliderId, 6> kSet2 = {BarTX2, BarTZ2, BarKTc2, BarKTt2, BarVersus2, BarNorm2};
+
+// The sliders that undo and the legacy reader enable before setting them;
+// the change handler disables some of them again by mode.
+constexpr std::array<SliderId, 10> kReenabledSliders = {
+    BarRB1,       BarKTc,  BarKTt,  BarVersus,  BarNorm,
+    BarStretchYD, BarKTc2, BarKTt2, BarVersus2, BarNorm2};
+
+constexpr const char* kDegree = "\xC2\xB0";  // UTF-8 degree sign
+constexpr const char* kCrLf = "\r\n";
+
+std::string F7(double v) { return FormatNumber(v, "#######"); }
+std::string F3(double v) { return FormatNumber(v, "###"); }
+
+std::size_t At(SliderId id) { return static_cast<std::size_t>(id); }
+
+// Switches the change handler off for a scope and back to its previous state
+// at the exit, also when a build throws.
+class HandlerOff {
+ public:
+  explicit HandlerOff(bool& flag) : flag_(flag), saved_(flag) { flag_ = false; }
+  ~HandlerOff() { flag_ = saved_; }
+  HandlerOff(const HandlerOff&) = delete;
+  HandlerOff& operator=(const HandlerOff&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
+std::string_view GroupName(GroupBox group) { return kGroupNames[static_cast<std::size_t>(group)]; }
+
+WindowState::WindowState() {
+  for (int g = 0; g < kGroupCount; ++g) {
+    GroupVisible[static_cast<std::size_t>(g)] = true;
+    GroupCaption[static_cast<std::size_t>(g)] =
+        std::string(kGroupNames[static_cast<std::size_t>(g)]);
+  }
+  SliderVisible.fill(true);
+  for (SliderId id : kSet2) SliderVisible[At(id)] = false;
+  ItemEnabled.fill(true);
+}
+
+Designer::Designer() {
+  Params.ChangeHandler = [this](const ChangeSender& sender) { Manager3D(sender); };
+  Params.UpdatingEnabled = false;
+  MaxSubdivisions3D = Params.Bars.Max(BarNPX);
+  MaxSubdivisions2D = 5000;
+  Params.ReadBarsToParams();
+  ResetDimensionOverrides(Engine);
+  EnableBarSets(0);
+  Undo.Reset(TakeSnapshot());
+  Params.UpdatingEnabled = true;
+}
+
+void Designer::SetModelViews(ModelViews* views) {
+  views_ = views != nullptr ? views : &null_views_;
+}
+
+void Designer::StartUp() { Manager3D(ChangeSender::Nobody()); }
+
+ModelReadResult Designer::StartUpWithModelFile(const std::string& FileName) {
+  ModelReadResult r = OpenModelFile(FileName);
+  if (!r.ok()) {
+    StartUp();
+    return r;
+  }
+  Undo.Reset(TakeSnapshot());
+  RefreshUndoItems();
+  return r;
+}
+
+// --- Change sources --------------------------------------------------------
+
+void Designer::MoveSlider(SliderId id, int32_t position) {
+  if (!Params.Bars.Enabled(id) || !Window.SliderVisible[At(id)]) return;
+  if (Params.Bars.SetPosition(id, position)) Manager3D(ChangeSender::FromSlider(id));
+}
+
+void Designer::ClickModeItem(ModeItem item) {
+  using enum ModeItem;
+  if (!Window.Enabled(item)) return;
+  const ChangeSender sender = ChangeSender::FromModeItem(item);
+  switch (item) {
+    case Act3D:
+    case ActCut:
+    case ActMirror:
+    case ActCutSec:
+    case ActTunnel:
+    case ActBars:
+      Params.SetChecked(item, !Params.IsChecked(item));
+      Manager3D(sender);
+      break;
+    case ActWing:
+      Params.SetChecked(item, !Params.IsChecked(item));
+      RB2DChange();
+      Manager3D(sender);
+      break;
+    case ActLinear:
+    case ActElliptical:
+      if (!Params.Span1Enabled) return;
+      Params.SetChecked(item, true);
+      Params.pmiLChecked = item == ActLinear;
+      Manager3D(sender);
+      break;
+    case ActWireFrame:
+    case ActAxes:
+      Params.SetChecked(item, !Params.IsChecked(item));
+      break;
+  }
+}
+
+void Designer::SetRB2DChecked(bool checked) {
+  Params.RB3DChecked = !checked;
+  RB2DChange();
+}
+
+bool Designer::SetParamByTag(int32_t Tag, double Value) {
+  return Params.SetParamByTag(Tag, Value, ChangeSender::FromValueEdit(Tag));
+}
+
+bool Designer::SetMaxValue(SliderId id, int32_t value) {
+  int32_t limit = kMaxSubdivisionsLimit;
+  if (id == BarNPX) {
+    limit = SurfaceMode() ? kMaxSubdivisionsLimit : kMaxSubdivisions2DLimit;
+  } else if (id != BarMPX) {
+    return false;
+  }
+  if (value <= Params.Bars.Min(id) || value > limit) return false;
+  if (id == BarNPX) (SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D) = value;
+  SetBarMax(id, value);
+  return true;
+}
+
+void Designer::DialogAccepted() {
+  Params.Saved = false;
+  Manager3D(ChangeSender{ChangeSender::Kind::Other});
+}
+
+void Designer::Rebuild() { Manager3D(ChangeSender::Nobody()); }
+
+void Designer::ViewResized(int32_t width, int32_t height) {
+  ViewWidth = width;
+  ViewHeight = height;
+  if (!Is3D()) Rebuild();
+}
+
+void Designer::SetHidePanelBars(bool hidden) {
+  HidePanelBars = hidden;
+  if (!Is3D()) Rebuild();
+}
+
+void Designer::SetBarPosition(SliderId id, int32_t position) {
+  if (Params.Bars.SetPosition(id, position)) Manager3D(ChangeSender::FromSlider(id));
+}
+
+void Designer::SetBarMax(SliderId id, int32_t max) {
+  const int32_t before = Params.Bars.Position(id);
+  Params.Bars.SetMax(id, max);
+  if (Params.Bars.Position(id) != before) Manager3D(ChangeSender::FromSlider(id));
+}
+
+// --- Mode rules ------------------------------------------------------------
+
+void Designer::EnableBarSets(int32_t Mode) {
+  SliderBank& bars = Params.Bars;
+  switch (Mode) {
+    case 0:
+    case 1: {
+      const auto& hide = Mode == 0 ? kSet2 : kSet1;
+      const auto& show = Mode == 0 ? kSet1 : kSet2;
+      for (SliderId id : hide) Window.SliderVisible[At(id)] = false;
+      for (SliderId id : show) Window.SliderVisible[At(id)] = true;
+      break;
+    }
+    case 2:
+    case 3: {
+      const bool set2 = Mode == 3;
+      const bool active = P(set2 ? 32 : 10) >= 0.001 && P(set2 ? 33 : 11) > 0.004;
+      const auto& set = set2 ? kSet2 : kSet1;  // tx, tz, kc, kt, versus, norm
+      bars.SetEnabled(set[2], active);
+      bars.SetEnabled(set[3], active);
+      bars.SetEnabled(set[5], active);
+      bars.SetEnabled(set[4], active || Window.Visible(GroupBox::BoxFold));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Designer::ShowModellerStatus(int32_t SetNo) {
+  const bool set2 = SetNo == 2;
+  const int tx = set2 ? 32 : 10;
+  const int tz = set2 ? 33 : 11;
+  const int kc = set2 ? 34 : 12;
+  const int kt = set2 ? 35 : 13;
+  const int norm = set2 ? 37 : 15;
+  const SliderId versus = set2 ? BarVersus2 : BarVersus;
+  SetGroupCaption(GroupBox::BoxMdlr,
+                  "Mdlr: " + F7(P(tx)) + " ; " + F7(P(tz)) + " ; " + F7(P(kc)) + " ; " + F7(P(kt)) +
+                      " ; " + std::to_string(Params.Bars.Position(versus)) + " ; " + F7(P(norm)));
+}
+
+void Designer::RB2DChange() {
+  if (!Params.RB3DChecked && IsWing()) {
+    EnableBarSets(1);
+    EnableBarSets(3);
+    ShowModellerStatus(2);
+  } else {
+    EnableBarSets(0);
+    EnableBarSets(2);
+    ShowModellerStatus(3);
+  }
+}
+
+void Designer::Manager3D(const ChangeSender& Sender) {
+  using enum ModeItem;
+  using G = GroupBox;
+  if (!Params.UpdatingEnabled) return;
+  HandlerOff off(Params.UpdatingEnabled);
+  SliderBank& bars = Params.Bars;
+
+  Params.UpdateParamFromBar(Sender);
+  const bool is3D = Is3D();
+  const bool section = IsSection();
+  const bool surface = is3D || section;
+  const bool wing = IsWing();
+
+  Window.PanelGeoDatesVisible = is3D;
+  if (Window.ImgBoxVisible != !is3D) {
+    Window.ImgBoxVisible = !is3D;
+    Window.GLViewVisible = is3D;
+  }
+  SetGroupVisible(G::BoxFold, surface && wing);
+  SetGroupVisible(G::BoxFlip, wing);
+  SetItemEnabled(ActCut, surface);
+  SetItemEnabled(ActWireFrame, is3D);
+  SetItemEnabled(ActAxes, is3D);
+  Params.Span1Enabled = wing;
+  SetItemEnabled(ActTunnel, !surface);
+  SetItemEnabled(ActMirror, section && is3D);
+  if (!Window.Enabled(ActMirror)) Params.SetChecked(ActMirror, false);
+  SetGroupVisible(G::BoxCamber, !surface || wing);
+  Window.PanelWing23DEnabled = wing;
+  const bool set2 = !Params.RB3DChecked && wing;
+  EnableBarSets(set2 ? 3 : 2);
+  SetGroupVisible(G::BoxSpanSection, Window.Visible(G::BoxFold));
+  SetGroupVisible(G::BoxWingTip, Window.Visible(G::BoxFold));
+  SetGroupVisible(G::BoxCut, surface && Params.IsChecked(ActCut));
+  SetGroupVisible(G::BoxAOA, !surface);
+  SetGroupVisible(G::BoxCutSec, section);
+  bars.SetEnabled(BarRB1, surface && !wing);
+  bars.SetEnabled(BarStretchYF, surface);
+  bars.SetEnabled(BarStretchYD, bars.Enabled(BarKTc) && surface);
+  bars.SetEnabled(BarTypeSec2D, !is3D);
+  SetGroupVisible(G::BoxRotation, surface);
+  bars.SetEnabled(BarMPX, surface);
+  if (Window.Visible(G::BoxFlip)) {
+    SetGroupCaption(G::BoxFlip, "Flip Horizontal, Vertical: " +
+                                    std::to_string(bars.Position(BarFlipHorizontal)) + " ; " +
+                                    std::to_string(bars.Position(BarFlipVertical)));
+  }
+  Window.StatusText[1].clear();
+
+  if (!surface) {
+    SetBarMax(BarNPX, MaxSubdivisions2D);
+    SetGroupCaption(G::BoxPoints, "Panels: " + std::to_string(bars.Position(BarNPX)));
+  } else {
+    SetBarMax(BarCut, wing ? 2 : 4);
+    SetBarMax(BarNPX, MaxSubdivisions3D);
+    SetGroupCaption(G::BoxPoints, "Subdivisions: " + std::to_string(bars.Position(BarNPX)) + "x" +
+                                      std::to_string(bars.Position(BarMPX)));
+  }
+  WriteCaptions();
+
+  if (!Params.IsChecked(ActBars)) return;
+
+  PushUndo(Sender);
+  InfoText.clear();
+  LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
+  ++BuildCount;
+  ShowFigures();
+  if (ModelRebuilt) ModelRebuilt();
+}
+
+void Designer::WriteCaptions() {
+  using G = GroupBox;
+  const SliderBank& bars = Params.Bars;
+  SetGroupCaption(G::BoxTeau,
+                  "Edge Angle Upper: " + F7(P(2)) + kDegree + " ; " + F7(P(3)) + kDegree);
+  SetGroupCaption(G::BoxTeal,
+                  "Edge Angle Lower: " + F7(P(40)) + kDegree + " ; " + F7(P(41)) + kDegree);
+  if (bars.Enabled(BarRB1)) {
+    SetGroupCaption(G::BoxThick, "Thickness: " + F7(P(5)) + " ; " + F7(P(6)) + " ; " + F7(P(7)) +
+                                     " ; " + F7(P(8)));
+  } else {
+    SetGroupCaption(G::BoxThick, "Thickness: " + F7(P(5)) + " ; " + F7(P(7)) + " ; " + F7(P(8)));
+  }
+  SetGroupCaption(G::BoxCamber, "Camber: " + F7(P(9)));
+  ShowModellerStatus(!Params.RB3DChecked && IsWing() ? 2 : 3);
+  if (bars.Enabled(BarStretchYD)) {
+    SetGroupCaption(G::BoxStretch,
+                    "Stretch Y,Z,Y: " + F7(P(16)) + " ; " + F7(P(17)) + " ; " + F7(P(18)));
+  } else if (SurfaceMode()) {
+    SetGroupCaption(G::BoxStretch, "Stretch Y,Z: " + F7(P(16)) + " ; " + F7(P(17)));
+  } else {
+    SetGroupCaption(G::BoxStretch, "Stretch Y: " + F7(P(17)));
+  }
+  SetGroupCaption(G::BoxFold, "Fold X,Z: " + F7(P(20)) + " ; " + F7(P(21)));
+  SetGroupCaption(G::BoxSpanSection, "Span section: " + F7(P(31)));
+  SetGroupCaption(G::BoxWingTip,
+                  "Wing Tip Y,X,Z: " + F7(P(19)) + " ; " + F7(P(38)) + " ; " + F7(P(39)));
+  SetGroupCaption(G::BoxCut, "Cut: " + std::to_string(bars.Position(BarCut)));
+  SetGroupCaption(G::BoxAOA, "Angle of Attack: " + F7(P(30)) + kDegree);
+  SetGroupCaption(G::BoxRotation, "Rotation: " + std::to_string(bars.Position(BarRotation)));
+}
+
+BuildInputs Designer::CurrentBuildInputs() const {
+  using enum ModeItem;
+  const SliderBank& bars = Params.Bars;
+  BuildInputs in;
+  in.ChordwisePosition = bars.Position(BarNPX);
+  in.SpanwisePosition = bars.Position(BarMPX);
+  in.ViewWidth = ViewWidth;
+  in.ViewHeight = ViewHeight;
+  in.TypeSecX = bars.Position(BarTypeSecX);
+  in.TypeSecY = bars.Position(BarTypeSecY);
+  in.TypeSecZ = bars.Position(BarTypeSecZ);
+  in.TypeSec2D = bars.Position(BarTypeSec2D);
+  in.Versus = bars.Position(BarVersus);
+  in.Versus2 = bars.Position(BarVersus2);
+  in.Cut = bars.Position(BarCut);
+  in.Rotation = bars.Position(BarRotation);
+  in.SpanwiseMax = bars.Max(BarMPX);
+  in.Elliptical = Params.IsChecked(ActLinear) ? 0 : 1;
+  in.FlipVertical = bars.Position(BarFlipVertical);
+  in.FlipHorizontal = bars.Position(BarFlipHorizontal);
+  in.SplitSurface = Airfoil.SplitSurface ? 1 : 0;
+  in.CutSec = Params.IsChecked(ActCutSec);
+  in.CutMode = Params.IsChecked(ActCut);
+  in.Mirror = Params.IsChecked(ActMirror);
+  in.Tunnel = Params.IsChecked(ActTunnel);
+  in.Mode3D = Params.IsChecked(Act3D);
+  in.Wing = Params.IsChecked(ActWing);
+  in.Axes = Params.IsChecked(ActAxes);
+  in.csX = P(27);
+  in.csY = P(28);
+  in.csZ = P(29);
+  in.x0 = P(5);
+  in.y0 = P(9);
+  in.TeaUpper = P(2);
+  in.LeaUpper = P(3);
+  in.TeaLower = P(40);
+  in.LeaLower = P(41);
+  in.tx3 = P(10);
+  in.tz3 = P(11);
+  in.kc3 = P(12);
+  in.kt3 = P(13);
+  in.nm3 = P(15);
+  in.tx2 = P(32);
+  in.tz2 = P(33);
+  in.kc2 = P(34);
+  in.kt2 = P(35);
+  in.nm2 = P(37);
+  in.rb = P(6);
+  in.rc1 = P(7);
+  in.rc2 = P(8);
+  in.fY = P(16);
+  in.fZ = P(17);
+  in.dY = P(18);
+  in.foldX = P(20);
+  in.foldZ = P(21);
+  in.ss = P(31);
+  in.wty = P(19);
+  in.wtx = P(38);
+  in.wtz = P(39);
+  in.AOA = P(30);
+  in.UpperLeadingEdge = P(45);
+  in.UpperRoundedTrailingEdge = P(46);
+  in.LowerLeadingEdge = P(47);
+  in.LowerRoundedTrailingEdge = P(48);
+  return in;
+}
+
+void Designer::ShowFigures() {
+  double L = 0.0;
+  double W = 0.0;
+  double H = 0.0;
+  GetDimensions(Engine, L, W, H);
+  const double A = Engine.SurfaceArea;
+  const double V = Engine.Volume;
+  const auto& cg = Engine.CentreOfGravity;
+  if (!InfoText.empty()) InfoText += kCrLf;
+  InfoText += "Length-X= " + F3(L) + kCrLf + "Width-Y= " + F3(W) + kCrLf + "Height-Z= " + F3(H) +
+              kCrLf + "Surface area= " + F3(A) + kCrLf + "Volume= " + F3(V) + kCrLf +
+              "Center Gravity= " + F3(cg[0]) + " ; " + F3(cg[1]) + " ; " + F3(cg[2]);
+  if (Is3D()) {
+    SetGroupCaption(GroupBox::BoxCutSec,
+                    "Section: X = " + F7(P(27)) + " ; Y = " + F7(P(28)) + " ; Z = " + F7(P(29)));
+    Window.StatusText[1] =
+        " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
+    if (Params.IsChecked(ModeItem::ActAxes)) {
+      Window.LLength = " Length-X: " + F3(L) + " ";
+      Window.LWidth = " Width-Y: " + F3(W) + " ";
+      Window.LHeight = " Height-Z: " + F3(H) + " ";
+      Window.LSurfVol = " Surface area: " + F3(A) + " - Volume: " + F3(V);
+      if (V != 0.0) {
+        Window.LSurfVol += " - S/V: " + F3(A / V) + " - Center Gravity: " + F3(cg[0]) + " ; " +
+                           F3(cg[1]) + " ; " + F3(cg[2]);
+      }
+    }
+    UpdateViewScale();
+  } else if (Window.Visible(GroupBox::BoxCutSec)) {
+    switch (Params.Bars.Position(BarTypeSec2D)) {
+      case 0:
+        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(P(27) * L));
+        break;
+      case 1:
+        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(P(28) * W));
+        break;
+      default:
+        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(P(29) * H));
+        break;
+    }
+  }
+}
+
+void Designer::UpdateViewScale() {
+  const EngineState& e = Engine;
+  const double m =
+      std::max({1.0, e.ExtentX, e.ExtentY, e.ExtentZ, e.LengthXOverride, e.WidthYOverride,
+                e.HeightZOverride, e.UncutExtentX, e.UncutExtentY, e.UncutExtentZ});
+  ViewScale = static_cast<float>(1.0 / m);
+  for (std::size_t i = 0; i < 3; ++i) ViewCentre[i] = static_cast<float>(e.CentreOfGravity[i]);
+}
+
+// --- Undo ------------------------------------------------------------------
+
+UndoSnapshot Designer::TakeSnapshot() const {
+  using enum ModeItem;
+  UndoSnapshot s;
+  s.ParamByTag = Params.ParamByTag;
+  for (const SliderSpec& spec : SliderTable())
+    s.Positions[At(spec.Id)] = Params.Bars.Position(spec.Id);
+  s.SetFlag(UndoFlag::HidePanelBars, HidePanelBars);
+  s.SetFlag(UndoFlag::WireFrame, Params.IsChecked(ActWireFrame));
+  s.SetFlag(UndoFlag::Axes, Params.IsChecked(ActAxes));
+  s.SetFlag(UndoFlag::Mode3D, Params.IsChecked(Act3D));
+  s.SetFlag(UndoFlag::Cut, Params.IsChecked(ActCut));
+  s.SetFlag(UndoFlag::Mirror, Params.IsChecked(ActMirror));
+  s.SetFlag(UndoFlag::CutSec, Params.IsChecked(ActCutSec));
+  s.SetFlag(UndoFlag::Wing, Params.IsChecked(ActWing));
+  s.SetFlag(UndoFlag::Bars, Params.IsChecked(ActBars));
+  s.SetFlag(UndoFlag::Tunnel, Params.IsChecked(ActTunnel));
+  s.SetFlag(UndoFlag::Elliptical, !Params.IsChecked(ActLinear));
+  s.SetFlag(UndoFlag::Wing3D, Params.RB3DChecked);
+  s.LengthXOverride = Engine.LengthXOverride;
+  s.WidthYOverride = Engine.WidthYOverride;
+  s.HeightZOverride = Engine.HeightZOverride;
+  s.ChordLength = Airfoil.ChordLength;
+  s.KeepProportions = Engine.KeepProportions != 0;
+  s.XZPlane = Airfoil.XZPlane;
+  s.SplitSurface = Airfoil.SplitSurface;
+  s.StatusText = CutStatusText(Window.StatusText[0]);
+  return s;
+}
+
+void Designer::RefreshUndoItems() {
+  Window.UndoEnabled = Undo.CanUndo();
+  Window.RedoEnabled = Undo.CanRedo();
+}
+
+void Designer::PushUndo(const ChangeSender& Sender) {
+  if (Sender.kind != ChangeSender::Kind::None) Undo.Push(TakeSnapshot());
+  RefreshUndoItems();
+}
+
+void Designer::RestoreSnapshot(const UndoSnapshot& s) {
+  using enum ModeItem;
+  Params.ParamByTag = s.ParamByTag;
+  HidePanelBars = s.Flag(UndoFlag::HidePanelBars);
+  Params.SetChecked(ActWireFrame, s.Flag(UndoFlag::WireFrame));
+  Params.SetChecked(ActAxes, s.Flag(UndoFlag::Axes));
+  Params.SetChecked(Act3D, s.Flag(UndoFlag::Mode3D));
+  Params.SetChecked(ActCut, s.Flag(UndoFlag::Cut));
+  Params.SetChecked(ActMirror, s.Flag(UndoFlag::Mirror));
+  Params.SetChecked(ActCutSec, s.Flag(UndoFlag::CutSec));
+  Params.SetChecked(ActWing, s.Flag(UndoFlag::Wing));
+  Params.SetChecked(ActBars, s.Flag(UndoFlag::Bars));
+  Params.SetChecked(ActTunnel, s.Flag(UndoFlag::Tunnel));
+  const bool elliptical = s.Flag(UndoFlag::Elliptical);
+  Params.SetChecked(ActLinear, !elliptical);
+  Params.pmiLChecked = !elliptical;
+  Params.RB3DChecked = s.Flag(UndoFlag::Wing3D);
+  // The restored mode's maximum first, so that a 2D panel count above the
+  // 3D maximum is not clamped on its way back.
+  SetBarMax(BarNPX, SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D);
+  for (SliderId id : kReenabledSliders) Params.Bars.SetEnabled(id, true);
+  for (const SliderSpec& spec : SliderTable()) SetBarPosition(spec.Id, s.Positions[At(spec.Id)]);
+  Engine.LengthXOverride = s.LengthXOverride;
+  Engine.WidthYOverride = s.WidthYOverride;
+  Engine.HeightZOverride = s.HeightZOverride;
+  Airfoil.ChordLength = s.ChordLength;
+  Engine.KeepProportions = s.KeepProportions ? 1 : 0;
+  Airfoil.XZPlane = s.XZPlane;
+  Airfoil.SplitSurface = s.SplitSurface;
+  Window.StatusText[0] = s.StatusText;
+}
+
+bool Designer::StepUndo(int32_t Step) {
+  const UndoSnapshot* s = Undo.Step(Step);
+  if (s == nullptr) return false;
+  {
+    HandlerOff off(Params.UpdatingEnabled);
+    SetBarMax(BarCut, 4);
+    RestoreSnapshot(*s);
+    Params.Saved = false;
+  }
+  Manager3D(ChangeSender::Nobody());
+  RefreshUndoItems();
+  return true;
+}
+
+// --- Files -----------------------------------------------------------------
+
+void Designer::NewModel() {
+  {
+    HandlerOff off(Params.UpdatingEnabled);
+    CurrentFileName.clear();
+    EnableBarSets(0);
+    Window.StatusText[0].clear();
+    Caption = std::string(kWindowTitle);
+    ResetDimensionOverrides(Engine);
+    Airfoil = AirfoilOptions{};
+    Params.ResetBars();
+    Params.ReadBarsToParams();
+  }
+  Manager3D(ChangeSender{ChangeSender::Kind::Other});
+  Params.Saved = true;
+}
+
+ModelReadResult Designer::OpenModelFile(const std::string& FileName) {
+  const ModelFileDecode decoded = ReadModelFileContents(FileName);
+  if (decoded.result.ok()) ApplyModelFile(decoded.contents, FileName);
+  return decoded.result;
+}
+
+ModelReadResult Designer::OpenModel(const std::string& FileName) {
+  ModelReadResult r = OpenModelFile(FileName);
+  if (r.ok()) {
+    PushUndo(ChangeSender{ChangeSender::Kind::Other});
+    Params.Saved = true;
+  }
+  return r;
+}
+
+void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& FileName) {
+  using enum ModeItem;
+  {
+    HandlerOff off(Params.UpdatingEnabled);
+    SliderBank& bars = Params.Bars;
+    SetBarMax(BarCut, 4);
+    if (c.Layout == ModelFileLayout::Legacy) {
+      ResetDimensionOverrides(Engine);
+      Params.ResetBars();
+      Params.ReadBarsToParams();
+      for (SliderId id : kReenabledSliders) bars.SetEnabled(id, true);
+      bars.SetEnabled(BarMPX, true);
+    }
+    for (ModeItem item : {ActWing, Act3D, ActCut, ActCutSec, ActMirror}) {
+      if (const auto& v = c.Checks[static_cast<std::size_t>(item)]) Params.SetChecked(item, *v);
+    }
+    if (c.Elliptical) {
+      Params.SetChecked(ActLinear, !*c.Elliptical);
+      Params.pmiLChecked = !*c.Elliptical;
+    }
+    // The stored maximum becomes the limit of the file's mode; one outside
+    // (minimum, "Set Max Value" limit] is ignored, and the mode's own limit
+    // applies, so that a stored position is not clamped by the old mode.
+    const bool surface = SurfaceMode();
+    int32_t& limit = surface ? MaxSubdivisions3D : MaxSubdivisions2D;
+    const int32_t npxCeiling = surface ? kMaxSubdivisionsLimit : kMaxSubdivisions2DLimit;
+    if (c.ChordwiseMax && *c.ChordwiseMax > bars.Min(BarNPX) && *c.ChordwiseMax <= npxCeiling) {
+      limit = *c.ChordwiseMax;
+    }
+    SetBarMax(BarNPX, limit);
+    if (c.SpanwiseMax && *c.SpanwiseMax > bars.Min(BarMPX) &&
+        *c.SpanwiseMax <= kMaxSubdivisionsLimit) {
+      SetBarMax(BarMPX, *c.SpanwiseMax);
+    }
+    for (const SliderSpec& s : SliderTable()) {
+      if (const auto& p = c.Positions[At(s.Id)]) SetBarPosition(s.Id, *p);
+    }
+    for (int tag = 0; tag < kParamCount; ++tag) {
+      const std::optional<double>& stored = c.Params[static_cast<std::size_t>(tag)];
+      double& entry = Params.ParamByTag[static_cast<std::size_t>(tag)];
+      if (const std::optional<SliderId> id = RealSliderOfTag(tag)) {
+        if (!c.Positions[At(*id)] && !stored) continue;
+        entry = stored && ValidSliderValue(*id, *stored) ? *stored : bars.Value(*id);
+      } else if (stored && std::isfinite(*stored)) {
+        const bool factor = tag >= kTagUpperLeadingEdge && tag <= kTagLowerRoundedTrailingEdge;
+        if (!factor || (*stored >= 0.0 && *stored <= 1.0)) entry = *stored;
+      }
+    }
+    if (c.KeepProportions) Engine.KeepProportions = *c.KeepProportions ? 1 : 0;
+    if (c.XZPlane) Airfoil.XZPlane = *c.XZPlane;
+    if (c.SplitSurface) Airfoil.SplitSurface = *c.SplitSurface;
+    if (c.Overrides[0]) Engine.LengthXOverride = ValidOverride(*c.Overrides[0]);
+    if (c.Overrides[1]) Engine.WidthYOverride = ValidOverride(*c.Overrides[1]);
+    if (c.Overrides[2]) Engine.HeightZOverride = ValidOverride(*c.Overrides[2]);
+    if (c.ChordLength && std::isfinite(*c.ChordLength) && *c.ChordLength > 0.0) {
+      Airfoil.ChordLength = *c.ChordLength;
+    }
+    if (c.Layout != ModelFileLayout::Current) {
+      // One pair of edge angles: half of it on each side.
+      ParamArray& p = Params.ParamByTag;
+      p[2] *= 0.5;
+      SetBarPosition(BarTEAU, static_cast<int32_t>(std::nearbyint(p[2] * 100.0)));
+      p[3] *= 0.5;
+      SetBarPosition(BarLEAU, static_cast<int32_t>(std::nearbyint(p[3] * 100.0)));
+      p[40] = p[2];
+      SetBarPosition(BarTEAL, bars.Position(BarTEAU));
+      p[41] = p[3];
+      SetBarPosition(BarLEAL, bars.Position(BarLEAU));
+    }
+    CurrentFileName = FileName;
+    SetCaptionForFile(FileName);
+  }
+  Manager3D(ChangeSender::Nobody());
+}
+
+WriteResult Designer::SaveModelAs(const std::string& FileName) {
+  WriteResult r = WriteModelFile(FileName, Params, Engine, Airfoil);
+  if (r.ok()) {
+    Params.Saved = true;
+    CurrentFileName = FileName;
+  }
+  SetCaptionForFile(FileName);
+  return r;
+}
+
+WriteResult Designer::SaveModel() {
+  if (CurrentFileName.empty()) {
+    return WriteResult::Failure(WriteErrorKind::Io, "the model has no file name yet");
+  }
+  WriteResult r = WriteModelFile(CurrentFileName, Params, Engine, Airfoil);
+  if (r.ok()) Params.Saved = true;
+  return r;
+}
+
+void Designer::SetCaptionForFile(const std::string& FileName) {
+  Caption = std::string(kWindowTitle) + " - " + std::filesystem::path(FileName).stem().string();
+}
+
+}  // namespace orvane

@@ -1,0 +1,212 @@
+// The designer window's state and behaviour without a widget toolkit.
+//
+// Designer owns the whole design state: the parameter set with the sliders
+// and mode items (DesignerParams), the engine's model (EngineState), the
+// airfoil options, the undo history, the current file name and caption, the
+// info text, and WindowState: group captions and visibility, slider
+// visibility, item enabled states, status texts and figure labels. The
+// window projects this state into its widgets (with their signals blocked)
+// and turns every user action into one call here.
+//
+// Changes arrive with an explicit sender (ChangeSender). Manager3D ignores
+// changes while UpdatingEnabled is off: code that sets sliders switches it
+// off, so that positions set or clamped from code do not start a second run.
+// A sender of kind None rebuilds without recording an undo step; every other
+// sender records one (when "Enable ScrollBar" is checked).
+//
+// Sliders behave as scroll bars: setting a position or a maximum from code
+// clamps the position into the range and reports a change to Manager3D when
+// the position moves (a no-op while UpdatingEnabled is off).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/airfoil_options.h"
+#include "app/model_file.h"
+#include "app/param_set.h"
+#include "app/undo_history.h"
+#include "geometry/build_model.h"
+#include "geometry/engine_state.h"
+#include "geometry/model_views.h"
+
+namespace orvane {
+
+// The slider groups, top to bottom.
+enum class GroupBox : int {
+  BoxPoints,
+  BoxTeau,
+  BoxTeal,
+  BoxThick,
+  BoxCamber,
+  BoxMdlr,
+  BoxStretch,
+  BoxWingTip,
+  BoxFold,
+  BoxCut,
+  BoxCutSec,
+  BoxAOA,
+  BoxFlip,
+  BoxSpanSection,
+  BoxRotation,
+};
+inline constexpr int kGroupCount = 15;
+std::string_view GroupName(GroupBox group);
+
+inline constexpr std::string_view kWindowTitle = "orvane";
+inline constexpr int32_t kMaxSubdivisions2DLimit = 10000;  // "Set Max Value" in 2D mode
+inline constexpr int32_t kMaxSubdivisionsLimit = 2000;     // in surface mode, and for BarMPX
+
+// Everything the window shows besides slider positions, ranges, enabled
+// states and check marks (those live in DesignerParams).
+struct WindowState {
+  WindowState();
+
+  std::array<bool, kGroupCount> GroupVisible{};
+  std::array<std::string, kGroupCount> GroupCaption{};  // the group names until the first run
+  std::array<bool, kSliderCount> SliderVisible{};       // modeller set 2 hidden at start
+  std::array<bool, kModeItemCount> ItemEnabled{};
+  bool PanelWing23DEnabled = false;
+  bool PanelGeoDatesVisible = true;  // the figure strip above the 3D view
+  bool ImgBoxVisible = false;        // the 2D paint box
+  bool GLViewVisible = true;         // the 3D view
+  bool UndoEnabled = false;
+  bool RedoEnabled = false;
+  std::array<std::string, 2> StatusText{};
+  std::string LLength;
+  std::string LWidth;
+  std::string LHeight;
+  std::string LSurfVol;
+
+  bool Visible(GroupBox g) const { return GroupVisible[static_cast<std::size_t>(g)]; }
+  const std::string& Caption(GroupBox g) const { return GroupCaption[static_cast<std::size_t>(g)]; }
+  bool Enabled(ModeItem item) const { return ItemEnabled[static_cast<std::size_t>(item)]; }
+};
+
+class Designer {
+ public:
+  // The state of a created window before its first build: sliders read into
+  // the parameter set, overrides reset, undo slot 0 stored.
+  Designer();
+  Designer(const Designer&) = delete;
+  Designer& operator=(const Designer&) = delete;
+
+  DesignerParams Params;
+  EngineState Engine;
+  AirfoilOptions Airfoil;
+  WindowState Window;
+  UndoHistory Undo;
+  std::string CurrentFileName;
+  std::string Caption{kWindowTitle};  // window and application title
+  std::string InfoText;
+  bool HidePanelBars = false;  // "Hide Panel Bars"
+  int32_t MaxSubdivisions2D = 5000;
+  int32_t MaxSubdivisions3D = 64;
+  int32_t ViewWidth = 800;  // size of the 2D paint box
+  int32_t ViewHeight = 600;
+  float ViewScale = 1.0f;  // 3D view scale and centre after the last 3D build
+  std::array<float, 3> ViewCentre{};
+  BuildResult LastBuild;
+  int64_t BuildCount = 0;  // builds so far
+
+  // Called after every build: the window repaints the 2D view, or uploads the
+  // mesh and repaints the 3D view.
+  std::function<void()> ModelRebuilt;
+
+  // The 2D views are drawn through views (none until set); it must outlive
+  // the designer or be replaced.
+  void SetModelViews(ModelViews* views);
+
+  // Start-up without a model file: builds from the sliders.
+  void StartUp();
+  // Start-up with a model file: opens it, and slot 0 of the history holds
+  // the opened model. On failure the default model is built and the error
+  // returned.
+  ModelReadResult StartUpWithModelFile(const std::string& FileName);
+
+  // --- Change sources -----------------------------------------------------
+  // The user moved a slider (ignored when it is disabled or hidden).
+  void MoveSlider(SliderId id, int32_t position);
+  // The user clicked a mode item: check items toggle, the span items check
+  // themselves; then the item's handler runs. Disabled items do nothing.
+  void ClickModeItem(ModeItem item);
+  // The "2D" / "3D" radio buttons of the modeller panel.
+  void SetRB2DChecked(bool checked);
+  // A typed, pasted or dialog value (value popup, tangent factors).
+  bool SetParamByTag(int32_t Tag, double Value);
+  // "Set Max Value" on BarNPX or BarMPX; refused values return false.
+  bool SetMaxValue(SliderId id, int32_t value);
+  // The dimensions or airfoil dialog ended with OK after changing the state.
+  void DialogAccepted();
+  // Rebuilds from the current state without recording an undo step.
+  void Rebuild();
+  // The paint box was resized: 2D views are redrawn at the new size.
+  void ViewResized(int32_t width, int32_t height);
+  // "Hide Panel Bars" checked or unchecked: 2D views are redrawn.
+  void SetHidePanelBars(bool hidden);
+
+  // --- Undo ------------------------------------------------------------------
+  bool UndoStep() { return StepUndo(-1); }
+  bool RedoStep() { return StepUndo(+1); }
+  // Restores the snapshot Step away when it lies in 0..UndoTop, marks the
+  // model modified and rebuilds; otherwise returns false and changes nothing.
+  bool StepUndo(int32_t Step);
+  UndoSnapshot TakeSnapshot() const;
+
+  // --- Files -----------------------------------------------------------------
+  // "New": the new-model defaults (the history, the subdivision sliders and
+  // the view items keep their state).
+  void NewModel();
+  // Reads, decodes and applies a model file and rebuilds. A file that fails
+  // changes nothing (the file name and caption included).
+  ModelReadResult OpenModelFile(const std::string& FileName);
+  // Open and drop: OpenModelFile, then one undo step, and the model counts
+  // as saved.
+  ModelReadResult OpenModel(const std::string& FileName);
+  // Save As with the model filter: writes atomically; on success the model is
+  // saved under that name. The caption follows the chosen name either way.
+  WriteResult SaveModelAs(const std::string& FileName);
+  // Save: under the current name (false when there is none: ask for one).
+  bool HasFileName() const { return !CurrentFileName.empty(); }
+  WriteResult SaveModel();
+  // Caption after Save As of any kind: title + " - " + the file's stem.
+  void SetCaptionForFile(const std::string& FileName);
+
+  // --- The change handler and its parts ---------------------------------------
+  void Manager3D(const ChangeSender& Sender);
+  BuildInputs CurrentBuildInputs() const;
+  bool Is3D() const { return Params.IsChecked(ModeItem::Act3D); }
+  bool IsSection() const { return Params.IsChecked(ModeItem::ActCutSec); }
+  bool SurfaceMode() const { return Is3D() || IsSection(); }
+  bool IsWing() const { return Params.IsChecked(ModeItem::ActWing); }
+
+ private:
+  void SetBarPosition(SliderId id, int32_t position);
+  void SetBarMax(SliderId id, int32_t max);
+  void EnableBarSets(int32_t Mode);
+  void ShowModellerStatus(int32_t SetNo);
+  void RB2DChange();
+  void WriteCaptions();
+  void ShowFigures();
+  void UpdateViewScale();
+  void PushUndo(const ChangeSender& Sender);
+  void RefreshUndoItems();
+  void RestoreSnapshot(const UndoSnapshot& s);
+  void ApplyModelFile(const ModelFileContents& c, const std::string& FileName);
+  void SetGroupVisible(GroupBox g, bool v) { Window.GroupVisible[static_cast<std::size_t>(g)] = v; }
+  void SetGroupCaption(GroupBox g, std::string text) {
+    Window.GroupCaption[static_cast<std::size_t>(g)] = std::move(text);
+  }
+  void SetItemEnabled(ModeItem item, bool e) {
+    Window.ItemEnabled[static_cast<std::size_t>(item)] = e;
+  }
+  double P(int tag) const { return Params.ParamByTag[static_cast<std::size_t>(tag)]; }
+
+  NullModelViews null_views_;
+  ModelViews* views_ = &null_views_;
+};
+
+}  // namespace orvane

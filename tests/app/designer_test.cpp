@@ -1,0 +1,319 @@
+// The designer's change handler: captions, the info text, the "Enable
+// ScrollBar" switch, the build arguments taken from the state, and the
+// rebuilds that record no undo step.
+#include "app/designer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/number_text.h"
+
+namespace orvane {
+namespace {
+
+using enum SliderId;
+using G = GroupBox;
+
+void StartIn(Designer& d, bool mode3D, bool section, bool wing) {
+  d.Params.SetChecked(ModeItem::Act3D, mode3D);
+  d.Params.SetChecked(ModeItem::ActCutSec, section);
+  d.Params.SetChecked(ModeItem::ActWing, wing);
+  d.StartUp();
+}
+
+TEST(Designer, CaptionsAtTheDefaults) {
+  const std::map<G, std::string> common = {
+      {G::BoxTeau, "Edge Angle Upper: 22° ; 0°"},
+      {G::BoxTeal, "Edge Angle Lower: 22° ; 0°"},
+      {G::BoxCamber, "Camber: 0"},
+      {G::BoxMdlr, "Mdlr: 0 ; 0.004 ; 0.1 ; 0 ; 0 ; 0.5"},
+      {G::BoxWingTip, "Wing Tip Y,X,Z: 0 ; 0 ; 0"},
+      {G::BoxFold, "Fold X,Z: 0 ; 0"},
+      {G::BoxCut, "Cut: 1"},
+      {G::BoxAOA, "Angle of Attack: 0°"},
+      {G::BoxSpanSection, "Span section: 1"},
+      {G::BoxRotation, "Rotation: 0"},
+  };
+  const std::string thick4 = "Thickness: 0.0575 ; 0.9815 ; 0.9815 ; 0.9815";
+  const std::string thick3 = "Thickness: 0.0575 ; 0.9815 ; 0.9815";
+  const std::string flip = "Flip Horizontal, Vertical: 0 ; 0";
+  struct Row {
+    bool mode3D, section, wing;
+    std::string points, thickness, stretch, cutSec, flip;
+  };
+  const Row rows[] = {
+      {false, false, false, "Panels: 40", thick3, "Stretch Y: 1", "BoxCutSec", "BoxFlip"},
+      {false, false, true, "Panels: 40", thick3, "Stretch Y: 1", "BoxCutSec", flip},
+      {true, false, false, "Subdivisions: 40x40", thick4, "Stretch Y,Z: 1 ; 1",
+       "Section: X = 1 ; Y = 1 ; Z = 1", "BoxFlip"},
+      {true, false, true, "Subdivisions: 40x40", thick3, "Stretch Y,Z: 1 ; 1",
+       "Section: X = 1 ; Y = 1 ; Z = 1", flip},
+      {true, true, false, "Subdivisions: 40x40", thick4, "Stretch Y,Z: 1 ; 1",
+       "Section: X = 1 ; Y = 1 ; Z = 1", "BoxFlip"},
+      {true, true, true, "Subdivisions: 40x40", thick3, "Stretch Y,Z: 1 ; 1",
+       "Section: X = 1 ; Y = 1 ; Z = 1", flip},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << "3D " << r.mode3D << " section " << r.section << " wing " << r.wing);
+    Designer d;
+    StartIn(d, r.mode3D, r.section, r.wing);
+    for (const auto& [group, caption] : common)
+      EXPECT_EQ(d.Window.Caption(group), caption) << GroupName(group);
+    EXPECT_EQ(d.Window.Caption(G::BoxPoints), r.points);
+    EXPECT_EQ(d.Window.Caption(G::BoxThick), r.thickness);
+    EXPECT_EQ(d.Window.Caption(G::BoxStretch), r.stretch);
+    EXPECT_EQ(d.Window.Caption(G::BoxCutSec), r.cutSec);
+    EXPECT_EQ(d.Window.Caption(G::BoxFlip), r.flip);
+  }
+}
+
+TEST(Designer, SectionCaptionWithout3DUsesTheDimensions) {
+  Designer d;
+  StartIn(d, false, true, false);
+  // The figures are those of the build just made (the cut shortens the model).
+  double L = 0, W = 0, H = 0;
+  d.MoveSlider(BarCutSecX, 500);
+  GetDimensions(d.Engine, L, W, H);
+  ASSERT_GT(L, 0.0);
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "YZ Section: X = " + FormatNumber(0.5 * L, "#######"));
+  d.MoveSlider(BarTypeSec2D, 1);
+  GetDimensions(d.Engine, L, W, H);
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "XZ Section: Y = " + FormatNumber(W, "#######"));
+  d.MoveSlider(BarTypeSec2D, 2);
+  GetDimensions(d.Engine, L, W, H);
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "XY Section: Z = " + FormatNumber(H, "#######"));
+}
+
+TEST(Designer, CaptionsFollowModellerAndStretch) {
+  Designer d;
+  d.StartUp();
+  d.MoveSlider(BarTX, 1500);
+  d.MoveSlider(BarTZ, 250);
+  d.MoveSlider(BarVersus, 1);
+  EXPECT_EQ(d.Window.Caption(G::BoxMdlr), "Mdlr: 1.5 ; 0.25 ; 0.1 ; 0 ; 1 ; 0.5");
+  EXPECT_EQ(d.Window.Caption(G::BoxStretch), "Stretch Y,Z,Y: 1 ; 1 ; 1");
+  d.MoveSlider(BarAOA, -1234);
+  EXPECT_EQ(d.Window.Caption(G::BoxAOA), "Angle of Attack: -12.34°");
+}
+
+TEST(Designer, InfoTextAndFigures) {
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.InfoText,
+            "Length-X= 1\r\nWidth-Y= 0.173\r\nHeight-Z= 0.173\r\nSurface area= 0.389\r\n"
+            "Volume= 0.013\r\nCenter Gravity= 0.511 ; 0.086 ; 0.086");
+  EXPECT_EQ(d.Window.StatusText[1], " 3120 triangles");
+  EXPECT_EQ(d.Window.LLength, " Length-X: 1 ");
+  EXPECT_EQ(d.Window.LWidth, " Width-Y: 0.173 ");
+  EXPECT_EQ(d.Window.LHeight, " Height-Z: 0.173 ");
+  EXPECT_EQ(d.Window.LSurfVol,
+            " Surface area: 0.389 - Volume: 0.013 - S/V: 28.886 - Center Gravity: 0.511 ; 0.086 ; "
+            "0.086");
+  EXPECT_FLOAT_EQ(d.ViewScale, 1.0f);
+}
+
+TEST(Designer, LabelsKeepTheLastFiguresWithoutAxes) {
+  Designer d;
+  d.StartUp();
+  const std::string before = d.Window.LSurfVol;
+  d.ClickModeItem(ModeItem::ActAxes);
+  d.MoveSlider(BarX0, 1500);
+  EXPECT_EQ(d.Window.LSurfVol, before);
+  EXPECT_NE(d.InfoText.find("Height-Z= "), std::string::npos);
+}
+
+TEST(Designer, InfoTextIn2DFollowsTheSectionBlock) {
+  Designer d;
+  StartIn(d, false, false, false);
+  const std::size_t at = d.InfoText.find("Length-X= ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string tail = d.InfoText.substr(at);
+  EXPECT_EQ(tail.rfind("Length-X= ", 0), 0u);
+  EXPECT_NE(tail.find("\r\nCenter Gravity= "), std::string::npos);
+  EXPECT_EQ(d.Window.StatusText[1], "");
+}
+
+TEST(Designer, DisabledScrollBarsUpdateCaptionsOnly) {
+  Designer d;
+  d.StartUp();
+  d.ClickModeItem(ModeItem::ActBars);  // uncheck
+  const int64_t builds = d.BuildCount;
+  const int32_t undoIndex = d.Undo.UndoIndex();
+  d.MoveSlider(BarTEAU, 3000);
+  EXPECT_EQ(d.Window.Caption(G::BoxTeau), "Edge Angle Upper: 30° ; 0°");
+  EXPECT_TRUE(d.SetParamByTag(3, 12.5));
+  EXPECT_EQ(d.Window.Caption(G::BoxTeau), "Edge Angle Upper: 30° ; 12.5°");
+  EXPECT_EQ(d.BuildCount, builds);
+  EXPECT_EQ(d.Undo.UndoIndex(), undoIndex);
+  d.ClickModeItem(ModeItem::ActBars);  // check again: one build with the new values
+  EXPECT_EQ(d.BuildCount, builds + 1);
+  EXPECT_EQ(d.CurrentBuildInputs().TeaUpper, 30.0);
+  EXPECT_EQ(d.CurrentBuildInputs().LeaUpper, 12.5);
+}
+
+TEST(Designer, BuildInputsTakeEveryValueFromItsPlace) {
+  Designer d;
+  d.StartUp();
+  for (int t = 0; t < kParamCount; ++t) d.Params.ParamByTag[static_cast<std::size_t>(t)] = t + 0.5;
+  const BuildInputs in = d.CurrentBuildInputs();
+  const std::pair<double, int> reals[] = {
+      {in.csX, 27},
+      {in.csY, 28},
+      {in.csZ, 29},
+      {in.x0, 5},
+      {in.y0, 9},
+      {in.TeaUpper, 2},
+      {in.LeaUpper, 3},
+      {in.TeaLower, 40},
+      {in.LeaLower, 41},
+      {in.tx3, 10},
+      {in.tz3, 11},
+      {in.kc3, 12},
+      {in.kt3, 13},
+      {in.nm3, 15},
+      {in.tx2, 32},
+      {in.tz2, 33},
+      {in.kc2, 34},
+      {in.kt2, 35},
+      {in.nm2, 37},
+      {in.rb, 6},
+      {in.rc1, 7},
+      {in.rc2, 8},
+      {in.fY, 16},
+      {in.fZ, 17},
+      {in.dY, 18},
+      {in.foldX, 20},
+      {in.foldZ, 21},
+      {in.ss, 31},
+      {in.wty, 19},
+      {in.wtx, 38},
+      {in.wtz, 39},
+      {in.AOA, 30},
+      {in.UpperLeadingEdge, 45},
+      {in.UpperRoundedTrailingEdge, 46},
+      {in.LowerLeadingEdge, 47},
+      {in.LowerRoundedTrailingEdge, 48},
+  };
+  for (const auto& [value, tag] : reals) EXPECT_EQ(value, tag + 0.5) << "tag " << tag;
+}
+
+TEST(Designer, BuildInputsTakeEveryPositionAndFlagFromItsPlace) {
+  // Each integer and flag field gets a code; three patterns (the code's bits)
+  // tell every field from every other one.
+  using enum ModeItem;
+  const ModeItem flags[] = {ActCutSec, ActCut, ActMirror, ActTunnel, Act3D, ActWing, ActAxes};
+  for (int bit = 0; bit < 3; ++bit) {
+    SCOPED_TRACE(bit);
+    Designer d;
+    d.StartUp();
+    const auto on = [bit](int code) { return ((code >> bit) & 1) != 0; };
+    for (int i = 0; i < 7; ++i) d.Params.SetChecked(flags[i], on(i + 1));
+    SliderBank& b = d.Params.Bars;
+    b.SetPosition(BarTypeSecX, on(1) ? 2 : 1);
+    b.SetPosition(BarTypeSecY, on(2) ? 2 : 1);
+    b.SetPosition(BarTypeSecZ, on(3) ? 2 : 1);
+    b.SetPosition(BarVersus, on(4) ? 1 : 0);
+    b.SetPosition(BarVersus2, on(5) ? 1 : 0);
+    b.SetPosition(BarFlipVertical, on(6) ? 1 : 0);
+    b.SetPosition(BarFlipHorizontal, on(7) ? 1 : 0);
+    d.Params.SetChecked(ActLinear, !on(3));
+    d.Airfoil.SplitSurface = on(5);
+    b.SetPosition(BarNPX, 17);
+    b.SetPosition(BarMPX, 19);
+    b.SetPosition(BarTypeSec2D, 2);
+    b.SetPosition(BarCut, 3);
+    b.SetPosition(BarRotation, 1);
+    b.SetMax(BarMPX, 123);
+    d.ViewWidth = 321;
+    d.ViewHeight = 234;
+    const BuildInputs in = d.CurrentBuildInputs();
+    const bool got[] = {in.CutSec, in.CutMode, in.Mirror, in.Tunnel, in.Mode3D, in.Wing, in.Axes};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(got[i], on(i + 1)) << "flag " << i;
+    EXPECT_EQ(in.TypeSecX, on(1) ? 2 : 1);
+    EXPECT_EQ(in.TypeSecY, on(2) ? 2 : 1);
+    EXPECT_EQ(in.TypeSecZ, on(3) ? 2 : 1);
+    EXPECT_EQ(in.Versus, on(4) ? 1 : 0);
+    EXPECT_EQ(in.Versus2, on(5) ? 1 : 0);
+    EXPECT_EQ(in.FlipVertical, on(6) ? 1 : 0);
+    EXPECT_EQ(in.FlipHorizontal, on(7) ? 1 : 0);
+    EXPECT_EQ(in.Elliptical, on(3) ? 1 : 0);
+    EXPECT_EQ(in.SplitSurface, on(5) ? 1 : 0);
+    EXPECT_EQ(in.ChordwisePosition, 17);
+    EXPECT_EQ(in.SpanwisePosition, 19);
+    EXPECT_EQ(in.TypeSec2D, 2);
+    EXPECT_EQ(in.Cut, 3);
+    EXPECT_EQ(in.Rotation, 1);
+    EXPECT_EQ(in.SpanwiseMax, 123);
+    EXPECT_EQ(in.ViewWidth, 321);
+    EXPECT_EQ(in.ViewHeight, 234);
+  }
+}
+
+TEST(Designer, ResizesAndPanelHidingRecordNoUndoStep) {
+  Designer d;
+  StartIn(d, false, false, false);
+  d.MoveSlider(BarTEAU, 2500);
+  const int32_t undoIndex = d.Undo.UndoIndex();
+  const int64_t builds = d.BuildCount;
+  d.ViewResized(640, 480);
+  d.SetHidePanelBars(true);
+  EXPECT_EQ(d.BuildCount, builds + 2);
+  EXPECT_EQ(d.Undo.UndoIndex(), undoIndex);
+  EXPECT_FALSE(d.Window.RedoEnabled);
+  EXPECT_EQ(d.CurrentBuildInputs().ViewWidth, 640);
+  d.ClickModeItem(ModeItem::Act3D);
+  const int64_t builds3D = d.BuildCount;
+  d.ViewResized(800, 600);  // the 3D view adapts itself
+  EXPECT_EQ(d.BuildCount, builds3D);
+}
+
+TEST(Designer, SavedFlagFollowsTheSender) {
+  Designer d;
+  d.StartUp();
+  EXPECT_TRUE(d.Params.Saved);
+  d.ClickModeItem(ModeItem::ActTunnel);  // not stored in the model file
+  EXPECT_TRUE(d.Params.Saved);
+  d.ClickModeItem(ModeItem::ActTunnel);
+  d.ClickModeItem(ModeItem::ActCut);
+  EXPECT_FALSE(d.Params.Saved);
+  d.NewModel();
+  EXPECT_TRUE(d.Params.Saved);
+  EXPECT_FALSE(d.Params.IsChecked(ModeItem::ActCut));
+  EXPECT_FALSE(d.Params.IsChecked(ModeItem::ActCutSec));
+}
+
+TEST(Designer, SetMaxValueLimitsByMode) {
+  struct Case {
+    bool mode3D;
+    SliderId id;
+    int32_t value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {false, BarNPX, 10000, true}, {false, BarNPX, 10001, false}, {false, BarNPX, 8, false},
+      {true, BarNPX, 2000, true},   {true, BarNPX, 2001, false},   {false, BarMPX, 2000, true},
+      {false, BarMPX, 2001, false}, {true, BarMPX, 9, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode3D << " " << static_cast<int>(c.id) << " " << c.value);
+    Designer d;
+    StartIn(d, c.mode3D, false, false);
+    const int32_t before = d.Params.Bars.Max(c.id);
+    EXPECT_EQ(d.SetMaxValue(c.id, c.value), c.accepted);
+    EXPECT_EQ(d.Params.Bars.Max(c.id), c.accepted ? c.value : before);
+  }
+  Designer d;
+  StartIn(d, false, false, false);
+  ASSERT_TRUE(d.SetMaxValue(BarNPX, 300));
+  d.ClickModeItem(ModeItem::Act3D);
+  EXPECT_EQ(d.Params.Bars.Max(BarNPX), 64);  // remembered for 2D only
+  d.ClickModeItem(ModeItem::Act3D);
+  EXPECT_EQ(d.Params.Bars.Max(BarNPX), 300);
+}
+
+}  // namespace
+}  // namespace orvane
