@@ -4,19 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/nurbs_surface.h"
+#include "export/surface_fit.h"
 
 namespace orvane {
 
 namespace {
-
-bool TableFits(const array2Df& table, std::size_t rows, std::size_t entries) {
-  if (table.size() < rows) return false;
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (table[r].size() < entries) return false;
-  }
-  return true;
-}
 
 // Leading text, knots, weights, control net (u fastest) and parameter range
 // of the surface just fitted.
@@ -55,16 +47,10 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
   out.clear();
   const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;
-  const std::size_t cp = static_cast<std::size_t>(c) + 1;
   if (st.GridX.empty()) {
     return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no surface)");
   }
-  const std::size_t points = (static_cast<std::size_t>(s) + 1) * cp;
-  if (s < 1 || c < 1 || st.GridX.size() < points || st.GridY.size() < points ||
-      st.GridZ.size() < points || !TableFits(st.ChordEdgeTangentX, 2, cp + 1) ||
-      !TableFits(st.ChordEdgeTangentY, 2, cp + 1) || !TableFits(st.ChordEdgeTangentZ, 2, cp + 1) ||
-      !TableFits(st.SpanEdgeTangentX, 12, s + 2) || !TableFits(st.SpanEdgeTangentY, 12, s + 2) ||
-      !TableFits(st.SpanEdgeTangentZ, 12, s + 2)) {
+  if (!SurfaceArraysMatchCounts(st)) {
     return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
                       "the surface's counts do not match its arrays");
   }
@@ -75,9 +61,9 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
 
   std::vector<int> patches;
   for (int p = 0; p < 6; ++p) {
+    if (!PatchPresent(st, p)) continue;
     const int32_t first = st.PatchFirstColumn[p];
     const int32_t last = st.PatchLastColumn[p];
-    if (last <= 0 || last == first) continue;
     if (first < 1 || last < first || last > c + 1) {
       return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
                         "a patch's columns lie outside the grid");
@@ -103,67 +89,18 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
   bool finite = std::isfinite(sx) && std::isfinite(sy) && std::isfinite(sz);
 
   std::vector<IgesEntity> entities;
-  TNurbs fit;
-  if (!patches.empty()) {
-    fit.Degree = 3;
-    fit.LastU = s;
-    fit.LastV = c;
-    fit.Allocate();
-    for (int32_t i = 0; i <= s; ++i) {
-      for (int32_t j = 0; j <= c; ++j) {
-        const std::size_t g = static_cast<std::size_t>(i) * cp + j;
-        fit.DataX[i][j] = sx * st.GridX[g];
-        fit.DataY[i][j] = sy * st.GridY[g];
-        fit.DataZ[i][j] = sz * st.GridZ[g];
-      }
-    }
-    fit.ComputeParameters();
-  }
+  SurfaceFitter fitter(st);
+  if (!patches.empty()) fitter.ParameteriseGrid();
   int number = 0;
   for (int p : patches) {
-    const int32_t first = st.PatchFirstColumn[p];
-    const int32_t last = st.PatchLastColumn[p];
-    fit.Clear();
-    fit.Degree = 3;
-    fit.LastU = s;
-    fit.LastV = last - first;
-    fit.Allocate();
-    for (int32_t i = 0; i <= s; ++i) {
-      for (int32_t j = first; j <= last; ++j) {
-        const std::size_t g = static_cast<std::size_t>(i) * cp + (j - 1);
-        fit.DataX[i][j - first] = sx * st.GridX[g];
-        fit.DataY[i][j - first] = sy * st.GridY[g];
-        fit.DataZ[i][j - first] = sz * st.GridZ[g];
-      }
-    }
-    fit.Interpolate(st.ChordEdgeTangentX, st.ChordEdgeTangentY, st.ChordEdgeTangentZ,
-                    st.SpanEdgeTangentX, st.SpanEdgeTangentY, st.SpanEdgeTangentZ, first, p);
-    entities.push_back(SurfaceEntity(fit, "Surface" + std::to_string(++number), finite));
+    fitter.FitPatch(p);
+    entities.push_back(SurfaceEntity(fitter.Fit(), "Surface" + std::to_string(++number), finite));
   }
-
-  // The cut faces have no given tangents. Their own tables, all "not given",
-  // sized for FirstColumn 0 and Patch 0 of a 4 x 4 net; the engine's tables
-  // stay as the build left them.
-  const array2Df notGiven(2, array1Df(5, kTangentNotGiven));
   const char* labels[3] = {"CutYZ", "CutXZ", "CutXY"};
   for (int k = 0; k < 3; ++k) {
     if (!st.CutPresent[k]) continue;
-    fit.Clear();
-    fit.ClearParameters();
-    fit.Degree = 3;
-    fit.LastU = 3;
-    fit.LastV = 3;
-    fit.Allocate();
-    for (int i = 0; i < 4; ++i) {
-      for (int j = 0; j < 4; ++j) {
-        fit.DataX[i][j] = st.CutNetX[k][i][j];
-        fit.DataY[i][j] = st.CutNetY[k][i][j];
-        fit.DataZ[i][j] = st.CutNetZ[k][i][j];
-      }
-    }
-    fit.ComputeParameters();
-    fit.Interpolate(notGiven, notGiven, notGiven, notGiven, notGiven, notGiven, 0, 0);
-    entities.push_back(SurfaceEntity(fit, labels[k], finite));
+    fitter.FitCutNet(k);
+    entities.push_back(SurfaceEntity(fitter.Fit(), labels[k], finite));
   }
   if (entities.empty()) {
     return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no patch)");

@@ -7,12 +7,11 @@
 // are handed out in writing order, so every reference is known when written.
 #include "export/step_surfaces.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "geometry/nurbs_surface.h"
+#include "export/surface_fit.h"
 
 namespace orvane {
 
@@ -34,20 +33,8 @@ WriteResult Refuse(WriteErrorKind kind, const std::string& file, const char* rea
   return WriteResult::Failure(kind, "cannot write \"" + file + "\": " + reason);
 }
 
-bool PiecePresent(const EngineState& st, int32_t g) {
-  return st.PatchLastColumn[g] >= 1 && st.PatchLastColumn[g] != st.PatchFirstColumn[g];
-}
-
 bool GroupPresent(const EngineState& st, int32_t g) {
-  return g < kFirstCapGroup ? PiecePresent(st, g) : st.CutPresent[g - kFirstCapGroup];
-}
-
-bool TableFits(const array2Df& table, std::size_t rows, std::size_t entries) {
-  if (table.size() < rows) return false;
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (table[r].size() < entries) return false;
-  }
-  return true;
+  return g < kFirstCapGroup ? PatchPresent(st, g) : st.CutPresent[g - kFirstCapGroup];
 }
 
 class SurfaceFile {
@@ -223,7 +210,6 @@ bool FitFinite(const TNurbs& f) {
 WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileName,
                                const StepClock& When, std::string& out) {
   out.clear();
-  const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;
   const int32_t cp = st.ChordwisePoints;
 
@@ -240,21 +226,16 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
   }
 
   bool anyPiece = false;
-  for (int32_t g = 0; g < kFirstCapGroup; ++g) anyPiece = anyPiece || PiecePresent(st, g);
-  const std::size_t gridSize = static_cast<std::size_t>(s + 1) * static_cast<std::size_t>(cp);
+  for (int32_t g = 0; g < kFirstCapGroup; ++g) anyPiece = anyPiece || PatchPresent(st, g);
   if (anyPiece) {
     // The fit needs at least two points per direction and the tangent tables
     // as the engine sizes them; anything else is a model we cannot trust.
-    if (s < 1 || c < 1 || cp != c + 1 || st.GridX.size() < gridSize || st.GridY.size() < gridSize ||
-        st.GridZ.size() < gridSize || !TableFits(st.ChordEdgeTangentX, 2, cp + 1) ||
-        !TableFits(st.ChordEdgeTangentY, 2, cp + 1) ||
-        !TableFits(st.ChordEdgeTangentZ, 2, cp + 1) || !TableFits(st.SpanEdgeTangentX, 12, s + 2) ||
-        !TableFits(st.SpanEdgeTangentY, 12, s + 2) || !TableFits(st.SpanEdgeTangentZ, 12, s + 2)) {
+    if (cp != c + 1 || !SurfaceArraysMatchCounts(st)) {
       return Refuse(WriteErrorKind::InvalidGeometry, FileName,
                     "the surface grid does not match its counts");
     }
     for (int32_t g = 0; g < kFirstCapGroup; ++g) {
-      if (!PiecePresent(st, g)) continue;
+      if (!PatchPresent(st, g)) continue;
       const int32_t first = st.PatchFirstColumn[g];
       const int32_t last = st.PatchLastColumn[g];
       if (first < 1 || last <= first || last > cp) {
@@ -266,75 +247,18 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
 
   AppendStepHeader(out, FileName, When);
   SurfaceFile file(out);
-  TNurbs fit;
-
-  const auto scaled = [&](int32_t j, int32_t i, double& x, double& y, double& z) {
-    const std::size_t k = static_cast<std::size_t>(j) * cp + i;
-    x = st.ScaleX * st.GridX[k];
-    y = st.ScaleY * st.GridY[k];
-    z = st.ScaleZ * st.GridZ[k];
-  };
-
-  if (anyPiece) {
-    // The whole grid provides the u parameters that every piece shares.
-    fit.Degree = 3;
-    fit.LastU = s;
-    fit.LastV = c;
-    fit.Allocate();
-    for (int32_t j = 0; j <= s; ++j) {
-      for (int32_t i = 0; i <= c; ++i)
-        scaled(j, i, fit.DataX[j][i], fit.DataY[j][i], fit.DataZ[j][i]);
-    }
-    fit.ComputeParameters();
-  }
-
-  // The caps are fitted with every end direction computed from their own
-  // points: tables of the engine's shape with every component "not given".
-  // The engine's own tables are left as they are.
-  array2Df cleared;
-  {
-    const std::size_t rows = 12;
-    const std::size_t entries = static_cast<std::size_t>(std::max(cp + 1, std::max(s + 2, 5)));
-    cleared.assign(rows, array1Df(entries, kTangentNotGiven));
-  }
+  SurfaceFitter fitter(st);
+  if (anyPiece) fitter.ParameteriseGrid();
 
   std::array<GroupRecord, kGroupCount> records{};
   for (int32_t g = 0; g < kGroupCount; ++g) {
     if (!GroupPresent(st, g)) continue;
     if (g < kFirstCapGroup) {
-      const int32_t first = st.PatchFirstColumn[g];
-      const int32_t last = st.PatchLastColumn[g];
-      fit.Clear();
-      fit.Degree = 3;
-      fit.LastU = s;
-      fit.LastV = last - first;
-      fit.Allocate();
-      for (int32_t j = 0; j <= s; ++j) {
-        for (int32_t p = first; p <= last; ++p) {
-          const int32_t col = p - first;
-          scaled(j, p - 1, fit.DataX[j][col], fit.DataY[j][col], fit.DataZ[j][col]);
-        }
-      }
-      fit.Interpolate(st.ChordEdgeTangentX, st.ChordEdgeTangentY, st.ChordEdgeTangentZ,
-                      st.SpanEdgeTangentX, st.SpanEdgeTangentY, st.SpanEdgeTangentZ, first, g);
+      fitter.FitPatch(g);
     } else {
-      const int32_t k = g - kFirstCapGroup;
-      fit.Clear();
-      fit.ClearParameters();
-      fit.Degree = 3;
-      fit.LastU = 3;
-      fit.LastV = 3;
-      fit.Allocate();
-      for (int32_t a = 0; a <= 3; ++a) {
-        for (int32_t b = 0; b <= 3; ++b) {
-          fit.DataX[a][b] = st.CutNetX[k][a][b];
-          fit.DataY[a][b] = st.CutNetY[k][a][b];
-          fit.DataZ[a][b] = st.CutNetZ[k][a][b];
-        }
-      }
-      fit.ComputeParameters();
-      fit.Interpolate(cleared, cleared, cleared, cleared, cleared, cleared, 0, 0);
+      fitter.FitCutNet(g - kFirstCapGroup);
     }
+    const TNurbs& fit = fitter.Fit();
     if (!FitFinite(fit)) {
       out.clear();
       return Refuse(WriteErrorKind::InvalidGeometry, FileName,
@@ -377,7 +301,10 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
     AppendStepRef(t, m);
     t += ',';
   }
-  t += "#" + StepIntToStr(M + 22) + "),#" + StepIntToStr(M + 20) + ");";
+  AppendStepRef(t, M + 22);
+  t += "),";
+  AppendStepRef(t, M + 20);
+  t += ");";
   file.Instance(t);
   file.Instance("=SHAPE_REPRESENTATION_RELATIONSHIP('','',#" + StepIntToStr(M + 21) + ",#" +
                 StepIntToStr(M + 1) + ");");
