@@ -1,0 +1,223 @@
+// Registering ".orvn" with the desktop: the exact file texts, the quoting of
+// the executable path, rewriting only what changed, and starting up quietly
+// when nothing can be written.
+#include "app/file_type_registration.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "orvane-registration-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Sets an environment variable for a scope and restores it afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const char* const kPackage =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+    "  <mime-type type=\"application/orvane\">\n"
+    "    <comment>ORVANE File</comment>\n"
+    "    <icon name=\"orvane\"/>\n"
+    "    <glob pattern=\"*.orvn\"/>\n"
+    "  </mime-type>\n"
+    "</mime-info>\n";
+
+std::string EntryWithExec(const std::string& exec) {
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=orvane\n"
+         "Comment=Designer of streamlined foil sections, foils and wings\n"
+         "Exec=" +
+         exec +
+         "\n"
+         "Icon=orvane\n"
+         "Terminal=false\n"
+         "MimeType=application/orvane;\n"
+         "Categories=Graphics;Engineering;\n";
+}
+
+TEST(FileTypeRegistration, ExecLineQuoting) {
+  struct Case {
+    std::string path;
+    std::string exec;
+  };
+  const Case cases[] = {
+      {"/opt/orvane/bin/orvane", R"("/opt/orvane/bin/orvane" %f)"},
+      {"/home/a b/My Apps/orvane", R"("/home/a b/My Apps/orvane" %f)"},
+      {"/opt/$HOME/orvane", R"("/opt/\\$HOME/orvane" %f)"},
+      {"/opt/100%/orvane", R"("/opt/100%%/orvane" %f)"},
+      {"/opt/back\\slash/orvane", R"("/opt/back\\\\slash/orvane" %f)"},
+      {"/opt/say \"hi\"/orvane", R"("/opt/say \\"hi\\"/orvane" %f)"},
+      {"/opt/`cmd`/orvane", R"("/opt/\\`cmd\\`/orvane" %f)"},
+      {"/opt/it's;&|<>*?#()~/orvane", R"("/opt/it's;&|<>*?#()~/orvane" %f)"},
+      {"/opt/t\tn\n/orvane", R"("/opt/t\tn\n/orvane" %f)"},
+      {"/opt/Zürich/orvane", "\"/opt/Zürich/orvane\" %f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(DesktopEntryText(c.path), EntryWithExec(c.exec));
+  }
+  for (const std::string& bad :
+       {std::string(""), std::string("/opt/\x01/orvane"), std::string("/opt/\xC3/orvane"),
+        std::string("/opt/\xC0\xAF/x"), std::string("/opt/a\0b", 8)}) {
+    EXPECT_EQ(DesktopEntryText(bad), "") << bad;
+  }
+}
+
+TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
+  TempFolder home;
+  const std::string data = (home.path() / "data home").string();
+  std::vector<std::vector<std::string>> started;
+  const ProgramStarter recorder = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+  };
+  const std::string exe = "/opt/my $apps/100%/orvane";
+  FileTypeRegistrationReport r =
+      RegisterFileType(exe, data, "/usr/bin/update-mime-database", recorder);
+  EXPECT_TRUE(r.Errors.empty());
+  EXPECT_EQ(r.Written.size(), 3u);
+  EXPECT_EQ(ReadFile(data + "/mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(ReadFile(data + "/applications/orvane.desktop"),
+            EntryWithExec(R"("/opt/my \\$apps/100%%/orvane" %f)"));
+  EXPECT_EQ(ReadFile(data + "/icons/hicolor/scalable/apps/orvane.svg"), IconText());
+  EXPECT_TRUE(IconText().starts_with("<?xml"));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0],
+            (std::vector<std::string>{"/usr/bin/update-mime-database", data + "/mime"}));
+  EXPECT_TRUE(r.MimeDatabaseUpdated);
+
+  // The same again: nothing is written, nothing is started.
+  const auto stamp = fs::last_write_time(data + "/applications/orvane.desktop");
+  r = RegisterFileType(exe, data, "/usr/bin/update-mime-database", recorder);
+  EXPECT_TRUE(r.Errors.empty());
+  EXPECT_TRUE(r.Written.empty());
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_EQ(fs::last_write_time(data + "/applications/orvane.desktop"), stamp);
+
+  // A moved executable rewrites the desktop entry only.
+  r = RegisterFileType("/usr/local/bin/orvane", data, "/usr/bin/update-mime-database", recorder);
+  EXPECT_EQ(r.Written, std::vector<std::string>{data + "/applications/orvane.desktop"});
+  EXPECT_EQ(started.size(), 1u);
+
+  // Without the tool the package is still written.
+  TempFolder other;
+  r = RegisterFileType(exe, other.path().string(), "", recorder);
+  EXPECT_EQ(r.Written.size(), 3u);
+  EXPECT_FALSE(r.MimeDatabaseUpdated);
+  EXPECT_EQ(started.size(), 1u);
+}
+
+TEST(FileTypeRegistration, UnwritableFoldersRaiseNothing) {
+  TempFolder home;
+  const fs::path file = home.path() / "plain file";
+  std::ofstream(file) << "x";
+  int starts = 0;
+  const ProgramStarter counter = [&](const std::vector<std::string>&) { ++starts; };
+  // A data home below a plain file can never be created, whoever runs the test.
+  FileTypeRegistrationReport r =
+      RegisterFileType("/opt/orvane", (file / "share").string(), "/bin/true", counter);
+  EXPECT_EQ(r.Errors.size(), 3u);
+  EXPECT_TRUE(r.Written.empty());
+  EXPECT_EQ(starts, 0);
+
+  const fs::path locked = home.path() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::geteuid() != 0) {  // root writes into read-only folders
+    r = RegisterFileType("/opt/orvane", locked.string(), "/bin/true", counter);
+    EXPECT_EQ(r.Errors.size(), 3u);
+    EXPECT_TRUE(r.Written.empty());
+  }
+  r = RegisterFileType("/opt/orvane", "", "/bin/true", counter);
+  EXPECT_EQ(r.Errors.size(), 1u);
+  EXPECT_EQ(starts, 0);
+}
+
+TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
+  TempFolder home;
+  ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
+  ScopedEnv path("PATH", "/nonexistent");  // no update-mime-database to start
+  {
+    ScopedEnv optOut("ORVANE_NO_REGISTRATION", "1");
+    EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", false));
+    EXPECT_TRUE(fs::is_empty(home.path()));
+  }
+  ScopedEnv optIn("ORVANE_NO_REGISTRATION", "0");
+  EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", true));
+  EXPECT_TRUE(fs::is_empty(home.path()));
+  EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
+  EXPECT_EQ(ReadFile(home.path() / "mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(ReadFile(home.path() / "applications/orvane.desktop"),
+            EntryWithExec(R"("/opt/orvane" %f)"));
+}
+
+TEST(FileTypeRegistration, StartsTheToolDetached) {
+  TempFolder home;
+  const fs::path marker = home.path() / "ran";
+  // /usr/bin/touch stands in for the tool: it receives its arguments unchanged.
+  const std::string touch = fs::exists("/usr/bin/touch") ? "/usr/bin/touch" : "/bin/touch";
+  StartDetached({touch, marker.string()});
+  for (int i = 0; i < 200 && !fs::exists(marker); ++i) ::usleep(10000);
+  EXPECT_TRUE(fs::exists(marker));
+  StartDetached({(home.path() / "no such program").string()});  // nothing happens
+  EXPECT_EQ(FindOnPath("no-such-program-orvane"), "");
+  EXPECT_EQ(FindOnPath("a/b"), "");
+  EXPECT_TRUE(RunningExecutablePath().ends_with("/app_file_type_registration_test"));
+}
+
+}  // namespace
+}  // namespace orvane
