@@ -1,16 +1,11 @@
-// orvane: the designer, or with a parameter file a headless batch run.
-#include <cstdio>
-
+// orvane: the designer, or with a parameter file a headless batch run that
+// needs no display.
 #include "app/command_line.h"
+#include "app/ui/designer_app.h"
 
 int main(int argc, char** argv) {
-  switch (orvane::ClassifyCommandLine(argc, argv)) {
-    case orvane::CommandLineAction::BatchRun:
-      return orvane::RunBatchCommand(argv[1]);
-    case orvane::CommandLineAction::OpenModel:
-    case orvane::CommandLineAction::StartDesigner:
-      break;
+  if (orvane::ClassifyCommandLine(argc, argv) == orvane::CommandLineAction::BatchRun) {
+    return orvane::RunBatchCommand(argv[1]);
   }
-  std::fputs("orvane: the designer window is not built yet; usage: orvane FILE.orvnp\n", stderr);
-  return 1;
+  return orvane::RunDesignerWindow(argc, argv);
 }

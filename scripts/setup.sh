@@ -46,10 +46,7 @@ configure_and_build() {
 case "${1:-run}" in
   run)
     configure_and_build build
-    if [ -x build/bin/orvane ]; then
-      exec build/bin/orvane "${@:2}"
-    fi
-    echo "Built. The designer window is not part of this build yet; see README.md." >&2
+    exec build/bin/orvane "${@:2}"
     ;;
   test)
     configure_and_build build

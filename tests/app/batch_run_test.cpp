@@ -73,7 +73,6 @@ class BatchRunTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Run(const fs::path& params) { return Run(Quoted(params.string())); }
-  int RunWithoutArguments() { return Run(std::string()); }
 
   std::size_t StderrLines() const {
     return static_cast<std::size_t>(std::count(stderr_.begin(), stderr_.end(), '\n'));
@@ -238,11 +237,7 @@ TEST_F(BatchRunTest, AWindowsPathLandsBesideTheParameterFile) {
   EXPECT_NE(stderr_.find("Windows path"), std::string::npos) << stderr_;
 }
 
-TEST_F(BatchRunTest, CommandLineWithoutABatchFile) {
-  EXPECT_EQ(RunWithoutArguments(), 1);
-  EXPECT_EQ(StderrLines(), 1u);
-  EXPECT_NE(stderr_.find("not built yet"), std::string::npos);
-  EXPECT_EQ(Run(Quoted((dir_ / "missing.orvnp").string())), 1);
+TEST_F(BatchRunTest, AFifoParameterFileIsRefusedNotWaitedOn) {
   const fs::path fifo = dir_ / "fifo.orvnp";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(Run(fifo), 1);  // refused, not waited on

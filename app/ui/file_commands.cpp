@@ -1,0 +1,195 @@
+// The File menu's commands; see file_commands.h.
+#include "app/ui/file_commands.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/batch_run.h"
+#include "app/params_file.h"
+#include "export/dat_writer.h"
+#include "export/iges_curves.h"
+#include "export/iges_surfaces.h"
+#include "export/step_curves.h"
+#include "export/step_surfaces.h"
+#include "export/stl_writer.h"
+
+namespace orvane {
+
+namespace {
+
+// The first extension of a filter's masks: "*.igs;*.iges" gives ".igs".
+std::string FirstExtension(const FileFilter& filter) {
+  std::string_view mask = filter.Masks.substr(0, filter.Masks.find(';'));
+  if (mask.starts_with("*")) mask.remove_prefix(1);
+  return std::string(mask);
+}
+
+std::string WithoutExtension(const std::string& FileName) {
+  if (FileName.empty()) return FileName;
+  return std::filesystem::path(FileName).replace_extension().string();
+}
+
+bool FileExists(const std::string& FileName) {
+  std::error_code error;
+  return std::filesystem::exists(FileName, error);
+}
+
+}  // namespace
+
+std::string LowerCaseExtension(const std::string& FileName) {
+  std::string ext = std::filesystem::path(FileName).extension().string();
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return ext;
+}
+
+FileCommands::FileCommands(Designer& Core, WindowPrompts& Prompts, ModelViews* Views)
+    : core_(Core), prompts_(&Prompts), views_(Views) {}
+
+bool FileCommands::Report(const WriteResult& result) {
+  if (!result.ok()) prompts_->ShowError(result.message);
+  return result.ok();
+}
+
+bool FileCommands::ConfirmDiscard() {
+  if (core_.Params.Saved) return true;
+  switch (prompts_->AskSaveChanges()) {
+    case SavePromptAnswer::Cancel:
+      return false;
+    case SavePromptAnswer::No:
+      return true;
+    case SavePromptAnswer::Yes:
+      // Only a model actually written lets the caller go on.
+      return Save() && core_.Params.Saved;
+  }
+  return false;
+}
+
+bool FileCommands::MayClose() { return ConfirmDiscard(); }
+
+bool FileCommands::NewModel() {
+  if (!ConfirmDiscard()) return false;
+  core_.NewModel();
+  return true;
+}
+
+bool FileCommands::Open() {
+  const std::optional<std::string> chosen = prompts_->ChooseOpenFile();
+  if (!chosen) return false;
+  return OpenFile(*chosen);
+}
+
+bool FileCommands::OpenFile(const std::string& FileName) {
+  const std::string ext = LowerCaseExtension(FileName);
+  if (ext == kParamsExtension) return RunParamsFileInWindow(FileName);
+  if (ext != kModelExtension) return false;
+  if (!ConfirmDiscard()) return false;
+  const ModelReadResult read = core_.OpenModel(FileName);
+  if (!read.ok()) prompts_->ShowError(read.message);
+  return read.ok();
+}
+
+bool FileCommands::DropFiles(const std::vector<std::string>& FileNames) {
+  if (FileNames.empty()) return false;
+  return OpenFile(FileNames.front());
+}
+
+bool FileCommands::Save() {
+  if (!core_.HasFileName()) return SaveAs();
+  return Report(core_.SaveModel());
+}
+
+bool FileCommands::SaveAs() {
+  const bool withAirfoil = !core_.SurfaceMode();
+  const std::optional<SaveFileChoice> choice =
+      prompts_->ChooseSaveFile(WithoutExtension(core_.CurrentFileName), withAirfoil);
+  if (!choice || choice->FileName.empty()) return false;
+  const int filters = withAirfoil ? 6 : 5;
+  if (choice->FilterIndex < 1 || choice->FilterIndex > filters) return false;
+
+  std::string name = choice->FileName;
+  if (std::filesystem::path(name).extension().empty()) {
+    name += FirstExtension(kSaveFilters[static_cast<std::size_t>(choice->FilterIndex - 1)]);
+  }
+  if (!WriteSaveAsChoice(name, choice->FilterIndex)) return false;
+  // The caption names the file only once something was written to it.
+  core_.SetCaptionForFile(name);
+  return true;
+}
+
+bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterIndex) {
+  const bool surface = core_.SurfaceMode();
+  const EngineState& st = core_.Engine;
+  switch (FilterIndex) {
+    case 1: {
+      // SaveModelAs names the caption after the file even when the write
+      // fails; the caption must keep naming the file the design came from.
+      const std::string caption = core_.Caption;
+      const WriteResult r = core_.SaveModelAs(FileName);
+      if (!r.ok()) core_.Caption = caption;
+      return Report(r);
+    }
+    case 2:
+      return Report(WriteParamsFile(FileName, core_.Params, st, DefaultDesktopFolder()));
+    case 3: {
+      Iges.ChordLength = core_.Airfoil.ChordLength;
+      Iges.XZPlane = core_.Airfoil.XZPlane;
+      Iges.SplitSurface = core_.Airfoil.SplitSurface;
+      if (AskIgesOptions && !AskIgesOptions(Iges)) return false;
+      return Report(surface ? SaveIgesSurfaces(st, FileName, Iges)
+                            : SaveIgesCurves(st, FileName, Iges));
+    }
+    case 4: {
+      if (surface) return Report(SaveStepSurfaces(st, FileName));
+      StepCurveOptions options;
+      options.ChordLength = core_.Airfoil.ChordLength;
+      options.XZPlane = core_.Airfoil.XZPlane;
+      options.SplitSurface = core_.Airfoil.SplitSurface;
+      return Report(SaveStepCurves(st, options, FileName));
+    }
+    case 5:
+      if (!surface) {
+        prompts_->ShowInformation(std::string(kActivate3DText));
+        return false;
+      }
+      return Report(SaveStl(st, FileName, 0));
+    case 6:
+      return Report(SaveAirfoilDat(st, FileName));
+    default:
+      return false;
+  }
+}
+
+bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
+  // Find the output file first, so that the user can keep an existing one.
+  std::string text, error;
+  bool missing = false;
+  if (ReadParamsText(FileName, text, error, missing)) {
+    const ParamsReadResult read = ParseParamsText(text);
+    if (read.Valid) {
+      const OutputPathResult output =
+          ResolveOutputPath(read.Values.file, FileName, read.Values.format);
+      if (output.ok && FileExists(output.path) && !prompts_->ConfirmOverwrite(output.path)) {
+        return false;
+      }
+    }
+  }
+
+  NullModelViews noViews;
+  ModelViews& views = views_ != nullptr ? *views_ : static_cast<ModelViews&>(noViews);
+  const BatchResult result =
+      RunParamsFile(FileName, core_.Engine, core_.Airfoil, views, core_.InfoText);
+  if (ParamsModelBuilt) ParamsModelBuilt();
+
+  std::string notes;
+  for (const std::string& note : result.notes) notes += (notes.empty() ? "" : "\n") + note;
+  if (result.status != BatchStatus::Written) {
+    prompts_->ShowError(notes.empty() ? result.message : notes + "\n" + result.message);
+    return false;
+  }
+  if (!notes.empty()) prompts_->ShowInformation(notes);
+  return true;
+}
+
+}  // namespace orvane

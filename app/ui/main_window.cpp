@@ -1,0 +1,371 @@
+// The designer's main window; see main_window.h.
+#include "app/ui/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <exception>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/ui/paint_box.h"
+#include "app/ui/slider_panel.h"
+#include "app/view/control_3d.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kWindowWidth = 795;
+constexpr int kWindowHeight = 570;
+constexpr int kScrollBoxWidth = 270;
+constexpr int kSplitterWidth = 6;
+constexpr int kGeoDatesHeight = 30;
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(Text(kWindowTitle));
+  setAcceptDrops(true);
+  resize(kWindowWidth, kWindowHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+
+  CreateLayout();
+  CreateMenus();
+
+  core_.SetModelViews(&views_);
+  core_.ModelRebuilt = [this] { ShowModel(); };
+  files_.ParamsModelBuilt = [this] { ShowModel(); };
+  SyncFromCore();
+}
+
+MainWindow::~MainWindow() {
+  core_.ModelRebuilt = nullptr;
+  core_.SetModelViews(nullptr);
+  // The views point into the core: they go first.
+  delete takeCentralWidget();
+}
+
+void MainWindow::CreateLayout() {
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("Splitter1"));
+  splitter_->setHandleWidth(kSplitterWidth);
+  splitter_->setChildrenCollapsible(false);
+
+  auto* panelGraphic = new QWidget(splitter_);
+  panelGraphic->setObjectName(QStringLiteral("PanelGraphic"));
+  auto* graphicLayout = new QVBoxLayout(panelGraphic);
+  graphicLayout->setContentsMargins(0, 0, 0, 0);
+  graphicLayout->setSpacing(0);
+
+  panelGeoDates_ = new QWidget(panelGraphic);
+  panelGeoDates_->setObjectName(QStringLiteral("PanelGeoDates"));
+  panelGeoDates_->setFixedHeight(kGeoDatesHeight);
+  panelGeoDates_->setAutoFillBackground(true);
+  QPalette black = panelGeoDates_->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  panelGeoDates_->setPalette(black);
+  auto* geoLayout = new QGridLayout(panelGeoDates_);
+  geoLayout->setContentsMargins(2, 1, 2, 1);
+  geoLayout->setVerticalSpacing(0);
+  geoLabels_ = {GeoLabel(panelGeoDates_, "LLength", QColor(255, 255, 0)),
+                GeoLabel(panelGeoDates_, "LWidth", QColor(0, 255, 0)),
+                GeoLabel(panelGeoDates_, "LHeight", QColor(17, 166, 255)),
+                GeoLabel(panelGeoDates_, "LSurfVol", QColor(255, 255, 255))};
+  geoLayout->addWidget(geoLabels_[0], 0, 0);
+  geoLayout->addWidget(geoLabels_[1], 0, 1);
+  geoLayout->addWidget(geoLabels_[2], 0, 2);
+  geoLayout->setColumnStretch(3, 1);
+  geoLayout->addWidget(geoLabels_[3], 1, 0, 1, 4);
+  graphicLayout->addWidget(panelGeoDates_);
+
+  viewStack_ = new QStackedWidget(panelGraphic);
+  imgBox_ = new PaintBox(canvas_, viewStack_);
+  glView_ = new TControl3D(viewStack_);
+  glView_->setObjectName(QStringLiteral("GLView"));
+  glView_->SetModel(&core_.Engine);
+  viewStack_->addWidget(imgBox_);
+  viewStack_->addWidget(glView_);
+  viewStack_->setCurrentWidget(glView_);
+  graphicLayout->addWidget(viewStack_, 1);
+  // Queued: a resize can arrive while the widgets follow the core.
+  connect(
+      imgBox_, &PaintBox::Resized, this,
+      [this](int w, int h) {
+        if (w == core_.ViewWidth && h == core_.ViewHeight) return;
+        RunCommand([this, w, h] { core_.ViewResized(w, h); });
+      },
+      Qt::QueuedConnection);
+
+  scrollBoxBar_ = new QScrollArea(splitter_);
+  scrollBoxBar_->setObjectName(QStringLiteral("ScrollBoxBar"));
+  scrollBoxBar_->setFrameShape(QFrame::NoFrame);
+  scrollBoxBar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollBoxBar_->setWidgetResizable(true);
+  sliders_ = new SliderPanel;
+  scrollBoxBar_->setWidget(sliders_);
+  connect(sliders_, &SliderPanel::SliderMoved, this, [this](SliderId id, int position) {
+    RunCommand([this, id, position] { core_.MoveSlider(id, position); });
+  });
+  connect(sliders_, &SliderPanel::RB2DToggled, this,
+          [this](bool on) { RunCommand([this, on] { core_.SetRB2DChecked(on); }); });
+
+  splitter_->addWidget(panelGraphic);
+  splitter_->addWidget(scrollBoxBar_);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setSizes({kWindowWidth - kScrollBoxWidth - kSplitterWidth, kScrollBoxWidth});
+  setCentralWidget(splitter_);
+
+  statusPanels_ = {new QLabel(this), new QLabel(this)};
+  statusPanels_[0]->setObjectName(QStringLiteral("StatusPanel0"));
+  statusPanels_[1]->setObjectName(QStringLiteral("StatusPanel1"));
+  statusPanels_[0]->setFixedWidth(250);
+  statusPanels_[1]->setFixedWidth(500);
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->addWidget(statusPanels_[0]);
+  statusBar()->addWidget(statusPanels_[1]);
+}
+
+QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& caption,
+                               const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromLatin1(name));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  menu->addAction(action);
+  return action;
+}
+
+void MainWindow::CreateMenus() {
+  using enum ModeItem;
+  // The mode items carry their captions and start states in the slider table.
+  auto addModeItem = [this](QMenu* menu, ModeItem item) {
+    const ModeItemSpec& spec = ModeItemOf(item);
+    const std::string name(spec.Name);
+    QAction* action = AddAction(menu, name.c_str(), Text(spec.Caption));
+    action->setCheckable(true);
+    action->setChecked(spec.CheckedAtStart);
+    connect(action, &QAction::triggered, this,
+            [this, item] { RunCommand([this, item] { core_.ClickModeItem(item); }); });
+    modeActions_[static_cast<std::size_t>(item)] = action;
+    return action;
+  };
+  auto checkItem = [this](QMenu* menu, const char* name, const char* caption) {
+    QAction* action = AddAction(menu, name, QString::fromUtf8(caption));
+    action->setCheckable(true);
+    return action;
+  };
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  connect(AddAction(file, "ActNew", QStringLiteral("New")), &QAction::triggered, this,
+          [this] { RunCommand([this] { files_.NewModel(); }); });
+  connect(AddAction(file, "ActOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, [this] { RunCommand([this] { files_.Open(); }); });
+  connect(AddAction(file, "ActSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+          &QAction::triggered, this, [this] { RunCommand([this] { files_.Save(); }); });
+  connect(AddAction(file, "ActSaveAs", QStringLiteral("Save As ...")), &QAction::triggered, this,
+          [this] { RunCommand([this] { files_.SaveAs(); }); });
+  file->addSeparator();
+  connect(AddAction(file, "ActExit", QStringLiteral("Exit")), &QAction::triggered, this,
+          &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+  actUndo_ = AddAction(edit, "ActUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  actRedo_ = AddAction(edit, "ActRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  actUndo_->setEnabled(false);
+  actRedo_->setEnabled(false);
+  connect(actUndo_, &QAction::triggered, this,
+          [this] { RunCommand([this] { core_.UndoStep(); }); });
+  connect(actRedo_, &QAction::triggered, this,
+          [this] { RunCommand([this] { core_.RedoStep(); }); });
+  AddAction(edit, "ActCopyInfo", QStringLiteral("Copy Info"), QKeySequence(Qt::CTRL | Qt::Key_C));
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+  checkItem(view, "ActHidePanelBars", "Hide Panel Bars");
+  addModeItem(view, ActWireFrame);
+  addModeItem(view, ActAxes);
+  checkItem(view, "ActTransparentMode", "Transparent Mode");
+  AddAction(view, "ActAlphaValue", QStringLiteral("Alpha Blend Value"));
+
+  QMenu* mode = menuBar()->addMenu(QStringLiteral("Mode"));
+  addModeItem(mode, Act3D);
+  addModeItem(mode, ActWing);
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+  addModeItem(tools, ActCut);
+  addModeItem(tools, ActMirror);
+  addModeItem(tools, ActCutSec);
+  span1_ = tools->addMenu(QStringLiteral("Span"));
+  span1_->setObjectName(QStringLiteral("Span1"));
+  span1_->menuAction()->setObjectName(QStringLiteral("Span1"));
+  auto* spanGroup = new QActionGroup(this);
+  spanGroup->addAction(addModeItem(span1_, ActLinear));
+  spanGroup->addAction(addModeItem(span1_, ActElliptical));
+  AddAction(tools, "ActDimensions", QStringLiteral("Resize"));
+  addModeItem(tools, ActBars);
+  addModeItem(tools, ActTunnel);
+  AddAction(tools, "ActTanFactor", QStringLiteral("Surface Tangent Factors"));
+
+  QMenu* exportMenu = menuBar()->addMenu(QStringLiteral("Export"));
+  AddAction(exportMenu, "ActExportToRhino", QStringLiteral("Rhinoceros"));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  AddAction(help, "ActAbout", QStringLiteral("About"));
+}
+
+QAction* MainWindow::Action(const QString& Name) const {
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->objectName() == Name) return action;
+  }
+  return nullptr;
+}
+
+void MainWindow::SetPrompts(WindowPrompts* Prompts) {
+  prompts_ = Prompts != nullptr ? Prompts : &dialogs_;
+  files_.SetPrompts(*prompts_);
+}
+
+void MainWindow::StartUp() {
+  RunCommand([this] { core_.StartUp(); });
+}
+
+void MainWindow::StartUp(int argc, const char* const* argv) {
+  if (ClassifyCommandLine(argc, argv) != CommandLineAction::OpenModel) {
+    // A parameter file never reaches the window: main runs it without one.
+    StartUp();
+    return;
+  }
+  const std::string name = argv[1];
+  RunCommand([this, &name] {
+    const ModelReadResult read = core_.StartUpWithModelFile(name);
+    if (!read.ok()) prompts_->ShowError(read.message);
+  });
+}
+
+void MainWindow::ShowError(const std::string& Text) {
+  try {
+    prompts_->ShowError(Text);
+  } catch (...) {
+    // Nothing is left to tell the user with; the window stays usable.
+  }
+}
+
+void MainWindow::RunCommand(const std::function<void()>& Command) {
+  try {
+    Command();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  } catch (...) {
+    ShowError("The command failed for an unknown reason.");
+  }
+  if (inCommand_) return;  // the outer command shows the state when it ends
+  inCommand_ = true;
+  try {
+    SyncFromCore();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  } catch (...) {
+    ShowError("The window could not show the design.");
+  }
+  inCommand_ = false;
+}
+
+void MainWindow::ShowModel() {
+  if (core_.Is3D()) {
+    glView_->SetViewScale(core_.ViewScale, core_.ViewCentre[0], core_.ViewCentre[1],
+                          core_.ViewCentre[2]);
+    glView_->MeshChanged();
+  } else {
+    imgBox_->update();
+  }
+}
+
+void MainWindow::SyncFromCore() {
+  const WindowState& w = core_.Window;
+  setWindowTitle(QString::fromStdString(core_.Caption));
+  sliders_->Sync(core_);
+
+  for (const ModeItemSpec& spec : ModeItemTable()) {
+    QAction* action = modeActions_[static_cast<std::size_t>(spec.Item)];
+    const QSignalBlocker block(action);
+    action->setChecked(core_.Params.IsChecked(spec.Item));
+    action->setEnabled(w.Enabled(spec.Item));
+  }
+  span1_->menuAction()->setEnabled(core_.Params.Span1Enabled);
+  actUndo_->setEnabled(w.UndoEnabled);
+  actRedo_->setEnabled(w.RedoEnabled);
+
+  panelGeoDates_->setVisible(w.PanelGeoDatesVisible);
+  geoLabels_[0]->setText(QString::fromStdString(w.LLength));
+  geoLabels_[1]->setText(QString::fromStdString(w.LWidth));
+  geoLabels_[2]->setText(QString::fromStdString(w.LHeight));
+  geoLabels_[3]->setText(QString::fromStdString(w.LSurfVol));
+  viewStack_->setCurrentWidget(w.ImgBoxVisible ? static_cast<QWidget*>(imgBox_) : glView_);
+  glView_->SetWireFrame(core_.Params.IsChecked(ModeItem::ActWireFrame));
+  glView_->SetShowAxes(core_.Params.IsChecked(ModeItem::ActAxes));
+  for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
+    statusPanels_[i]->setText(QString::fromStdString(w.StatusText[i]));
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* Event) {
+  bool mayClose = false;
+  RunCommand([this, &mayClose] { mayClose = files_.MayClose(); });
+  if (!mayClose) {
+    Event->ignore();
+    return;
+  }
+  glView_->ReleaseGLObjects();
+  Event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* Event) {
+  if (Event->mimeData()->hasUrls()) Event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* Event) {
+  std::vector<std::string> names;
+  for (const QUrl& url : Event->mimeData()->urls()) {
+    if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+  }
+  Event->acceptProposedAction();
+  RunCommand([this, &names] { files_.DropFiles(names); });
+}
+
+}  // namespace orvane

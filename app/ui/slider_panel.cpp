@@ -1,0 +1,141 @@
+// The slider panel; see slider_panel.h.
+#include "app/ui/slider_panel.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont CaptionFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(11);
+  font.setBold(true);
+  return font;
+}
+
+QHBoxLayout* RowLayout(QWidget* panel) {
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  return row;
+}
+
+}  // namespace
+
+QScrollBar* SliderPanel::CreateBar(const SliderSpec& spec, QWidget* parent) {
+  auto* bar = new QScrollBar(Qt::Horizontal, parent);
+  bar->setObjectName(Text(spec.Name));
+  bar->setRange(spec.Min, spec.Max);
+  bar->setValue(spec.Default);
+  bar->setSingleStep(spec.SmallChange);
+  bar->setPageStep(spec.LargeChange);
+  bar->setFont(font());
+  const SliderId id = spec.Id;
+  connect(bar, &QScrollBar::valueChanged, this,
+          [this, id](int position) { emit SliderMoved(id, position); });
+  bars_[static_cast<std::size_t>(id)] = bar;
+  return bar;
+}
+
+SliderPanel::SliderPanel(QWidget* Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("SliderPanel"));
+  setMinimumWidth(1);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  for (int g = 0; g < kGroupCount; ++g) {
+    const auto group = static_cast<GroupBox>(g);
+    auto* box = new QGroupBox(Text(GroupName(group)), this);
+    box->setObjectName(Text(GroupName(group)));
+    box->setFont(CaptionFont());
+    // A long caption is clipped, as the panel never scrolls sideways.
+    box->setMinimumWidth(1);
+    groups_[static_cast<std::size_t>(g)] = box;
+    column->addWidget(box);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    if (group == GroupBox::BoxMdlr) {
+      // The radio pair that chooses the slider set of the wing's 2D or 3D modeller.
+      panelWing23D_ = new QWidget(box);
+      panelWing23D_->setObjectName(QStringLiteral("PanelWing23D"));
+      panelWing23D_->setFont(font());
+      auto* row = RowLayout(panelWing23D_);
+      rb2D_ = new QRadioButton(QStringLiteral("2D"), panelWing23D_);
+      rb2D_->setObjectName(QStringLiteral("RB2D"));
+      rb3D_ = new QRadioButton(QStringLiteral("3D"), panelWing23D_);
+      rb3D_->setObjectName(QStringLiteral("RB3D"));
+      rb3D_->setChecked(true);
+      auto* pair = new QButtonGroup(panelWing23D_);
+      pair->addButton(rb2D_);
+      pair->addButton(rb3D_);
+      row->addWidget(rb2D_);
+      row->addWidget(rb3D_);
+      row->addStretch();
+      connect(rb2D_, &QRadioButton::toggled, this, [this](bool on) { emit RB2DToggled(on); });
+      layout->addWidget(panelWing23D_);
+    }
+
+    if (group == GroupBox::BoxCutSec) {
+      // Two rows: the three cut types and the 2D view's plane, then the three cut positions.
+      auto* typeSec = new QWidget(box);
+      typeSec->setObjectName(QStringLiteral("PanelTypeSec"));
+      auto* cutSec = new QWidget(box);
+      cutSec->setObjectName(QStringLiteral("PanelCutSec"));
+      auto* typeRow = RowLayout(typeSec);
+      auto* cutRow = RowLayout(cutSec);
+      for (const SliderSpec& spec : SliderTable()) {
+        if (spec.Group != GroupName(group)) continue;
+        const bool isType = spec.Tag >= 23 && spec.Tag <= 26;
+        (isType ? typeRow : cutRow)->addWidget(CreateBar(spec, isType ? typeSec : cutSec), 1);
+      }
+      layout->addWidget(typeSec);
+      layout->addWidget(cutSec);
+      continue;
+    }
+
+    for (const SliderSpec& spec : SliderTable()) {
+      if (spec.Group == GroupName(group)) layout->addWidget(CreateBar(spec, box));
+    }
+  }
+  column->addStretch();
+}
+
+void SliderPanel::Sync(const Designer& Core) {
+  const SliderBank& bank = Core.Params.Bars;
+  for (const SliderSpec& spec : SliderTable()) {
+    const auto i = static_cast<std::size_t>(spec.Id);
+    QScrollBar* bar = bars_[i];
+    const QSignalBlocker block(bar);
+    bar->setRange(bank.Min(spec.Id), bank.Max(spec.Id));
+    bar->setValue(bank.Position(spec.Id));
+    bar->setEnabled(bank.Enabled(spec.Id));
+    bar->setVisible(Core.Window.SliderVisible[i]);
+  }
+  for (int g = 0; g < kGroupCount; ++g) {
+    const auto group = static_cast<GroupBox>(g);
+    QGroupBox* box = groups_[static_cast<std::size_t>(g)];
+    box->setTitle(QString::fromStdString(Core.Window.Caption(group)));
+    box->setVisible(Core.Window.Visible(group));
+  }
+  panelWing23D_->setEnabled(Core.Window.PanelWing23DEnabled);
+  const QSignalBlocker block2D(rb2D_);
+  const QSignalBlocker block3D(rb3D_);
+  // In an exclusive pair only checking a button unchecks its partner.
+  (Core.Params.RB3DChecked ? rb3D_ : rb2D_)->setChecked(true);
+}
+
+}  // namespace orvane

@@ -1,0 +1,46 @@
+// The slider panel: the fifteen slider groups with their 44 horizontal
+// scroll bars, generated from the slider table. It shows the core's
+// positions, ranges, enabled and visible states and the groups' captions,
+// and reports the user's moves; positions set from the core never come back
+// as moves.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/designer.h"
+
+class QGroupBox;
+class QRadioButton;
+class QScrollBar;
+
+namespace orvane {
+
+class SliderPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SliderPanel(QWidget* Parent = nullptr);
+
+  // Shows the core's state.
+  void Sync(const Designer& Core);
+
+  QScrollBar* Bar(SliderId id) const { return bars_[static_cast<std::size_t>(id)]; }
+  QGroupBox* Group(GroupBox g) const { return groups_[static_cast<std::size_t>(g)]; }
+
+ signals:
+  void SliderMoved(orvane::SliderId id, int position);
+  // The "2D" radio button of the modeller panel was checked or unchecked.
+  void RB2DToggled(bool checked);
+
+ private:
+  QScrollBar* CreateBar(const SliderSpec& spec, QWidget* parent);
+
+  std::array<QScrollBar*, kSliderCount> bars_{};
+  std::array<QGroupBox*, kGroupCount> groups_{};
+  QWidget* panelWing23D_ = nullptr;
+  QRadioButton* rb2D_ = nullptr;
+  QRadioButton* rb3D_ = nullptr;
+};
+
+}  // namespace orvane

@@ -1,0 +1,126 @@
+// The command line: what one argument asks for, how the window starts with
+// it, and a batch run of the program with no display at all.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/params_file.h"
+#include "app/ui/main_window.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files the cases name: a model (angle 30) under two spellings, an
+// empty model file, a parameter file, and a text file.
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Designer source;
+    source.StartUp();
+    ASSERT_TRUE(source.SetParamByTag(2, 30.0));
+    ASSERT_TRUE(source.SaveModelAs(dir_.File("Model.ORVN")).ok());
+    ASSERT_TRUE(source.SaveModelAs(dir_.File("model.orvn")).ok());
+    std::ofstream(dir_.File("empty.orvn")).close();
+    std::ofstream(dir_.File("notes.txt")) << "text";
+    ASSERT_TRUE(WriteParamsFile(dir_.File("Job.ORVNP"), source.Params, source.Engine, "").ok());
+  }
+
+  CommandLineAction Classify(std::vector<std::string> args) const {
+    std::vector<const char*> argv = {"orvane"};
+    for (std::string& a : args) {
+      if (!a.empty() && a[0] != '/') a = dir_.File(a);
+      argv.push_back(a.c_str());
+    }
+    argv.push_back(nullptr);
+    return ClassifyCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
+  }
+
+  TempFolder dir_{"command_line"};
+};
+
+struct ClassifyCase {
+  std::vector<std::string> Args;
+  CommandLineAction Action;
+};
+
+TEST_F(CommandLineTest, OneExistingFileChoosesByItsExtensionInAnyCase) {
+  const std::vector<ClassifyCase> cases = {
+      {{}, CommandLineAction::StartDesigner},
+      {{"model.orvn"}, CommandLineAction::OpenModel},
+      {{"Model.ORVN"}, CommandLineAction::OpenModel},
+      {{"Job.ORVNP"}, CommandLineAction::BatchRun},
+      {{"missing.orvn"}, CommandLineAction::StartDesigner},
+      {{"missing.orvnp"}, CommandLineAction::StartDesigner},
+      {{"notes.txt"}, CommandLineAction::StartDesigner},
+      {{"model.orvn", "Model.ORVN"}, CommandLineAction::StartDesigner},
+  };
+  for (const ClassifyCase& c : cases) {
+    SCOPED_TRACE(c.Args.empty() ? std::string("no argument") : c.Args.front());
+    EXPECT_EQ(Classify(c.Args), c.Action);
+  }
+}
+
+struct StartCase {
+  std::vector<std::string> Args;
+  double Angle;         // ParamByTag[2] after start-up
+  const char* Caption;  // window caption
+  bool Error;           // a message box told why the file was not opened
+};
+
+TEST_F(CommandLineTest, TheWindowOpensOneModelFileAndOtherwiseBuildsTheDefault) {
+  ASSERT_TRUE(EnsureUiApplication());
+  const std::vector<StartCase> cases = {
+      {{}, 22.0, "orvane", false},
+      {{"Model.ORVN"}, 30.0, "orvane - Model", false},
+      {{"missing.orvn"}, 22.0, "orvane", false},
+      {{"notes.txt"}, 22.0, "orvane", false},
+      {{"model.orvn", "Model.ORVN"}, 22.0, "orvane", false},
+      {{"empty.orvn"}, 22.0, "orvane", true},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.Args.empty() ? std::string("no argument") : c.Args.front());
+    std::vector<std::string> args = c.Args;
+    std::vector<const char*> argv = {"orvane"};
+    for (std::string& a : args) {
+      a = dir_.File(a);
+      argv.push_back(a.c_str());
+    }
+    argv.push_back(nullptr);
+
+    ScriptedPrompts prompts;
+    MainWindow w;
+    w.SetPrompts(&prompts);
+    w.StartUp(static_cast<int>(argv.size()) - 1, argv.data());
+    EXPECT_EQ(w.Core().Params.ParamByTag[2], c.Angle);
+    EXPECT_EQ(w.windowTitle().toStdString(), c.Caption);
+    EXPECT_TRUE(w.Core().Params.Saved);
+    EXPECT_GE(w.Core().BuildCount, 1);
+    EXPECT_FALSE(w.Action("ActUndo")->isEnabled());  // the start is undo slot 0
+    EXPECT_EQ(prompts.Errors.size(), c.Error ? 1u : 0u);
+  }
+}
+
+TEST_F(CommandLineTest, ABatchRunNeedsNoDisplay) {
+  const std::string job = dir_.File("Job.ORVNP");
+  const std::string output = dir_.File(std::string(kDefaultOutputName3D));
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
+      ORVANE_BATCH_EXECUTABLE + "' '" + job + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(fs::file_size(output), 84u);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,323 @@
+// The file commands without a window: the save prompt in front of closing,
+// New, Open and drop; Save As by filter; parameter files opened in the window.
+#include "app/ui/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/params_file.h"
+#include "tests/ui/scripted_prompts.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+enum class Command { Close, New, Open, Drop };
+enum class SaveOutcome {
+  None,                // no save asked for
+  Written,             // Save As to a model file succeeds
+  DialogCancelled,     // the Save As dialog is cancelled
+  WriteFails,          // the chosen folder does not exist
+  OtherFormatWritten,  // Save As writes a parameter file, not the model
+  NamedFileFails,      // Save under the current name fails
+};
+
+struct PromptCase {
+  bool Modified;
+  SavePromptAnswer Answer;
+  SaveOutcome Save;
+  bool GoesOn;
+};
+
+constexpr PromptCase kPromptCases[] = {
+    {false, SavePromptAnswer::Cancel, SaveOutcome::None, true},
+    {true, SavePromptAnswer::Cancel, SaveOutcome::None, false},
+    {true, SavePromptAnswer::No, SaveOutcome::None, true},
+    {true, SavePromptAnswer::Yes, SaveOutcome::Written, true},
+    {true, SavePromptAnswer::Yes, SaveOutcome::DialogCancelled, false},
+    {true, SavePromptAnswer::Yes, SaveOutcome::WriteFails, false},
+    {true, SavePromptAnswer::Yes, SaveOutcome::OtherFormatWritten, false},
+    {true, SavePromptAnswer::Yes, SaveOutcome::NamedFileFails, false},
+};
+
+std::string CommandName(const ::testing::TestParamInfo<Command>& info) {
+  constexpr const char* kNames[] = {"Close", "New", "Open", "Drop"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+class SavePromptTest : public ::testing::TestWithParam<Command> {};
+
+TEST_P(SavePromptTest, GoesOnOnlyWhenNothingUnsavedIsLost) {
+  const Command command = GetParam();
+  for (const PromptCase& c : kPromptCases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "modified " << c.Modified << ", answer " << static_cast<int>(c.Answer)
+                 << ", save " << static_cast<int>(c.Save));
+    TempFolder dir("prompt");
+    // Another model, with the upper trailing edge angle at 30 degrees.
+    const std::string other = dir.File("other.orvn");
+    {
+      Designer source;
+      source.StartUp();
+      ASSERT_TRUE(source.SetParamByTag(2, 30.0));
+      ASSERT_TRUE(source.SaveModelAs(other).ok());
+    }
+
+    Designer d;
+    d.StartUp();
+    ScriptedPrompts prompts;
+    FileCommands files(d, prompts);
+    if (c.Save == SaveOutcome::NamedFileFails) {
+      fs::create_directories(dir.Path() / "gone");
+      ASSERT_TRUE(d.SaveModelAs(dir.File("gone/named.orvn")).ok());
+      fs::remove_all(dir.Path() / "gone");
+    }
+    if (c.Modified) {
+      ASSERT_TRUE(d.SetParamByTag(2, 25.0));
+    }
+    ASSERT_EQ(d.Params.Saved, !c.Modified);
+    const std::string captionBefore = d.Caption;
+    const std::string fileBefore = d.CurrentFileName;
+
+    prompts.Answer = c.Answer;
+    prompts.OpenChoice = other;
+    const std::string saved = dir.File("saved.orvn");
+    switch (c.Save) {
+      case SaveOutcome::Written:
+        prompts.SaveChoice = SaveFileChoice{saved, 1};
+        break;
+      case SaveOutcome::WriteFails:
+        prompts.SaveChoice = SaveFileChoice{dir.File("missing/saved.orvn"), 1};
+        break;
+      case SaveOutcome::OtherFormatWritten:
+        prompts.SaveChoice = SaveFileChoice{dir.File("saved.orvnp"), 2};
+        break;
+      default:
+        break;
+    }
+
+    bool wentOn = false;
+    switch (command) {
+      case Command::Close:
+        wentOn = files.MayClose();
+        break;
+      case Command::New:
+        wentOn = files.NewModel();
+        break;
+      case Command::Open:
+        wentOn = files.Open();
+        break;
+      case Command::Drop:
+        wentOn = files.DropFiles({other, dir.File("ignored.orvn")});
+        break;
+    }
+
+    EXPECT_EQ(wentOn, c.GoesOn);
+    EXPECT_EQ(prompts.SaveQuestions, c.Modified ? 1 : 0);
+    const bool failedWrite =
+        c.Save == SaveOutcome::WriteFails || c.Save == SaveOutcome::NamedFileFails;
+    EXPECT_EQ(prompts.Errors.size(), failedWrite ? 1u : 0u);
+    if (c.Save == SaveOutcome::Written) {
+      const ModelFileDecode back = ReadModelFileContents(saved);
+      ASSERT_TRUE(back.result.ok());
+      EXPECT_EQ(back.contents.Params[2], 25.0);
+    }
+
+    if (!c.GoesOn) {
+      // The design and its file name are as they were; the caption names
+      // only a file that was written (the parameter file).
+      EXPECT_EQ(d.Params.ParamByTag[2], 25.0);
+      EXPECT_FALSE(d.Params.Saved);
+      EXPECT_EQ(d.CurrentFileName, fileBefore);
+      EXPECT_EQ(d.Caption,
+                c.Save == SaveOutcome::OtherFormatWritten ? "orvane - saved" : captionBefore);
+      continue;
+    }
+    switch (command) {
+      case Command::Close:
+        break;
+      case Command::New:
+        EXPECT_EQ(d.Params.ParamByTag[2], 22.0);
+        EXPECT_EQ(d.CurrentFileName, "");
+        EXPECT_EQ(d.Caption, "orvane");
+        EXPECT_TRUE(d.Params.Saved);
+        break;
+      case Command::Open:
+      case Command::Drop:
+        EXPECT_EQ(d.Params.ParamByTag[2], 30.0);
+        EXPECT_EQ(d.CurrentFileName, other);
+        EXPECT_EQ(d.Caption, "orvane - other");
+        EXPECT_TRUE(d.Params.Saved);
+        break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SavePromptTest,
+                         ::testing::Values(Command::Close, Command::New, Command::Open,
+                                           Command::Drop),
+                         CommandName);
+
+TEST(FileCommandsTest, OtherExtensionsAndCancelledOpenDoNothing) {
+  TempFolder dir("other_ext");
+  const std::string text = dir.File("notes.TXT");
+  std::ofstream(text) << "x";
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.SetParamByTag(2, 25.0));
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  EXPECT_FALSE(files.DropFiles({text}));
+  EXPECT_FALSE(files.Open());  // the dialog is cancelled
+  EXPECT_FALSE(files.DropFiles({}));
+  EXPECT_EQ(prompts.SaveQuestions, 0);
+  EXPECT_EQ(d.Params.ParamByTag[2], 25.0);
+}
+
+TEST(FileCommandsTest, ModelFileExtensionIgnoresCaseAndAFailedReadChangesNothing) {
+  TempFolder dir("open_case");
+  const std::string upper = dir.File("UPPER.ORVN");
+  {
+    Designer source;
+    source.StartUp();
+    ASSERT_TRUE(source.SetParamByTag(2, 30.0));
+    ASSERT_TRUE(source.SaveModelAs(upper).ok());
+  }
+  const std::string empty = dir.File("empty.orvn");
+  std::ofstream(empty).close();
+
+  Designer d;
+  d.StartUp();
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  EXPECT_FALSE(files.OpenFile(empty));
+  ASSERT_EQ(prompts.Errors.size(), 1u);
+  EXPECT_EQ(d.Caption, "orvane");
+  EXPECT_EQ(d.Params.ParamByTag[2], 22.0);
+
+  EXPECT_TRUE(files.OpenFile(upper));
+  EXPECT_EQ(d.Params.ParamByTag[2], 30.0);
+  EXPECT_EQ(d.Caption, "orvane - UPPER");
+}
+
+struct SaveAsCase {
+  bool Mode3D;
+  int Filter;
+  const char* Chosen;
+  const char* Written;  // the file that must exist afterwards; null: nothing written
+  bool SavedAfter;
+  const char* Caption;
+  bool Information;  // "Please activate first 3D mode."
+};
+
+constexpr SaveAsCase kSaveAsCases[] = {
+    {true, 1, "model.orvn", "model.orvn", true, "orvane - model", false},
+    {true, 1, "bare", "bare.orvn", true, "orvane - bare", false},
+    {true, 2, "job", "job.orvnp", false, "orvane - job", false},
+    {true, 5, "mesh.stl", "mesh.stl", false, "orvane - mesh", false},
+    {false, 5, "mesh.stl", nullptr, false, "orvane", true},
+    {false, 6, "foil", "foil.dat", false, "orvane - foil", false},
+    {false, 4, "foil.stp", "foil.stp", false, "orvane - foil", false},
+};
+
+TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
+  for (const SaveAsCase& c : kSaveAsCases) {
+    SCOPED_TRACE(::testing::Message() << "filter " << c.Filter << " " << c.Chosen);
+    TempFolder dir("save_as");
+    Designer d;
+    d.StartUp();
+    if (!c.Mode3D) d.ClickModeItem(ModeItem::Act3D);
+    ASSERT_EQ(d.Is3D(), c.Mode3D);
+    ASSERT_TRUE(d.SetParamByTag(2, 25.0));
+    ScriptedPrompts prompts;
+    prompts.SaveChoice = SaveFileChoice{dir.File(c.Chosen), c.Filter};
+    FileCommands files(d, prompts);
+
+    EXPECT_EQ(files.SaveAs(), c.Written != nullptr);
+    EXPECT_EQ(prompts.OfferedAirfoilFilter, !c.Mode3D);
+    EXPECT_EQ(prompts.ProposedName, "");
+    if (c.Written != nullptr) {
+      EXPECT_TRUE(fs::exists(dir.File(c.Written)));
+    } else {
+      EXPECT_TRUE(fs::is_empty(dir.Path()));
+    }
+    EXPECT_EQ(d.Params.Saved, c.SavedAfter);
+    EXPECT_EQ(d.Caption, c.Caption);
+    EXPECT_TRUE(prompts.Errors.empty());
+    if (c.Information) {
+      ASSERT_EQ(prompts.Informations.size(), 1u);
+      EXPECT_EQ(prompts.Informations[0], "Please activate first 3D mode.");
+    }
+  }
+}
+
+TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
+  TempFolder dir("propose");
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.SaveModelAs(dir.File("first.orvn")).ok());
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  EXPECT_FALSE(files.SaveAs());  // cancelled
+  EXPECT_EQ(prompts.ProposedName, dir.File("first"));
+  // Save with a name writes without a dialog.
+  ASSERT_TRUE(d.SetParamByTag(2, 25.0));
+  EXPECT_TRUE(files.Save());
+  EXPECT_EQ(prompts.SaveDialogs, 1);
+  EXPECT_TRUE(d.Params.Saved);
+  EXPECT_EQ(ReadModelFileContents(dir.File("first.orvn")).contents.Params[2], 25.0);
+}
+
+TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
+  TempFolder dir("params");
+  Designer d;
+  d.StartUp();
+  const std::string job = dir.File("job.orvnp");
+  // With no desktop folder the output is named bare and lies beside the file.
+  ASSERT_TRUE(WriteParamsFile(job, d.Params, d.Engine, "").ok());
+  const std::string output = dir.File(std::string(kDefaultOutputName3D));
+  ASSERT_TRUE(d.SetParamByTag(2, 25.0));
+
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  int rebuilt = 0;
+  files.ParamsModelBuilt = [&rebuilt] { ++rebuilt; };
+
+  // No output yet: written without a question, and without the save prompt.
+  EXPECT_TRUE(files.OpenFile(job));
+  EXPECT_EQ(prompts.OverwriteQuestions, 0);
+  EXPECT_EQ(prompts.SaveQuestions, 0);
+  EXPECT_GT(fs::file_size(output), 84u);
+  EXPECT_EQ(rebuilt, 1);
+
+  std::ofstream(output, std::ios::binary | std::ios::trunc) << "keep";
+  prompts.Overwrite = false;
+  EXPECT_FALSE(files.DropFiles({job}));
+  EXPECT_EQ(prompts.OverwriteQuestions, 1);
+  EXPECT_EQ(ReadAll(output), "keep");
+
+  prompts.Overwrite = true;
+  prompts.OpenChoice = job;
+  EXPECT_TRUE(files.Open());
+  EXPECT_EQ(prompts.OverwriteQuestions, 2);
+  EXPECT_NE(ReadAll(output), "keep");
+
+  // The sliders and the modified flag keep the window's design.
+  EXPECT_EQ(d.Params.ParamByTag[2], 25.0);
+  EXPECT_FALSE(d.Params.Saved);
+  EXPECT_TRUE(prompts.Errors.empty());
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,225 @@
+// The main window on a display: start-up, sliders, undo, save and open,
+// closing with unsaved work, failing commands, and the menus' layout.
+#include "app/ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/ui/qt_window_prompts.h"
+#include "app/ui/slider_panel.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace orvane {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(EnsureUiApplication()); }
+
+  // A started, shown window answering through prompts_.
+  std::unique_ptr<MainWindow> StartWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->SetPrompts(&prompts_);
+    window->StartUp();
+    window->show();
+    EXPECT_TRUE(WaitFor([&] { return window->isVisible(); }));
+    return window;
+  }
+
+  ScriptedPrompts prompts_;
+};
+
+TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
+  TempFolder dir("smoke");
+  auto w = StartWindow();
+  EXPECT_EQ(w->windowTitle(), "orvane");
+  EXPECT_EQ(w->Core().BuildCount, 1);
+
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  QGroupBox* box = w->Sliders()->Group(GroupBox::BoxTeau);
+  EXPECT_EQ(teau->value(), 2200);
+  EXPECT_EQ(box->title(), QString::fromUtf8("Edge Angle Upper: 22\xC2\xB0 ; 0\xC2\xB0"));
+
+  teau->setValue(2550);  // as a drag does
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 25.5);
+  EXPECT_FALSE(w->Core().Params.Saved);
+  EXPECT_EQ(box->title(), QString::fromUtf8("Edge Angle Upper: 25.5\xC2\xB0 ; 0\xC2\xB0"));
+  EXPECT_TRUE(w->Action("ActUndo")->isEnabled());
+  EXPECT_FALSE(w->Action("ActRedo")->isEnabled());
+
+  w->Action("ActUndo")->trigger();
+  EXPECT_EQ(teau->value(), 2200);
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 22.0);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+  EXPECT_TRUE(w->Action("ActRedo")->isEnabled());
+
+  teau->setValue(2400);
+  const std::string file = dir.File("smoke.orvn");
+  prompts_.SaveChoice = SaveFileChoice{file, 1};
+  w->Action("ActSave")->trigger();  // no name yet: Save As
+  EXPECT_EQ(prompts_.SaveDialogs, 1);
+  EXPECT_EQ(std::filesystem::file_size(file), 1008u);
+  EXPECT_EQ(w->windowTitle(), "orvane - smoke");
+  EXPECT_TRUE(w->Core().Params.Saved);
+
+  teau->setValue(3000);
+  prompts_.OpenChoice = file;
+  prompts_.Answer = SavePromptAnswer::No;
+  w->Action("ActOpen")->trigger();
+  EXPECT_EQ(prompts_.SaveQuestions, 1);
+  EXPECT_EQ(teau->value(), 2400);
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 24.0);
+  EXPECT_TRUE(w->Core().Params.Saved);
+
+  w->Action("ActExit")->trigger();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(prompts_.SaveQuestions, 1);  // saved: closing asked nothing
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {
+  auto w = StartWindow();
+  w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
+  prompts_.Answer = SavePromptAnswer::Yes;  // and the Save As dialog is cancelled
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "orvane");
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 25.0);
+
+  prompts_.Answer = SavePromptAnswer::Cancel;
+  EXPECT_FALSE(w->close());
+  prompts_.Answer = SavePromptAnswer::No;
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(prompts_.SaveQuestions, 3);
+}
+
+TEST_F(MainWindowTest, AFailingCommandShowsItsErrorAndLeavesTheWindowUsable) {
+  auto w = StartWindow();
+  prompts_.ThrowOnOpen = true;
+  w->Action("ActOpen")->trigger();
+  ASSERT_EQ(prompts_.Errors.size(), 1u);
+  EXPECT_EQ(prompts_.Errors[0], "the file list could not be read");
+
+  w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2600);
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 26.0);
+  EXPECT_TRUE(w->Action("ActUndo")->isEnabled());
+  w->Action("Act3D")->trigger();  // to 2D: the mode rules still run
+  EXPECT_FALSE(w->Core().Is3D());
+  EXPECT_FALSE(w->Action("Act3D")->isChecked());
+  EXPECT_TRUE(w->Sliders()->Group(GroupBox::BoxAOA)->isVisible());
+  EXPECT_EQ(w->Sliders()->Group(GroupBox::BoxPoints)->title(), "Panels: 40");
+}
+
+TEST_F(MainWindowTest, ModeItemsFollowTheCoreWhateverTheMenuDid) {
+  auto w = StartWindow();
+  // Mirror is disabled outside 3D section mode: its click changes nothing.
+  QAction* mirror = w->Action("ActMirror");
+  EXPECT_FALSE(mirror->isEnabled());
+  w->Action("ActCutSec")->trigger();
+  EXPECT_TRUE(w->Action("ActCutSec")->isChecked());
+  EXPECT_TRUE(mirror->isEnabled());
+  EXPECT_TRUE(w->Sliders()->Group(GroupBox::BoxCutSec)->isVisible());
+  // Span is a wing setting.
+  QAction* span = w->Action("Span1");
+  ASSERT_NE(span, nullptr);
+  EXPECT_FALSE(span->isEnabled());
+  w->Action("ActWing")->trigger();
+  EXPECT_TRUE(span->isEnabled());
+  w->Action("ActElliptical")->trigger();
+  EXPECT_TRUE(w->Action("ActElliptical")->isChecked());
+  EXPECT_FALSE(w->Action("ActLinear")->isChecked());
+  EXPECT_TRUE(w->Core().Params.IsChecked(ModeItem::ActElliptical));
+}
+
+struct MenuItemCase {
+  const char* Name;
+  const char* Caption;
+  const char* Shortcut;
+  bool Checkable;
+  bool Checked;
+  bool Enabled;
+};
+
+constexpr MenuItemCase kMenuItems[] = {
+    {"ActNew", "New", "", false, false, true},
+    {"ActOpen", "Open", "Ctrl+O", false, false, true},
+    {"ActSave", "Save", "Ctrl+S", false, false, true},
+    {"ActSaveAs", "Save As ...", "", false, false, true},
+    {"ActExit", "Exit", "", false, false, true},
+    {"ActUndo", "Undo", "Ctrl+Z", false, false, false},
+    {"ActRedo", "Redo", "Ctrl+Y", false, false, false},
+    {"ActCopyInfo", "Copy Info", "Ctrl+C", false, false, true},
+    {"ActHidePanelBars", "Hide Panel Bars", "", true, false, true},
+    {"ActWireFrame", "WireFrame", "", true, false, true},
+    {"ActAxes", "Show Axes", "", true, true, true},
+    {"Act3D", "3D", "", true, true, true},
+    {"ActWing", "Wing", "", true, false, true},
+    {"ActCut", "Cut", "", true, false, true},
+    {"ActCutSec", "Section", "", true, false, true},
+    {"ActLinear", "Linear", "", true, true, true},
+    {"ActElliptical", "Elliptical", "", true, false, true},
+    {"ActBars", "Enable ScrollBar", "", true, true, true},
+    {"ActTunnel", "Tunnel", "", true, false, false},
+};
+
+TEST_F(MainWindowTest, MenusStartWithTheirCaptionsChecksAndShortcuts) {
+  auto w = StartWindow();
+  QStringList menus;
+  for (QAction* a : w->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, QStringList({"File", "Edit", "View", "Mode", "Tools", "Export", "Help"}));
+  for (const MenuItemCase& c : kMenuItems) {
+    SCOPED_TRACE(c.Name);
+    QAction* a = w->Action(QString::fromLatin1(c.Name));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(), QString::fromUtf8(c.Caption));
+    EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(c.Shortcut));
+    EXPECT_EQ(a->isCheckable(), c.Checkable);
+    EXPECT_EQ(a->isChecked(), c.Checked);
+    EXPECT_EQ(a->isEnabled(), c.Enabled);
+  }
+  EXPECT_EQ(w->findChildren<QScrollBar*>(QString(), Qt::FindChildrenRecursively).size() >= 44,
+            true);
+  for (const SliderSpec& s : SliderTable()) {
+    QScrollBar* bar = w->Sliders()->Bar(s.Id);
+    EXPECT_EQ(bar->objectName().toStdString(), s.Name);
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+  }
+  // Modeller set 2 is hidden at start.
+  EXPECT_FALSE(w->Sliders()->Bar(SliderId::BarTX2)->isVisibleTo(w.get()));
+  EXPECT_TRUE(w->Sliders()->Bar(SliderId::BarTX)->isVisibleTo(w.get()));
+}
+
+TEST_F(MainWindowTest, SavePromptIsCaptionedOrvaneWithYesAsDefault) {
+  QWidget parent;
+  QtWindowPrompts prompts(&parent);
+  QString title, text;
+  bool yesIsDefault = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll.stop();
+    title = box->windowTitle();
+    text = box->text();
+    yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  poll.start(10);
+  EXPECT_EQ(prompts.AskSaveChanges(), SavePromptAnswer::Cancel);
+  EXPECT_EQ(title, "orvane");
+  EXPECT_EQ(text, "Do you want to save changes?");
+  EXPECT_TRUE(yesIsDefault);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,75 @@
+// A WindowPrompts that answers from fields set by the test and records what
+// it was asked, so the file commands run without real dialogs.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ui/window_prompts.h"
+
+namespace orvane {
+
+struct ScriptedPrompts : WindowPrompts {
+  SavePromptAnswer Answer = SavePromptAnswer::Cancel;
+  std::optional<std::string> OpenChoice;
+  std::optional<SaveFileChoice> SaveChoice;
+  bool Overwrite = false;
+  bool ThrowOnOpen = false;
+
+  int SaveQuestions = 0;
+  int SaveDialogs = 0;
+  int OverwriteQuestions = 0;
+  std::string ProposedName;
+  bool OfferedAirfoilFilter = false;
+  std::vector<std::string> Errors;
+  std::vector<std::string> Informations;
+
+  SavePromptAnswer AskSaveChanges() override {
+    ++SaveQuestions;
+    return Answer;
+  }
+  std::optional<std::string> ChooseOpenFile() override {
+    if (ThrowOnOpen) throw std::runtime_error("the file list could not be read");
+    return OpenChoice;
+  }
+  std::optional<SaveFileChoice> ChooseSaveFile(const std::string& Proposed,
+                                               bool WithAirfoilFilter) override {
+    ++SaveDialogs;
+    ProposedName = Proposed;
+    OfferedAirfoilFilter = WithAirfoilFilter;
+    return SaveChoice;
+  }
+  bool ConfirmOverwrite(const std::string&) override {
+    ++OverwriteQuestions;
+    return Overwrite;
+  }
+  void ShowInformation(const std::string& Text) override { Informations.push_back(Text); }
+  void ShowError(const std::string& Text) override { Errors.push_back(Text); }
+};
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("orvane_ui_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace orvane
