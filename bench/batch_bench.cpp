@@ -72,6 +72,23 @@ void BM_PlainSequentialWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same bytes through the atomic file (temporary file, fsync, rename,
+// folder fsync) that every save uses: the part of the STL save's time that
+// is the safe replace, not the encoding.
+void BM_AtomicWriteSameBytes(benchmark::State& state) {
+  const std::size_t size = 84 + 50ULL * kFacets;
+  const std::vector<char> bytes(size, 'x');
+  const std::string path = BenchFolder() + "/orvane_bench_atomic.bin";
+  for (auto _ : state) {
+    const orvane::WriteResult result =
+        orvane::WriteFileAtomically(path, std::string_view(bytes.data(), bytes.size()));
+    if (!result.ok()) state.SkipWithError(result.message.c_str());
+  }
+  ::unlink(path.c_str());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_AtomicWriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 std::string DefaultParamsText() {
   orvane::DesignerParams params;
   params.ReadBarsToParams();

@@ -1,6 +1,7 @@
 // IGES record layout; see iges_layout.h.
 #include "export/iges_layout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -93,27 +94,65 @@ std::string IgesTimeStamp(const IgesDateTime& t) {
          TwoDigits(t.Minute) + TwoDigits(t.Second);
 }
 
-std::string IgesFloatToStr(double Value) {
-  // Both zeros: the sign of a negative zero carries no information for a
-  // reader and "-0." only confuses some.
-  if (Value == 0.0) return "0.";
+namespace {
+
+// The form of IgesFloatToStr for values that are not finite, which the
+// writers never pass: the text is kept as it always was.
+std::string NonFiniteIgesText(double Value) {
   char buf[64];
-  // One digit before the point and eleven after: twelve significant digits,
-  // rounded to nearest from the exact binary value. A value that rounds up to
-  // the next power of ten comes back normalised ("1.00000000000e+01").
   const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::scientific, 11);
   const std::string s(buf, r.ptr);
   const std::size_t e = s.find('e');
   std::string mantissa = s.substr(0, e);
-  while (mantissa.size() > 2 && mantissa.back() == '0' && mantissa[mantissa.size() - 2] != '.') {
-    mantissa.pop_back();
-  }
   std::string exponent = s.substr(e + 1);
   const bool negative = exponent[0] == '-';
   exponent.erase(0, 1);
   while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-  std::string out = mantissa + "D" + (negative ? "-" : "") + exponent;
-  if (out == "1.0D0") return "1.";
+  return mantissa + "D" + (negative ? "-" : "") + exponent;
+}
+
+}  // namespace
+
+void AppendIgesReal(std::string& Out, double Value) {
+  // Both zeros: the sign of a negative zero carries no information for a
+  // reader and "-0." only confuses some.
+  if (Value == 0.0) {
+    Out += "0.";
+    return;
+  }
+  if (!std::isfinite(Value)) {
+    Out += NonFiniteIgesText(Value);
+    return;
+  }
+  // One digit before the point and eleven after: twelve significant digits,
+  // rounded to nearest from the exact binary value. A value that rounds up to
+  // the next power of ten comes back normalised ("1.00000000000e+01").
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + 32, Value, std::chars_format::scientific, 11);
+  const char* e = buf;
+  while (*e != 'e') ++e;
+  // Trailing zeros of the mantissa go, but one digit stays after the point.
+  const char* mantissaEnd = e;
+  while (mantissaEnd - buf > 2 && mantissaEnd[-1] == '0' && mantissaEnd[-2] != '.') --mantissaEnd;
+  const bool negative = e[1] == '-';
+  const char* digits = e + 2;
+  while (r.ptr - digits > 1 && *digits == '0') ++digits;
+  if (mantissaEnd - buf == 3 && buf[0] == '1' && buf[2] == '0' && !negative &&
+      r.ptr - digits == 1 && *digits == '0') {
+    Out += "1.";
+    return;
+  }
+  char text[48];
+  char* t = std::copy(static_cast<const char*>(buf), mantissaEnd, text);
+  *t++ = 'D';
+  if (negative) *t++ = '-';
+  t = std::copy(digits, static_cast<const char*>(r.ptr), t);
+  Out.append(text, t);
+}
+
+std::string IgesFloatToStr(double Value) {
+  std::string out;
+  AppendIgesReal(out, Value);
   return out;
 }
 
@@ -186,6 +225,72 @@ std::vector<std::string> IgesGlobalParameters(const IgesExportOptions& Options,
   return out;
 }
 
+namespace {
+
+// Appends value right-justified in width columns (wider when it needs more).
+void AppendRightJustified(std::string& out, long long value, std::size_t width) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  const std::size_t size = static_cast<std::size_t>(r.ptr - buf);
+  if (size < width) out.append(width - size, ' ');
+  out.append(buf, r.ptr);
+}
+
+// Packs an entity's parameters into P records: the leading text, then each
+// parameter on the current record while the data stays within 64 columns.
+// Record(pieces) receives the data of each record as up to two pieces
+// (the leading text and a run of whole parameters).
+template <typename Fn>
+void PackParameters(const IgesEntity& entity, Fn&& Record) {
+  const IgesParams& params = entity.Params;
+  const std::string& text = params.Text();
+  // The current record: the leading text while lead is true, then the
+  // parameters [from, to).
+  bool lead = true;
+  std::size_t size = entity.Leading.size();
+  std::size_t from = 0;
+  std::size_t to = 0;
+  auto current = [&](std::string_view& head, std::string_view& tail) {
+    head = lead ? std::string_view(entity.Leading) : std::string_view();
+    tail = std::string_view(text).substr(params.Begin(from), params.Begin(to) - params.Begin(from));
+  };
+  std::string_view head, tail;
+  for (std::size_t k = 0; k < params.size(); ++k) {
+    const std::size_t length = params.End(k) - params.Begin(k);
+    if (size + length > kParamField) {
+      current(head, tail);
+      Record(head, tail);
+      lead = false;
+      from = k;
+      size = 0;
+    }
+    to = k + 1;
+    size += length;
+  }
+  if (size > 0) {
+    current(head, tail);
+    Record(head, tail);
+  }
+}
+
+// Appends one P record: the data cut or padded to 64 columns, the D pointer
+// field, the section letter and the sequence number.
+void AppendParameterRecord(std::string& out, std::string_view head, std::string_view tail,
+                           std::string_view deField, long long sequence) {
+  const std::size_t start = out.size();
+  const std::size_t headSize = std::min(head.size(), kParamField);
+  out.append(head.substr(0, headSize));
+  out.append(tail.substr(0, kParamField - headSize));
+  out.append(kParamField - (out.size() - start), ' ');
+  out.append(deField);
+  out.resize(start + kGlobalField, ' ');
+  out += 'P';
+  AppendRightJustified(out, sequence, 7);
+  out += '\n';
+}
+
+}  // namespace
+
 std::string FormatIgesFile(const std::vector<std::string>& GlobalParameters,
                            const std::vector<IgesEntity>& Entities) {
   std::string out;
@@ -212,32 +317,17 @@ std::string FormatIgesFile(const std::vector<std::string>& GlobalParameters,
   }
   if (!line.empty()) AppendRecord(out, line, 'G', ++g);
 
-  // The P section first, so the D records get their pointers and counts.
-  std::string psection;
+  // The P records are counted first, so the D records get their pointers and
+  // counts and the whole file is written in its order.
   long long p = 0;
   std::vector<long long> firstP(Entities.size());
   std::vector<long long> countP(Entities.size());
   for (std::size_t k = 0; k < Entities.size(); ++k) {
-    const IgesEntity& entity = Entities[k];
-    const std::string deField = RightJustified(static_cast<long long>(2 * k + 1), 8);
     firstP[k] = p + 1;
-    auto emit = [&](const std::string& data) {
-      std::string field = data;
-      field.resize(kParamField, ' ');
-      AppendRecord(psection, field + deField, 'P', ++p);
-    };
-    std::string current = entity.Leading;
-    for (const std::string& param : entity.Params) {
-      if (current.size() + param.size() > kParamField) {
-        emit(current);
-        current = param;
-      } else {
-        current += param;
-      }
-    }
-    if (!current.empty()) emit(current);
+    PackParameters(Entities[k], [&p](std::string_view, std::string_view) { ++p; });
     countP[k] = p - firstP[k] + 1;
   }
+  out.reserve(out.size() + static_cast<std::size_t>(2 * Entities.size() + p + 1) * 81);
 
   long long d = 0;
   for (std::size_t k = 0; k < Entities.size(); ++k) {
@@ -256,7 +346,14 @@ std::string FormatIgesFile(const std::vector<std::string>& GlobalParameters,
                      RightJustified("0", 8) + RightJustified("0", 8) + label,
                  'D', ++d);
   }
-  out += psection;
+
+  p = 0;
+  for (std::size_t k = 0; k < Entities.size(); ++k) {
+    const std::string deField = RightJustified(static_cast<long long>(2 * k + 1), 8);
+    PackParameters(Entities[k], [&](std::string_view head, std::string_view tail) {
+      AppendParameterRecord(out, head, tail, deField, ++p);
+    });
+  }
 
   std::string t =
       "S      1G" + RightJustified(g, 7) + "D" + RightJustified(d, 7) + "P" + RightJustified(p, 7);
@@ -269,14 +366,16 @@ void IgesParamList::AddReal(double Value) {
     finite_ = false;
     Value = 0.0;
   }
-  entity_.Params.push_back(IgesFloatToStr(Value) + ",");
+  entity_.Params.PushReal(Value, ',');
 }
 
-void IgesParamList::AddText(std::string Text) { entity_.Params.push_back(std::move(Text)); }
+void IgesParamList::AddText(std::string_view Text) { entity_.Params.push_back(Text); }
 
 void IgesParamList::Close() {
-  if (!entity_.Params.empty() && entity_.Params.back().back() == ',') {
-    entity_.Params.back().back() = ';';
+  IgesParams& params = entity_.Params;
+  if (!params.empty() && params.End(params.size() - 1) > params.Begin(params.size() - 1) &&
+      params.LastChar() == ',') {
+    params.LastChar() = ';';
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,48 @@ std::string IgesResolutionText(std::string_view Typed);
 // nH followed by the text, control characters replaced by "_"; n counts bytes.
 std::string IgesHollerith(std::string_view Text);
 
+// Appends IgesFloatToStr(Value) to Out.
+void AppendIgesReal(std::string& Out, double Value);
+
+// The parameters of an entity, each with its delimiter, packed end to end in
+// one text (one allocation for all, not one per parameter).
+class IgesParams {
+ public:
+  IgesParams() = default;
+  IgesParams(std::initializer_list<std::string> Items) {
+    for (const std::string& item : Items) push_back(item);
+  }
+  void push_back(std::string_view Item) {
+    text_.append(Item);
+    ends_.push_back(text_.size());
+  }
+  // A real as IgesFloatToStr writes it, then Delimiter.
+  void PushReal(double Value, char Delimiter) {
+    AppendIgesReal(text_, Value);
+    text_ += Delimiter;
+    ends_.push_back(text_.size());
+  }
+  bool empty() const { return ends_.empty(); }
+  std::size_t size() const { return ends_.size(); }
+  std::size_t Begin(std::size_t k) const { return k == 0 ? 0 : ends_[k - 1]; }
+  std::size_t End(std::size_t k) const { return ends_[k]; }
+  std::string_view operator[](std::size_t k) const {
+    return std::string_view(text_).substr(Begin(k), End(k) - Begin(k));
+  }
+  // All parameters, end to end.
+  const std::string& Text() const { return text_; }
+  // The last character of the last parameter (its delimiter).
+  char& LastChar() { return text_.back(); }
+  void Reserve(std::size_t Items, std::size_t Bytes) {
+    ends_.reserve(Items);
+    text_.reserve(Bytes);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
 // One entity: its type, the 16 columns 57-72 of its second D record, the
 // leading text ("126,66,3,1,1,1,0,") and every further parameter with its
 // delimiter ("," or, for the last, ";").
@@ -75,7 +118,7 @@ struct IgesEntity {
   int32_t Type = 0;
   std::string Label;  // padded or cut to 16 characters
   std::string Leading;
-  std::vector<std::string> Params;
+  IgesParams Params;
 };
 
 // What the global section needs besides the options.
@@ -98,7 +141,7 @@ class IgesParamList {
  public:
   explicit IgesParamList(IgesEntity& entity) : entity_(entity) {}
   void AddReal(double Value);
-  void AddText(std::string Text);  // a ready-made item, delimiter included
+  void AddText(std::string_view Text);  // a ready-made item, delimiter included
   // Turns the last item's "," into ";".
   void Close();
   bool finite() const { return finite_; }

@@ -19,6 +19,10 @@ IgesEntity SurfaceEntity(const TNurbs& fit, std::string label, bool& finite) {
   entity.Type = 128;
   entity.Label = std::move(label);
   entity.Leading = "128," + std::to_string(n + 2) + "," + std::to_string(m + 2) + ",3,3,0,0,1,0,0,";
+  const std::size_t reals = fit.KnotU.size() + fit.KnotV.size() +
+                            3 * static_cast<std::size_t>(n + 3) * static_cast<std::size_t>(m + 3);
+  const std::size_t weights = static_cast<std::size_t>(n + 3) * static_cast<std::size_t>(m + 3);
+  entity.Params.Reserve(reals + weights + 4, 19 * reals + 3 * weights + 12);
   IgesParamList params(entity);
   for (double k : fit.KnotU) params.AddReal(k);
   for (double k : fit.KnotV) params.AddReal(k);

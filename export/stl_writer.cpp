@@ -1,8 +1,10 @@
 // Binary STL writer; see stl_writer.h.
 //
-// Facets are encoded into a block of about 1 MiB and handed to the atomic
-// file in one call per block, so the writer runs close to the speed of a
-// plain sequential write.
+// Facets are encoded into blocks of about 1 MiB on a thread of their own and
+// handed to the atomic file in one call per block, in order, while the next
+// blocks are encoded; the writer runs close to the speed of a plain
+// sequential write. The finiteness check before the file is opened runs in
+// chunks on several threads.
 #include "export/stl_writer.h"
 
 #include <algorithm>
@@ -10,13 +12,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <semaphore>
+#include <thread>
 #include <vector>
+
+#include "geometry/parallel_rows.h"
 
 namespace orvane {
 
 namespace {
 
 constexpr std::size_t kFacetsPerBlock = 20000;
+constexpr std::ptrdiff_t kRingBlocks = 4;
+constexpr std::int64_t kFacetsPerChunk = 16384;
 static_assert(StlHeaderText.size() <= kStlHeaderSize);
 
 void PutUint32(unsigned char* out, uint32_t value) {
@@ -78,12 +87,21 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, int Axis
         "cannot write \"" + FileName + "\": the model has non-finite coordinates");
   }
   const std::size_t n = static_cast<std::size_t>(count);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!FacetFinite(st.Triangles[i])) {
-      return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
-                                  "cannot write \"" + FileName + "\": facet " + std::to_string(i) +
-                                      " has a non-finite coordinate");
+  // The first facet with a non-finite coordinate, looked for in chunks.
+  std::vector<std::size_t> firstBad(ChunkCount(count, kFacetsPerChunk), n);
+  ParallelChunks(0, count, kFacetsPerChunk, [&](unsigned chunk, int64_t first, int64_t end) {
+    for (int64_t i = first; i < end; ++i) {
+      if (!FacetFinite(st.Triangles[static_cast<std::size_t>(i)])) {
+        firstBad[chunk] = static_cast<std::size_t>(i);
+        return;
+      }
     }
+  });
+  const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
+  if (bad < n) {
+    return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
+                                "cannot write \"" + FileName + "\": facet " + std::to_string(bad) +
+                                    " has a non-finite coordinate");
   }
 
   AtomicFile file(FileName);
@@ -95,22 +113,39 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, int Axis
   PutUint32(head + kStlHeaderSize, static_cast<uint32_t>(n));
   file.Write(head, sizeof head);
 
-  std::vector<unsigned char> block(std::min(n, kFacetsPerBlock) * kStlFacetSize);
-  for (std::size_t first = 0; first < n; first += kFacetsPerBlock) {
-    const std::size_t last = std::min(n, first + kFacetsPerBlock);
-    unsigned char* out = block.data();
-    for (std::size_t i = first; i < last; ++i) {
-      T3p facet = st.Triangles[i];
-      PermuteFacetAxes(facet, AxisMode);
-      const std::array<float, 3> normal = StlFacetNormal(facet);
-      for (int k = 0; k < 3; ++k) PutFloat(out + 4 * k, normal[k]);
-      for (int k = 0; k < 9; ++k) PutFloat(out + 12 + 4 * k, facet.c[k]);
-      out[48] = 0;
-      out[49] = 0;
-      out += kStlFacetSize;
+  // One thread encodes the blocks into a ring of buffers while this one
+  // writes them, in order. Left uninitialised: every byte written is encoded
+  // first.
+  const std::size_t blockCount = (n + kFacetsPerBlock - 1) / kFacetsPerBlock;
+  std::unique_ptr<unsigned char[]> ring[kRingBlocks];
+  for (auto& block : ring) block.reset(new unsigned char[kFacetsPerBlock * kStlFacetSize]);
+  std::counting_semaphore<kRingBlocks> free(kRingBlocks);
+  std::counting_semaphore<kRingBlocks> filled(0);
+  std::thread encoder([&] {
+    for (std::size_t b = 0; b < blockCount; ++b) {
+      free.acquire();
+      unsigned char* out = ring[b % kRingBlocks].get();
+      const std::size_t last = std::min(n, (b + 1) * kFacetsPerBlock);
+      for (std::size_t i = b * kFacetsPerBlock; i < last; ++i) {
+        T3p facet = st.Triangles[i];
+        PermuteFacetAxes(facet, AxisMode);
+        const std::array<float, 3> normal = StlFacetNormal(facet);
+        for (int k = 0; k < 3; ++k) PutFloat(out + 4 * k, normal[k]);
+        for (int k = 0; k < 9; ++k) PutFloat(out + 12 + 4 * k, facet.c[k]);
+        out[48] = 0;
+        out[49] = 0;
+        out += kStlFacetSize;
+      }
+      filled.release();
     }
-    file.Write(block.data(), static_cast<std::size_t>(out - block.data()));
+  });
+  for (std::size_t b = 0; b < blockCount; ++b) {
+    filled.acquire();
+    const std::size_t facets = std::min(n, (b + 1) * kFacetsPerBlock) - b * kFacetsPerBlock;
+    file.Write(ring[b % kRingBlocks].get(), facets * kStlFacetSize);
+    free.release();
   }
+  encoder.join();
   return file.Commit();
 }
 

@@ -20,6 +20,7 @@
 #include <numbers>
 #include <vector>
 
+#include "geometry/parallel_rows.h"
 #include "geometry/tangents.h"
 
 namespace orvane {
@@ -198,63 +199,66 @@ void BuildFoilHalf(EngineState& st, double x0, double Tea, double Lea, double nm
   const double Fz = (1.0 - 1.0 / E) * (fZ * nm);
   const int32_t middle = c / 2 + 1;
 
-  for (int32_t j = 1; j <= s - 1; ++j) {
-    const double p = rb * (1.0 - x0) * st.MeridianSin[j];
-    const double q = x0 + (1.0 - x0) * st.MeridianCos[j];
-    const double A = 1.0 - q * q;
-    const double B = (q + 1.0) * (q + 1.0);
-    // The exponent starts at the trailing-edge value in the first row between the tips.
-    const double k = (j - 1) * dk + (2.0 - Tea * kInv180);
+  // Rows are independent: each chunk of rows is computed on its own thread.
+  ParallelChunks(1, s, RowsPerChunk(c), [&](unsigned, int64_t firstRow, int64_t endRow) {
+    for (int32_t j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
+      const double p = rb * (1.0 - x0) * st.MeridianSin[j];
+      const double q = x0 + (1.0 - x0) * st.MeridianCos[j];
+      const double A = 1.0 - q * q;
+      const double B = (q + 1.0) * (q + 1.0);
+      // The exponent starts at the trailing-edge value in the first row between the tips.
+      const double k = (j - 1) * dk + (2.0 - Tea * kInv180);
 
-    const double D = A - p * p;
-    const double theta = std::atan2(-2.0 * p, D);
-    const double R =
-        std::exp(0.5 * k * std::log((4.0 * (p * p) + D * D) / ((B + p * p) * (B + p * p))));
-    const double C = std::cos(k * theta);
-    const double x = ((1.0 - R * R) / ((R - 2.0 * C) * R + 1.0) - offset) * scale;
+      const double D = A - p * p;
+      const double theta = std::atan2(-2.0 * p, D);
+      const double R =
+          std::exp(0.5 * k * std::log((4.0 * (p * p) + D * D) / ((B + p * p) * (B + p * p))));
+      const double C = std::cos(k * theta);
+      const double x = ((1.0 - R * R) / ((R - 2.0 * C) * R + 1.0) - offset) * scale;
 
-    for (int32_t i = 1; i <= c; ++i) {
-      const bool inLower = i <= middle;
-      if ((inLower && !LowerHalf) || (!inLower && !UpperHalf)) continue;
-      int32_t column = i + shift;
-      if (column > c) column -= c;
-      column -= 1;
+      for (int32_t i = 1; i <= c; ++i) {
+        const bool inLower = i <= middle;
+        if ((inLower && !LowerHalf) || (!inLower && !UpperHalf)) continue;
+        int32_t column = i + shift;
+        if (column > c) column -= c;
+        column -= 1;
 
-      const double rc = i < middle ? rc1 : rc2;
-      const double t = rc * (1.0 - x0) * st.MeridianSin[j] * st.RingSin[i - 1];
-      const double u = p * st.RingCos[i - 1];
-      const double rho2 = t * t + u * u;
-      const double rho = std::sqrt(rho2);
-      const double Dr = A - rho2;
-      const double phi = std::atan2(-2.0 * rho, Dr);
-      const double Rr =
-          std::exp(0.5 * k * std::log((4.0 * rho2 + Dr * Dr) / ((B + rho2) * (B + rho2))));
-      const double sn = std::sin(k * phi);
-      const double cs = std::cos(k * phi);
-      const double G = sn / ((1.0 / Rr + Rr - 2.0 * cs) * rho);
+        const double rc = i < middle ? rc1 : rc2;
+        const double t = rc * (1.0 - x0) * st.MeridianSin[j] * st.RingSin[i - 1];
+        const double u = p * st.RingCos[i - 1];
+        const double rho2 = t * t + u * u;
+        const double rho = std::sqrt(rho2);
+        const double Dr = A - rho2;
+        const double phi = std::atan2(-2.0 * rho, Dr);
+        const double Rr =
+            std::exp(0.5 * k * std::log((4.0 * rho2 + Dr * Dr) / ((B + rho2) * (B + rho2))));
+        const double sn = std::sin(k * phi);
+        const double cs = std::cos(k * phi);
+        const double G = sn / ((1.0 / Rr + Rr - 2.0 * cs) * rho);
 
-      st.GridX[At(st, j, column)] = x;
-      st.GridY[At(st, j, column)] = Fy * u * G;
-      st.GridZ[At(st, j, column)] = Fz * t * G;
+        st.GridX[At(st, j, column)] = x;
+        st.GridY[At(st, j, column)] = Fy * u * G;
+        st.GridZ[At(st, j, column)] = Fz * t * G;
+      }
+
+      // The quarter columns lie exactly on their planes, not a rounding error away.
+      if (Cut == 1 || Cut == 2) {
+        st.GridY[At(st, j, 0)] = 0.0;
+        st.GridY[At(st, j, c / 2)] = 0.0;
+        st.GridZ[At(st, j, c / 4)] = 0.0;
+        st.GridZ[At(st, j, 3 * c / 4)] = 0.0;
+      } else {
+        st.GridZ[At(st, j, 0)] = 0.0;
+        st.GridZ[At(st, j, c / 2)] = 0.0;
+        st.GridY[At(st, j, c / 4)] = 0.0;
+        st.GridY[At(st, j, 3 * c / 4)] = 0.0;
+      }
+
+      st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
+      st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
+      st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
     }
-
-    // The quarter columns lie exactly on their planes, not a rounding error away.
-    if (Cut == 1 || Cut == 2) {
-      st.GridY[At(st, j, 0)] = 0.0;
-      st.GridY[At(st, j, c / 2)] = 0.0;
-      st.GridZ[At(st, j, c / 4)] = 0.0;
-      st.GridZ[At(st, j, 3 * c / 4)] = 0.0;
-    } else {
-      st.GridZ[At(st, j, 0)] = 0.0;
-      st.GridZ[At(st, j, c / 2)] = 0.0;
-      st.GridY[At(st, j, c / 4)] = 0.0;
-      st.GridY[At(st, j, 3 * c / 4)] = 0.0;
-    }
-
-    st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
-    st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
-    st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
-  }
+  });
 }
 
 // A spanwise maximum that is not a multiple of 4 cannot use the symmetric
@@ -307,35 +311,37 @@ void ApplyModeller(EngineState& st, double kc, double kt, double tx, double tz, 
   const double ci = -dim / d2;
   const double yFactor = dY / std::sqrt(d2);
 
-  for (int32_t j = 0; j <= s; ++j) {
-    for (int32_t i = c - 1; i >= 0; --i) {
-      const std::size_t at = At(st, j, i);
-      const double a = st.GridX[at] + tx;
-      const double b = st.GridZ[at] + tz;
-      const double y = st.GridY[at];
-      const double rho2 = b * b + y * y;
-      const double rho = std::sqrt(rho2);
-      const double D = kc * kc - a * a - rho2;
-      const double F = (a + kc) * (a + kc) + rho2;
-      const double R = std::exp(half * std::log((4.0 * (kc * kc) * rho2 + D * D) / (F * F)));
-      const double phi = std::atan2(-2.0 * kc * rho, D);
-      const double sn = std::sin(kExp * phi);
-      const double cs = std::cos(kExp * phi);
-      const double N = (R - 2.0 * cs) * R + 1.0;
-      const double re = (1.0 - R * R) / N;
-      // The map's imaginary part over rho: the ring is rotated about the
-      // modeller's axis, not flattened onto it.
-      const double g = (2.0 * R * sn) / (rho * N);
-      const double Ax = re - P1.re;
-      const double Bz = g * b - P1.im;
-      st.GridX[at] = cr * Ax - ci * Bz;
-      st.GridZ[at] = cr * Bz + ci * Ax;
-      st.GridY[at] = (g * y) * yFactor;
+  ParallelChunks(0, s + 1, RowsPerChunk(c), [&](unsigned, int64_t firstRow, int64_t endRow) {
+    for (int32_t j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
+      for (int32_t i = c - 1; i >= 0; --i) {
+        const std::size_t at = At(st, j, i);
+        const double a = st.GridX[at] + tx;
+        const double b = st.GridZ[at] + tz;
+        const double y = st.GridY[at];
+        const double rho2 = b * b + y * y;
+        const double rho = std::sqrt(rho2);
+        const double D = kc * kc - a * a - rho2;
+        const double F = (a + kc) * (a + kc) + rho2;
+        const double R = std::exp(half * std::log((4.0 * (kc * kc) * rho2 + D * D) / (F * F)));
+        const double phi = std::atan2(-2.0 * kc * rho, D);
+        const double sn = std::sin(kExp * phi);
+        const double cs = std::cos(kExp * phi);
+        const double N = (R - 2.0 * cs) * R + 1.0;
+        const double re = (1.0 - R * R) / N;
+        // The map's imaginary part over rho: the ring is rotated about the
+        // modeller's axis, not flattened onto it.
+        const double g = (2.0 * R * sn) / (rho * N);
+        const double Ax = re - P1.re;
+        const double Bz = g * b - P1.im;
+        st.GridX[at] = cr * Ax - ci * Bz;
+        st.GridZ[at] = cr * Bz + ci * Ax;
+        st.GridY[at] = (g * y) * yFactor;
+      }
+      st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
+      st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
+      st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
     }
-    st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
-    st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
-    st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
-  }
+  });
 }
 
 void FinishFoilGrid(EngineState& st, int Cut, int Sign) {

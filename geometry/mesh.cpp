@@ -9,6 +9,12 @@
 // and the area-weighted surface centroid are sums over the facets (the volume
 // by the divergence theorem: the sum of n_z * z over the surface).
 //
+// Speed: the grid's facets are made in chunks of rows on several threads, each
+// chunk writing to its fixed place, so the list does not depend on the thread
+// count. With a cut the uncut mesh is never stored: the first cut reads the
+// grid's facets row by row as it clips them, in the order the stored list
+// would give them.
+//
 // Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
 // dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of
 // the body. The mirror keeps the orientation by reversing the mirrored facets.
@@ -19,10 +25,12 @@
 // closed mesh. Nothing here checks for coordinates that are not numbers.
 #include "geometry/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
 
+#include "geometry/parallel_rows.h"
 #include "geometry/plane_cut.h"
 
 namespace orvane {
@@ -40,17 +48,14 @@ bool SamePoint(const Point3f& a, const Point3f& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-void AppendFacet(EngineState& st, const Point3f& p0, const Point3f& p1, const Point3f& p2) {
-  st.Triangles.push_back(T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}});
-  st.TriangleLastIndex = static_cast<int32_t>(st.Triangles.size()) - 1;
-}
-
 // Facets whose two corners coincide exactly are dropped: they come from
-// collapsed grid rows (tips, poles) and have neither area nor a normal.
-void AddQuad(EngineState& st, const Point3f& p0, const Point3f& p1, const Point3f& p2,
+// collapsed grid rows (tips, poles) and have neither area nor a normal. Sink
+// receives the kept facets.
+template <typename Sink>
+void AddQuad(Sink& sink, const Point3f& p0, const Point3f& p1, const Point3f& p2,
              const Point3f& p3) {
-  if (!SamePoint(p1, p0) && !SamePoint(p2, p1) && !SamePoint(p2, p0)) AppendFacet(st, p0, p1, p2);
-  if (!SamePoint(p2, p0) && !SamePoint(p3, p2) && !SamePoint(p3, p0)) AppendFacet(st, p0, p2, p3);
+  if (!SamePoint(p1, p0) && !SamePoint(p2, p1) && !SamePoint(p2, p0)) sink(p0, p1, p2);
+  if (!SamePoint(p2, p0) && !SamePoint(p3, p2) && !SamePoint(p3, p0)) sink(p0, p2, p3);
 }
 
 bool FractionCuts(double f) { return 0.0 < f && f < 1.0; }
@@ -135,38 +140,110 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
 // Cells are walked row by row upward and, within a row, from the last column
 // down to the first; the diagonal alternates in a checkerboard so that the
 // mesh has no preferred direction of shear.
-void GridToTriangles(EngineState& st) {
-  st.Triangles.clear();
-  st.TriangleLastIndex = -1;
+template <typename Sink>
+void RowToTriangles(const EngineState& st, int32_t r, Sink& sink) {
   const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;
   const std::size_t stride = static_cast<std::size_t>(st.ChordwisePoints);
-  // A grid that does not match its counts yields no mesh rather than reading
-  // beyond its end.
-  if (s < 1 || c < 1 || st.ChordwisePoints != c + 1 ||
-      st.GridX.size() < static_cast<std::size_t>(s + 1) * stride ||
-      st.GridY.size() < static_cast<std::size_t>(s + 1) * stride ||
-      st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
-    return;
-  }
-  st.Triangles.reserve(2 * static_cast<std::size_t>(s) * static_cast<std::size_t>(c));
-
-  auto G = [&](int32_t r, int32_t i) {
-    const std::size_t k = static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i);
+  auto G = [&](int32_t row, int32_t i) {
+    const std::size_t k = static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(i);
     return Point3f{static_cast<float>(st.GridX[k]), static_cast<float>(st.GridY[k]),
                    static_cast<float>(st.GridZ[k])};
   };
-
-  for (int32_t r = 0; r < s; ++r) {
-    const int32_t k = s - 1 - r;
-    for (int32_t i = c - 1; i >= 0; --i) {
-      if (k % 2 == i % 2) {
-        AddQuad(st, G(r, i), G(r + 1, i), G(r + 1, i + 1), G(r, i + 1));
-      } else {
-        AddQuad(st, G(r, i + 1), G(r, i), G(r + 1, i), G(r + 1, i + 1));
-      }
+  const int32_t k = s - 1 - r;
+  for (int32_t i = c - 1; i >= 0; --i) {
+    if (k % 2 == i % 2) {
+      AddQuad(sink, G(r, i), G(r + 1, i), G(r + 1, i + 1), G(r, i + 1));
+    } else {
+      AddQuad(sink, G(r, i + 1), G(r, i), G(r + 1, i), G(r + 1, i + 1));
     }
   }
+}
+
+// The facets of the placed grid, row by row, without storing them: each row's
+// first facet index is counted up front (in chunks of rows, on several
+// threads), and a row's facets are made again whenever they are asked for.
+class GridFacets : public FacetSource {
+ public:
+  // False, with no facets, for a grid that does not match its counts: that
+  // grid yields no mesh rather than reading beyond its end.
+  bool Count(const EngineState& st) {
+    st_ = &st;
+    last_ = -1;
+    const int32_t s = st.SpanwiseCount;
+    const int32_t c = st.ChordwiseCount;
+    const std::size_t stride = static_cast<std::size_t>(st.ChordwisePoints);
+    if (s < 1 || c < 1 || st.ChordwisePoints != c + 1 ||
+        st.GridX.size() < static_cast<std::size_t>(s + 1) * stride ||
+        st.GridY.size() < static_cast<std::size_t>(s + 1) * stride ||
+        st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
+      return false;
+    }
+    rowStart_.assign(static_cast<std::size_t>(s) + 1, 0);
+    ParallelChunks(0, s, RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
+      for (int64_t r = first; r < end; ++r) {
+        int64_t count = 0;
+        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&) { ++count; };
+        RowToTriangles(st, static_cast<int32_t>(r), counter);
+        rowStart_[static_cast<std::size_t>(r) + 1] = count;
+      }
+    });
+    for (std::size_t r = 0; r < static_cast<std::size_t>(s); ++r) rowStart_[r + 1] += rowStart_[r];
+    last_ = static_cast<int32_t>(rowStart_.back()) - 1;
+    return true;
+  }
+
+  int32_t LastIndex() const override { return last_; }
+
+  // The facets of one row of cells, from its first facet index.
+  int64_t RowStart(int32_t r) const { return rowStart_[static_cast<std::size_t>(r)]; }
+  int32_t Rows() const { return static_cast<int32_t>(rowStart_.size()) - 1; }
+  int64_t RowsPerChunk() const {
+    return std::max<int64_t>(1, 16384 / std::max<int32_t>(1, st_->ChordwiseCount));
+  }
+
+  // Up to the first facet of the row that holds facet Hi.
+  int64_t FacetsDown(int64_t Hi, int64_t Lo, std::vector<T3p>& Out) const override {
+    const auto above = std::upper_bound(rowStart_.begin(), rowStart_.end(), Hi);
+    const int32_t r = static_cast<int32_t>(above - rowStart_.begin()) - 1;
+    Out.resize(static_cast<std::size_t>(rowStart_[static_cast<std::size_t>(r) + 1] -
+                                        rowStart_[static_cast<std::size_t>(r)]));
+    T3p* next = Out.data();
+    auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2) {
+      *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
+    };
+    RowToTriangles(*st_, r, writer);
+    // Facets RowStart(r)..Hi of the row, the last first, down to Lo.
+    const int64_t first = std::max(Lo, RowStart(r));
+    const std::size_t from = static_cast<std::size_t>(first - RowStart(r));
+    const std::size_t to = static_cast<std::size_t>(Hi - RowStart(r)) + 1;
+    Out.resize(to);
+    Out.erase(Out.begin(), Out.begin() + static_cast<std::ptrdiff_t>(from));
+    std::reverse(Out.begin(), Out.end());
+    return static_cast<int64_t>(Out.size());
+  }
+
+ private:
+  const EngineState* st_ = nullptr;
+  std::vector<int64_t> rowStart_;
+  int32_t last_ = -1;
+};
+
+// Rows of cells are meshed in chunks on several threads, each chunk writing
+// straight to its place in the list.
+void GridToTriangles(EngineState& st, const GridFacets& grid) {
+  st.Triangles.clear();
+  st.TriangleLastIndex = -1;
+  if (grid.LastIndex() == -1) return;
+  st.Triangles.resize(static_cast<std::size_t>(grid.LastIndex()) + 1);
+  ParallelChunks(0, grid.Rows(), grid.RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
+    T3p* next = st.Triangles.data() + grid.RowStart(static_cast<int32_t>(first));
+    auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2) {
+      *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
+    };
+    for (int64_t r = first; r < end; ++r) RowToTriangles(st, static_cast<int32_t>(r), writer);
+  });
+  st.TriangleLastIndex = grid.LastIndex();
 }
 
 float SumToSingle(float a, float b) {
@@ -311,12 +388,24 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
                bool Mirror, bool MassProperties, CutOutputs& out) {
   PlaceGrid(st, OrientationSign, TypeX, TypeY, TypeZ, Rotation, CutFractionX, CutFractionY,
             CutFractionZ, CutSections, out);
-  GridToTriangles(st);
+  // With a cut, the first cut reads the grid's facets as it goes: the uncut
+  // mesh, the largest list of the build, is never stored.
+  const bool streamed = CutSections && (FractionCuts(CutFractionX) || FractionCuts(CutFractionY) ||
+                                        FractionCuts(CutFractionZ));
+  GridFacets grid;
+  grid.Count(st);
+  if (streamed) {
+    st.Triangles = {};
+    st.TriangleLastIndex = grid.LastIndex();
+  } else {
+    GridToTriangles(st, grid);
+  }
   if (st.TriangleLastIndex == -1) {
     SetFiguresOfEmptyMesh(st);
     return;
   }
 
+  bool gridCut = false;  // the grid's facets have gone through a cut
   if (CutSections) {
     struct AxisCut {
       double fraction;
@@ -330,8 +419,13 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
     for (int a = 0; a < 3; ++a) {
       const AxisCut& cut = cuts[a];
       if (!FractionCuts(cut.fraction)) continue;
-      st.TriangleLastIndex = CutMesh(st, cut.type == 1, static_cast<float>(cut.position),
-                                     cut.rowOfX, cut.rowOfY, cut.rowOfZ);
+      const bool first = streamed && !gridCut;
+      gridCut = true;
+      st.TriangleLastIndex =
+          first ? CutMesh(st, grid, cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
+                          cut.rowOfY, cut.rowOfZ)
+                : CutMesh(st, cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
+                          cut.rowOfY, cut.rowOfZ);
       CommitWorkTriangles(st);
       st.CutPresent[static_cast<std::size_t>(a)] = true;
     }

@@ -31,11 +31,13 @@
 // contributes a segment like an edge in the plane.
 #include "geometry/plane_cut.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 
+#include "geometry/parallel_rows.h"
 #include "geometry/triangulate.h"
 
 namespace orvane {
@@ -198,10 +200,6 @@ void ClipFacet(float p, FacetTable& t, ClipResult& r, bool KeepLower) {
   }
 }
 
-bool SegmentStartKnown(const SegmentStarts& starts, float b, float c) {
-  return starts.Find(b, c) >= 0;
-}
-
 struct CutFrame {
   int rowOfX;
   int rowOfY;
@@ -212,47 +210,165 @@ bool SamePoint(const FacetTable& t, int m, int n) {
   return t.v[0][m] == t.v[0][n] && t.v[1][m] == t.v[1][n] && t.v[2][m] == t.v[2][n];
 }
 
-void AppendColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f, arrayOfT3p& out) {
+T3p FacetOfColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
   T3p facet;
   for (int v = 0; v < 3; ++v) {
     facet.c[3 * v] = t.v[f.rowOfX][cols[v]];
     facet.c[3 * v + 1] = t.v[f.rowOfY][cols[v]];
     facet.c[3 * v + 2] = t.v[f.rowOfZ][cols[v]];
   }
-  out.push_back(facet);
+  return facet;
 }
 
-// Clips facets last..0 into out and gathers the segments of the kept facets,
-// each start recorded in starts.
-void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
-                   arrayOfT3p& out, std::vector<CutSegment>& segs, SegmentStarts& starts) {
+// Clips one facet: its kept pieces go to sink.Facet, and the segment of a
+// kept facet that meets the plane is offered to sink.Segment.
+template <typename Sink>
+void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const CutFrame& f,
+                 Sink& sink) {
+  for (int v = 0; v < 3; ++v) {
+    t.v[f.rowOfX][v] = facet.c[3 * v];
+    t.v[f.rowOfY][v] = facet.c[3 * v + 1];
+    t.v[f.rowOfZ][v] = facet.c[3 * v + 2];
+  }
+  ClipResult r;
+  ClipFacet(p, t, r, KeepLower);
+  const int* q = r.first;
+  if (r.emitFirst && !SamePoint(t, q[0], q[1]) && !SamePoint(t, q[1], q[2]) &&
+      !SamePoint(t, q[0], q[2])) {
+    sink.Facet(t, r.first, f);
+    if (r.takeSegment) {
+      sink.Segment(CutSegment{t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
+    }
+  }
+  const int* s = r.second;
+  if (r.emitSecond && !SamePoint(t, s[0], s[1]) && !SamePoint(t, s[1], s[2]) &&
+      !SamePoint(t, s[0], s[2])) {
+    sink.Facet(t, r.second, f);
+  }
+}
+
+// The facets at walk positions [First, End) of a stored list.
+struct ListFacets {
+  const arrayOfT3p& in;
+  int32_t last;
+  template <typename Fn>
+  void Walk(int64_t First, int64_t End, Fn&& Use) const {
+    for (int64_t position = First; position < End; ++position) {
+      Use(in[static_cast<std::size_t>(last - position)]);
+    }
+  }
+};
+
+// The facets at walk positions [First, End) of a facet source, in batches.
+struct SourceFacets {
+  const FacetSource& source;
+  int32_t last;
+  template <typename Fn>
+  void Walk(int64_t First, int64_t End, Fn&& Use) const {
+    std::vector<T3p> batch;
+    int64_t hi = last - First;
+    const int64_t lo = last - End + 1;
+    while (hi >= lo) {
+      const int64_t got = source.FacetsDown(hi, lo, batch);
+      for (int64_t k = 0; k < got; ++k) Use(batch[static_cast<std::size_t>(k)]);
+      hi -= got;
+    }
+  }
+};
+
+// Clips the facets at positions [First, End) of the walk last..0 (position q
+// is facet last - q). Pieces and offered segments reach the sink in walk
+// order; whether an offered segment is taken (its start not yet known) is
+// decided by the caller, in walk order.
+template <typename Facets, typename Sink>
+void ClipRange(const Facets& facets, int64_t First, int64_t End, bool KeepLower, float p,
+               const CutFrame& f, Sink& sink) {
   FacetTable t{};
   t.v[0][3] = p;
   t.v[0][4] = p;
-  for (int32_t n = last; n >= 0; --n) {
-    const T3p& facet = in[n];
-    for (int v = 0; v < 3; ++v) {
-      t.v[f.rowOfX][v] = facet.c[3 * v];
-      t.v[f.rowOfY][v] = facet.c[3 * v + 1];
-      t.v[f.rowOfZ][v] = facet.c[3 * v + 2];
-    }
-    ClipResult r;
-    ClipFacet(p, t, r, KeepLower);
-    const int* q = r.first;
-    if (r.emitFirst && !SamePoint(t, q[0], q[1]) && !SamePoint(t, q[1], q[2]) &&
-        !SamePoint(t, q[0], q[2])) {
-      AppendColumns(t, r.first, f, out);
-      if (r.takeSegment && !SegmentStartKnown(starts, t.v[1][q[1]], t.v[2][q[1]])) {
-        starts.Set(t.v[1][q[1]], t.v[2][q[1]], static_cast<int32_t>(segs.size()));
-        segs.push_back({t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
-      }
-    }
-    const int* s = r.second;
-    if (r.emitSecond && !SamePoint(t, s[0], s[1]) && !SamePoint(t, s[1], s[2]) &&
-        !SamePoint(t, s[0], s[2])) {
-      AppendColumns(t, r.second, f, out);
-    }
+  facets.Walk(First, End, [&](const T3p& facet) { ClipFacetTo(facet, t, KeepLower, p, f, sink); });
+}
+
+struct CountingSink {
+  std::size_t facets = 0;
+  std::size_t segments = 0;
+  void Facet(const FacetTable&, const int (&)[3], const CutFrame&) { ++facets; }
+  void Segment(const CutSegment&) { ++segments; }
+};
+
+struct WritingSink {
+  T3p* next;
+  std::vector<CutSegment> offered;
+  void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
+    *next++ = FacetOfColumns(t, cols, f);
   }
+  void Segment(const CutSegment& s) { offered.push_back(s); }
+};
+
+struct AppendingSink {
+  arrayOfT3p& out;
+  std::vector<CutSegment> offered;
+  void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
+    out.push_back(FacetOfColumns(t, cols, f));
+  }
+  void Segment(const CutSegment& s) { offered.push_back(s); }
+};
+
+// Takes the offered segments in walk order: each one whose start is not yet
+// known.
+void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment>& segs,
+                  SegmentStarts& starts) {
+  for (const CutSegment& s : offered) {
+    if (starts.Find(s.startB, s.startC) >= 0) continue;
+    starts.Set(s.startB, s.startC, static_cast<int32_t>(segs.size()));
+    segs.push_back(s);
+  }
+}
+
+// Facet positions per clipping chunk: the clip of a facet is cheap.
+constexpr int64_t kFacetsPerChunk = 16384;
+
+// Clips facets last..0 into out (replacing its contents) and gathers the
+// segments of the kept facets, each start recorded in starts. The facets are
+// clipped in chunks on several threads, twice: once to count the pieces, so
+// that every chunk writes its pieces straight to their final place, and once
+// to write them. The segments are then taken in walk order, as one pass over
+// the facets would take them. Capacity is left in out for a cap of every
+// offered segment.
+template <typename Facets>
+void ClipTriangles(const Facets& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
+                   arrayOfT3p& out, std::vector<CutSegment>& segs, SegmentStarts& starts) {
+  const int64_t count = static_cast<int64_t>(last) + 1;
+  const unsigned chunks = ChunkCount(count, kFacetsPerChunk);
+  if (chunks <= 1) {
+    out.clear();
+    out.reserve(2 * static_cast<std::size_t>(std::max<int64_t>(count, 0)));
+    AppendingSink sink{out, {}};
+    ClipRange(in, 0, count, KeepLower, p, f, sink);
+    TakeSegments(sink.offered, segs, starts);
+    return;
+  }
+  std::vector<CountingSink> counted(chunks);
+  ParallelChunks(0, count, kFacetsPerChunk, [&](unsigned k, int64_t first, int64_t end) {
+    ClipRange(in, first, end, KeepLower, p, f, counted[k]);
+  });
+  std::vector<std::size_t> start(chunks + 1, 0);
+  std::size_t offered = 0;
+  for (unsigned k = 0; k < chunks; ++k) {
+    start[k + 1] = start[k] + counted[k].facets;
+    offered += counted[k].segments;
+  }
+  out.clear();
+  out.reserve(start[chunks] + offered);
+  out.resize(start[chunks]);
+  std::vector<WritingSink> written(chunks);
+  ParallelChunks(0, count, kFacetsPerChunk, [&](unsigned k, int64_t first, int64_t end) {
+    WritingSink& sink = written[k];
+    sink.next = out.data() + start[k];
+    sink.offered.reserve(counted[k].segments);
+    ClipRange(in, first, end, KeepLower, p, f, sink);
+  });
+  for (const WritingSink& sink : written) TakeSegments(sink.offered, segs, starts);
 }
 
 double StartDistance(const CutSegment& from, const CutSegment& to) {
@@ -374,13 +490,30 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
   if (st.TriangleLastIndex == -1) return -1;
   const CutFrame frame{RowOfX, RowOfY, RowOfZ};
   st.CutSegments.clear();
-  st.WorkTriangles.reserve(static_cast<std::size_t>(st.TriangleLastIndex + 1) * 2);
   SegmentStarts starts;
   struct ReleaseSegments {
     EngineState& st;
     ~ReleaseSegments() { st.CutSegments = {}; }
   } release{st};
-  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
+  ClipTriangles(ListFacets{st.Triangles, st.TriangleLastIndex}, st.TriangleLastIndex, KeepLower,
+                Position, frame, st.WorkTriangles, st.CutSegments, starts);
+  TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
+  return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
+}
+
+int32_t CutMesh(EngineState& st, const FacetSource& Source, bool KeepLower, float Position,
+                int RowOfX, int RowOfY, int RowOfZ) {
+  st.WorkTriangles.clear();
+  const int32_t last = Source.LastIndex();
+  if (last == -1) return -1;
+  const CutFrame frame{RowOfX, RowOfY, RowOfZ};
+  st.CutSegments.clear();
+  SegmentStarts starts;
+  struct ReleaseSegments {
+    EngineState& st;
+    ~ReleaseSegments() { st.CutSegments = {}; }
+  } release{st};
+  ClipTriangles(SourceFacets{Source, last}, last, KeepLower, Position, frame, st.WorkTriangles,
                 st.CutSegments, starts);
   TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
@@ -392,8 +525,8 @@ std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower
   if (st.TriangleLastIndex == -1) return segs;
   arrayOfT3p kept;
   SegmentStarts starts;
-  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position,
-                CutFrame{RowOfX, RowOfY, RowOfZ}, kept, segs, starts);
+  ClipTriangles(ListFacets{st.Triangles, st.TriangleLastIndex}, st.TriangleLastIndex, KeepLower,
+                Position, CutFrame{RowOfX, RowOfY, RowOfZ}, kept, segs, starts);
   return segs;
 }
 

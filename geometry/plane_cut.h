@@ -14,6 +14,23 @@ namespace orvane {
 int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
                 int RowOfZ);
 
+// Facets handed out on demand, for a cut of a mesh that is never stored
+// whole. Facets must be readable from several threads at once.
+class FacetSource {
+ public:
+  virtual ~FacetSource() = default;
+  // The last facet index; -1 for none.
+  virtual int32_t LastIndex() const = 0;
+  // Writes facets Hi, Hi - 1, ... down to Lo at most (Lo <= Hi) to Out, in that
+  // order, and returns how many it wrote (at least one).
+  virtual int64_t FacetsDown(int64_t Hi, int64_t Lo, std::vector<T3p>& Out) const = 0;
+};
+
+// CutMesh of the facets of Source instead of Triangles; the same result as
+// cutting Source's facets stored in Triangles. Triangles is left as it is.
+int32_t CutMesh(EngineState& st, const FacetSource& Source, bool KeepLower, float Position,
+                int RowOfX, int RowOfY, int RowOfZ);
+
 // The segments in which the facets kept by the same cut meet the plane, as
 // (b, c) of rows 1 and 2, in the order the cut finds them (before chaining).
 // Leaves the engine state untouched.

@@ -27,6 +27,7 @@
 #include <cstddef>
 
 #include "geometry/foil_grid.h"
+#include "geometry/parallel_rows.h"
 
 namespace orvane {
 
@@ -170,101 +171,104 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
   }
 
   const std::size_t stride = static_cast<std::size_t>(cw) + 1;
-  for (int32_t j = 0; j <= s; ++j) {
-    const std::size_t row = static_cast<std::size_t>(j) * stride;
-    double* gx = &st.GridX[row];
-    double* gy = &st.GridY[row];
-    double* gz = &st.GridZ[row];
-    const double ax = st.SectionX[static_cast<std::size_t>(j)];
-    const double az = st.SectionY[static_cast<std::size_t>(j)];
-    const double bx = st.SectionX[static_cast<std::size_t>(n - j)];
-    const double bz = st.SectionY[static_cast<std::size_t>(n - j)];
+  // Rows are independent: each chunk of rows is computed on its own thread.
+  ParallelChunks(0, s + 1, RowsPerChunk(cw), [&](unsigned, int64_t firstRow, int64_t endRow) {
+    for (int32_t j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
+      const std::size_t row = static_cast<std::size_t>(j) * stride;
+      double* gx = &st.GridX[row];
+      double* gy = &st.GridY[row];
+      double* gz = &st.GridZ[row];
+      const double ax = st.SectionX[static_cast<std::size_t>(j)];
+      const double az = st.SectionY[static_cast<std::size_t>(j)];
+      const double bx = st.SectionX[static_cast<std::size_t>(n - j)];
+      const double bz = st.SectionY[static_cast<std::size_t>(n - j)];
 
-    if (L == 0.0) {
-      gx[0] = bx;
-      gz[0] = bz;
-      gx[back - 1] = ax;
-      gz[back - 1] = az;
-    } else {
-      for (int32_t m = 0; m <= ns - 1; ++m) {
-        const double y = y0e + m * dy;
-        const double e = 1.0 - std::sqrt(1.0 - k2 * (y * y));
-        const double w = Elliptical == 1 ? e : std::fabs(y);
-        const double f = 1.0 - 2.0 * slope * w;
-        gx[m] = f * bx + foldX * e;
-        gy[m] = y;
-        gz[m] = f * bz + foldZ * e;
-        gx[back - 1 - m] = f * ax + foldX * e;
-        gy[back - 1 - m] = y;
-        gz[back - 1 - m] = f * az + foldZ * e;
-      }
-    }
-
-    gy[0] = y0e;
-    gy[back - 1] = y0e;
-    gy[ns - 1] = y1e;
-    gy[tipEnd - 1] = y1e;
-    gy[mid - 1] = 0.0;
-    gy[back - mid] = 0.0;
-
-    const double dx = bx - ax;
-    const double dz = bz - az;
-    const double sx = bx + ax;
-    const double sz = bz + az;
-    const double R = 0.5 * wty * std::sqrt(dx * dx + dz * dz);
-
-    // One point of a rounded tip at angle index k, with y already set.
-    auto RoundedPoint = [&](int32_t col, int32_t k, double y, bool firstTip) {
-      const double sn = st.RingSin[static_cast<std::size_t>(k)];
-      const double cs = st.RingCos[static_cast<std::size_t>(k)];
-      const double e = 1.0 - std::sqrt(1.0 - k2 * (y * y));
-      const double g = 1.0 - std::sqrt(1.0 - kt * (R * R) * (sn * sn));
-      double h;
-      if (Elliptical == 0) {
-        h = firstTip ? 0.5 + slope * y : 0.5 - slope * y;
+      if (L == 0.0) {
+        gx[0] = bx;
+        gz[0] = bz;
+        gx[back - 1] = ax;
+        gz[back - 1] = az;
       } else {
-        h = 0.5 - slope * e;
+        for (int32_t m = 0; m <= ns - 1; ++m) {
+          const double y = y0e + m * dy;
+          const double e = 1.0 - std::sqrt(1.0 - k2 * (y * y));
+          const double w = Elliptical == 1 ? e : std::fabs(y);
+          const double f = 1.0 - 2.0 * slope * w;
+          gx[m] = f * bx + foldX * e;
+          gy[m] = y;
+          gz[m] = f * bz + foldZ * e;
+          gx[back - 1 - m] = f * ax + foldX * e;
+          gy[back - 1 - m] = y;
+          gz[back - 1 - m] = f * az + foldZ * e;
+        }
       }
-      gx[col] = wtx * g + foldX * e + (cs * dx + sx) * h;
-      gy[col] = y;
-      gz[col] = wtz * g + foldZ * e + (cs * dz + sz) * h;
-    };
 
-    if (wty == 0.0 || Cut == 2) {
-      const int32_t from = ns - 1;
-      const int32_t to = ns + nA;
-      for (int32_t k = 1; k <= nA; ++k) {
-        const double t = static_cast<double>(k) / (nA + 1);
-        gx[from + k] = gx[from] + t * (gx[to] - gx[from]);
-        gy[from + k] = y1e;
-        gz[from + k] = gz[from] + t * (gz[to] - gz[from]);
-      }
-    } else {
-      for (int32_t k = 1; k <= nA; ++k) {
+      gy[0] = y0e;
+      gy[back - 1] = y0e;
+      gy[ns - 1] = y1e;
+      gy[tipEnd - 1] = y1e;
+      gy[mid - 1] = 0.0;
+      gy[back - mid] = 0.0;
+
+      const double dx = bx - ax;
+      const double dz = bz - az;
+      const double sx = bx + ax;
+      const double sz = bz + az;
+      const double R = 0.5 * wty * std::sqrt(dx * dx + dz * dz);
+
+      // One point of a rounded tip at angle index k, with y already set.
+      auto RoundedPoint = [&](int32_t col, int32_t k, double y, bool firstTip) {
         const double sn = st.RingSin[static_cast<std::size_t>(k)];
-        RoundedPoint(ns - 1 + k, k, y1e - R * sn, true);
-      }
-    }
+        const double cs = st.RingCos[static_cast<std::size_t>(k)];
+        const double e = 1.0 - std::sqrt(1.0 - k2 * (y * y));
+        const double g = 1.0 - std::sqrt(1.0 - kt * (R * R) * (sn * sn));
+        double h;
+        if (Elliptical == 0) {
+          h = firstTip ? 0.5 + slope * y : 0.5 - slope * y;
+        } else {
+          h = 0.5 - slope * e;
+        }
+        gx[col] = wtx * g + foldX * e + (cs * dx + sx) * h;
+        gy[col] = y;
+        gz[col] = wtz * g + foldZ * e + (cs * dz + sz) * h;
+      };
 
-    if (wty != 0.0 && Cut != 1) {
-      for (int32_t k = nB; k >= 1; --k) {
-        const double sn = st.RingSin[static_cast<std::size_t>(k)];
-        RoundedPoint(cw - k, k, y0e + R * sn, false);
+      if (wty == 0.0 || Cut == 2) {
+        const int32_t from = ns - 1;
+        const int32_t to = ns + nA;
+        for (int32_t k = 1; k <= nA; ++k) {
+          const double t = static_cast<double>(k) / (nA + 1);
+          gx[from + k] = gx[from] + t * (gx[to] - gx[from]);
+          gy[from + k] = y1e;
+          gz[from + k] = gz[from] + t * (gz[to] - gz[from]);
+        }
+      } else {
+        for (int32_t k = 1; k <= nA; ++k) {
+          const double sn = st.RingSin[static_cast<std::size_t>(k)];
+          RoundedPoint(ns - 1 + k, k, y1e - R * sn, true);
+        }
       }
-    } else {
-      const int32_t to = back - 1;
-      for (int32_t k = nB; k >= 1; --k) {
-        const double t = static_cast<double>(k) / (nB + 1);
-        gx[cw - k] = gx[0] + t * (gx[to] - gx[0]);
-        gy[cw - k] = y0e;
-        gz[cw - k] = gz[0] + t * (gz[to] - gz[0]);
-      }
-    }
 
-    gx[cw] = gx[0];
-    gy[cw] = gy[0];
-    gz[cw] = gz[0];
-  }
+      if (wty != 0.0 && Cut != 1) {
+        for (int32_t k = nB; k >= 1; --k) {
+          const double sn = st.RingSin[static_cast<std::size_t>(k)];
+          RoundedPoint(cw - k, k, y0e + R * sn, false);
+        }
+      } else {
+        const int32_t to = back - 1;
+        for (int32_t k = nB; k >= 1; --k) {
+          const double t = static_cast<double>(k) / (nB + 1);
+          gx[cw - k] = gx[0] + t * (gx[to] - gx[0]);
+          gy[cw - k] = y0e;
+          gz[cw - k] = gz[0] + t * (gz[to] - gz[0]);
+        }
+      }
+
+      gx[cw] = gx[0];
+      gy[cw] = gy[0];
+      gz[cw] = gz[0];
+    }
+  });
 
   st.FoilStartX = st.SectionX[0];
   st.FoilEndX = st.SectionX[static_cast<std::size_t>(st.LeadingEdgeIndex)];

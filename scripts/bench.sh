@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints one table: for every case our
+# time, the reference measured in the same run (OpenCASCADE doing the same
+# work, a plain write of the same bytes, or a fixed target) and the ratio.
+# Usage:
+#   scripts/bench.sh            build in build/, run, print the table
+#   BUILD_DIR=build-x scripts/bench.sh
+# The slider step needs a display: it runs under xvfb-run (Mesa's software
+# OpenGL). Absolute times vary from run to run; the ratios are the claim.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-4}
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD_DIR" -j"$JOBS" --target orvane_bench orvane_bench_gl >/dev/null
+
+BENCH="$BUILD_DIR/bin/orvane_bench"
+run() {  # run <json> <filter> [args...]
+  local json=$1 filter=$2
+  shift 2
+  "$@" --benchmark_filter="$filter" --benchmark_format=json --benchmark_out="$OUT/$json" \
+    --benchmark_out_format=json >/dev/null
+}
+
+echo "Running the benchmarks (a few minutes)..." >&2
+run build.json '^BM_BuildModel' "$BENCH"
+run exchange.json '^BM_(Fit|Iges|Step)' "$BENCH"
+# Start the disk-bound cases with no dirty data of earlier runs in flight.
+sync
+run stl.json '^BM_(SaveStl|PlainSequentialWrite|AtomicWriteSameBytes)' "$BENCH"
+# In a fresh process, so that the forked child starts small.
+run memory.json '^BM_PeakMemory' "$BENCH"
+run slider.json '.' xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/bin/orvane_bench_gl"
+
+python3 - "$OUT" <<'EOF'
+import json, os, sys
+
+out = sys.argv[1]
+runs = {}
+for name in os.listdir(out):
+    with open(os.path.join(out, name)) as f:
+        for b in json.load(f)["benchmarks"]:
+            if b.get("run_type", "iteration") == "iteration" and "error_occurred" not in b:
+                runs[b["name"].replace("/real_time", "")] = b
+
+def ms(name):
+    b = runs.get(name)
+    if b is None:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+rows = []
+def row(case, ours, ref, ref_label, unit="ms"):
+    ratio = ours / ref if ours is not None and ref else None
+    rows.append((case, ours, ref, ref_label, ratio, unit))
+
+variants = ["plain", "3 cuts", "3 cuts + mirror"]
+for wing, kind in ((0, "foil"), (1, "wing")):
+    for n in (40, 64, 512, 2000):
+        for v, label in enumerate(variants):
+            target = 2000.0 if n == 2000 and v == 1 else None
+            row(f"BuildModel {kind} {n}x{n} {label}",
+                ms(f"BM_BuildModel/wing:{wing}/n:{n}/variant:{v}"), target,
+                "target" if target else "-")
+row("BuildModel 2D section N=632 + figures", ms("BM_BuildModelSection2DFigures"), None, "-")
+
+for n, target in ((64, 8.0), (512, 100.0)):
+    row(f"Slider step {n}x{n} 3 cuts (change to frame)", ms(f"BM_SliderStep/{n}"), target, "target")
+    row(f"  of which upload + frame", ms(f"BM_SliderStepUploadAndFrame/{n}"), None, "-")
+
+models = (("default_foil", "default foil"), ("foil_64_cut", "foil 64 3 cuts"),
+          ("foil_512", "foil 512"))
+for key, label in models:
+    row(f"Surface fit, {label}", ms(f"BM_FitOurs/{key}"), ms(f"BM_FitOpenCascade/{key}"),
+        "OCCT interpolation")
+for fmt, ref in (("Step", "STEPControl_Writer"), ("Iges", "IGESControl_Writer")):
+    for key, label in models:
+        occ = ms(f"BM_{fmt}WriteOpenCascade/{key}")
+        row(f"{fmt.upper()} fit + write, {label}", ms(f"BM_{fmt}PlainWriteOurs/{key}"), occ, ref)
+        row(f"{fmt.upper()} save (atomic, fsync), {label}", ms(f"BM_{fmt}SaveOurs/{key}"), occ, ref)
+row("STL save, 1M facets (atomic, fsync)", ms("BM_SaveStlMillionFacets"),
+    ms("BM_PlainSequentialWrite"), "plain write")
+row("  same bytes through the atomic file", ms("BM_AtomicWriteSameBytes"),
+    ms("BM_PlainSequentialWrite"), "plain write")
+
+mem = runs.get("BM_PeakMemoryFoil2000Cuts")
+if mem:
+    row("Peak RSS, foil 2000x2000 3 cuts", mem["peak_MB"], mem["list_MB"], "triangle list", "MB")
+
+width = max(len(r[0]) for r in rows)
+fmt = lambda x: "-" if x is None else (f"{x:.3f}" if x < 10 else f"{x:.1f}")
+print(f"| {'Case'.ljust(width)} | Ours | Reference | Ratio |")
+print(f"|{'-' * (width + 2)}|-----:|----------:|------:|")
+for case, ours, ref, label, ratio, unit in rows:
+    ref_text = f"{fmt(ref)} {unit} ({label})" if ref is not None else label
+    ratio_text = "-" if ratio is None else f"{ratio:.2f}"
+    print(f"| {case.ljust(width)} | {fmt(ours)} {unit} | {ref_text} | {ratio_text} |")
+print()
+print(f"{os.cpu_count()} hardware threads; times are wall clock of one call.")
+EOF

@@ -1,0 +1,227 @@
+// Whole outputs pinned to the bit: the model (triangle list, grid, figures
+// and cut nets), the STL, IGES and STEP files of a set of designs, each
+// reduced to a 64-bit FNV-1a hash. The hashes were taken from the sequential
+// code before the build and the writers were made faster; any change of a
+// single output bit changes one of them. Run with ORVANE_PRINT_HASHES=1 to
+// print the current hashes in the form of the table below.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "export/iges_surfaces.h"
+#include "export/step_surfaces.h"
+#include "export/stl_writer.h"
+#include "geometry/build_model.h"
+
+namespace orvane {
+namespace {
+
+struct Fnv {
+  uint64_t h = 0xcbf29ce484222325ull;
+  void Bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < size; ++k) {
+      h ^= p[k];
+      h *= 0x100000001b3ull;
+    }
+  }
+  template <typename T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  template <typename T>
+  void Vector(const std::vector<T>& v) {
+    Value(v.size());
+    if (!v.empty()) Bytes(v.data(), v.size() * sizeof(T));
+  }
+};
+
+struct Design {
+  const char* name;
+  BuildInputs in;
+  bool files;  // also the IGES and STEP files
+};
+
+BuildInputs Foil(int32_t c, int32_t s) {
+  BuildInputs in;
+  in.ChordwisePosition = c;
+  in.SpanwisePosition = s;
+  return in;
+}
+
+BuildInputs ThreeCuts(BuildInputs in, double x, double y, double z) {
+  in.CutSec = true;
+  in.csX = x;
+  in.csY = y;
+  in.csZ = z;
+  return in;
+}
+
+BuildInputs Wing(BuildInputs in) {
+  in.Wing = true;
+  in.wty = 1.0;
+  in.fY = 3.0;
+  return in;
+}
+
+BuildInputs Mirrored(BuildInputs in) {
+  in.Mirror = true;
+  return in;
+}
+
+BuildInputs UpperKept(BuildInputs in) {
+  in.TypeSecX = 2;
+  in.TypeSecY = 2;
+  in.TypeSecZ = 2;
+  return in;
+}
+
+BuildInputs Section2D() {
+  BuildInputs in;
+  in.Mode3D = false;
+  in.Tunnel = true;
+  in.AOA = 5.0;
+  in.ChordwisePosition = 632;
+  return in;
+}
+
+std::vector<Design> Designs() {
+  return {
+      {"default_foil", BuildInputs{}, true},
+      {"foil_64_cuts", ThreeCuts(Foil(64, 64), 0.6, 0.5, 0.4), true},
+      {"foil_64_cuts_mirror", Mirrored(ThreeCuts(Foil(64, 64), 0.6, 0.5, 0.4)), false},
+      {"foil_96_upper_cuts", UpperKept(ThreeCuts(Foil(96, 48), 0.3, 0.5, 0.6)), false},
+      {"wing_64_cuts", Wing(ThreeCuts(Foil(64, 64), 0.5, 0.4, 0.5)), true},
+      {"wing_128_mirror", Mirrored(Wing(Foil(128, 96))), false},
+      {"foil_512_cuts", ThreeCuts(Foil(512, 512), 0.6, 0.5, 0.4), false},
+      {"wing_512_cuts_mirror", Mirrored(Wing(ThreeCuts(Foil(512, 512), 0.5, 0.4, 0.5))), false},
+      {"foil_512", Foil(512, 512), true},
+      {"section_2d_632", Section2D(), false},
+  };
+}
+
+struct Hashes {
+  uint64_t model = 0;
+  uint64_t stl = 0;
+  uint64_t iges = 0;
+  uint64_t step = 0;
+};
+
+uint64_t ModelHash(const EngineState& st) {
+  Fnv f;
+  f.Value(st.TriangleLastIndex);
+  f.Vector(st.Triangles);
+  f.Vector(st.GridX);
+  f.Vector(st.GridY);
+  f.Vector(st.GridZ);
+  f.Vector(st.SectionX);
+  f.Vector(st.SectionY);
+  f.Value(st.CutPresent);
+  f.Value(st.CutNetX);
+  f.Value(st.CutNetY);
+  f.Value(st.CutNetZ);
+  for (double v : {st.ExtentX, st.ExtentY, st.ExtentZ, st.UncutExtentX, st.UncutExtentY,
+                   st.UncutExtentZ, st.ScaleX, st.ScaleY, st.ScaleZ, st.SurfaceArea, st.Volume}) {
+    f.Value(v);
+  }
+  f.Value(st.CentreOfGravity);
+  return f.h;
+}
+
+uint64_t TextHash(const std::string& text) {
+  Fnv f;
+  f.Bytes(text.data(), text.size());
+  return f.h;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Hashes Measure(const Design& d) {
+  EngineState st;
+  // A second build into the same state must give the same bits as the first.
+  BuildModel(st, d.in);
+  BuildModel(st, d.in);
+  Hashes h;
+  h.model = ModelHash(st);
+  if (!d.in.Mode3D) return h;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("orvane_identity_" + std::string(d.name)))
+          .string();
+  EXPECT_TRUE(SaveStl(st, path + ".stl", 0).ok());
+  h.stl = TextHash(ReadFile(path + ".stl"));
+  std::filesystem::remove(path + ".stl");
+  if (!d.files) return h;
+  std::string bytes;
+  EXPECT_TRUE(FormatIgesSurfaces(
+                  st, path + ".igs", IgesExportOptions{},
+                  [] { return IgesDateTime{2026, 3, 7, 9, 5, 2}; }, bytes)
+                  .ok());
+  h.iges = TextHash(bytes);
+  EXPECT_TRUE(FormatStepSurfaces(st, path + ".stp", StepClock{}, bytes).ok());
+  h.step = TextHash(bytes);
+  return h;
+}
+
+struct Expected {
+  const char* name;
+  Hashes hashes;
+};
+
+const Expected kExpected[] = {
+    {"default_foil",
+     {0xab4e8d8d3f0bef8full, 0x6c1ac835ebf1edbaull, 0xfa16dc8bf9935811ull, 0x0e0c08cb7786a73cull}},
+    {"foil_64_cuts",
+     {0xdb80b7c0ad3f0163ull, 0xbe1ed865132e18b4ull, 0x502a9fe4490d55cbull, 0xa863f5861475e383ull}},
+    {"foil_64_cuts_mirror",
+     {0xb5f55e4e4d1ae9c5ull, 0xc75debba5018dd1dull, 0x0000000000000000ull, 0x0000000000000000ull}},
+    {"foil_96_upper_cuts",
+     {0x87238e0341db9ee9ull, 0xa4cd85480a6d4afdull, 0x0000000000000000ull, 0x0000000000000000ull}},
+    {"wing_64_cuts",
+     {0x8e8a7296db906db0ull, 0x543d3f4275ce502cull, 0x75f64ccbf9c46a47ull, 0x7c0d4cbefe55894eull}},
+    {"wing_128_mirror",
+     {0x215c8bec2e717e78ull, 0x8aacd8a7c6e4660full, 0x0000000000000000ull, 0x0000000000000000ull}},
+    {"foil_512_cuts",
+     {0x114aad1d27c64a1cull, 0x890f1c34a5647ab4ull, 0x0000000000000000ull, 0x0000000000000000ull}},
+    {"wing_512_cuts_mirror",
+     {0xf87cd04d357c745full, 0xfd04fd5382fbdf51ull, 0x0000000000000000ull, 0x0000000000000000ull}},
+    {"foil_512",
+     {0x92210519e723ec11ull, 0x90f3c2fcb9557d12ull, 0xe0971018aa347a83ull, 0xf8f03eb79fd9d866ull}},
+    {"section_2d_632",
+     {0xd98d17f2621b1e81ull, 0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull}},
+};
+
+TEST(OutputIdentity, EveryDesignKeepsItsBits) {
+  const bool print = std::getenv("ORVANE_PRINT_HASHES") != nullptr;
+  const std::vector<Design> designs = Designs();
+  if (!print) {
+    ASSERT_EQ(std::size(kExpected), designs.size());
+  }
+  for (std::size_t k = 0; k < designs.size(); ++k) {
+    const Hashes h = Measure(designs[k]);
+    if (print) {
+      std::printf("    {\"%s\", {0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull, 0x%016" PRIx64
+                  "ull, 0x%016" PRIx64 "ull}},\n",
+                  designs[k].name, h.model, h.stl, h.iges, h.step);
+      continue;
+    }
+    const Expected& e = kExpected[k];
+    EXPECT_STREQ(e.name, designs[k].name);
+    EXPECT_EQ(h.model, e.hashes.model) << designs[k].name;
+    EXPECT_EQ(h.stl, e.hashes.stl) << designs[k].name;
+    EXPECT_EQ(h.iges, e.hashes.iges) << designs[k].name;
+    EXPECT_EQ(h.step, e.hashes.step) << designs[k].name;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
