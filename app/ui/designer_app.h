@@ -3,9 +3,14 @@
 
 namespace orvane {
 
-// Creates the application and the main window, starts it with the command
-// line (Qt's own options removed first) and runs the event loop; returns its
-// exit status.
+// Creates the application and the main window, registers the model file type
+// with the desktop, starts the window with the command line (Qt's own options
+// removed first) and runs the event loop; returns its exit status.
 int RunDesignerWindow(int& argc, char** argv);
+
+// The window's start-up registration of the model file type for the running
+// executable (a batch run never gets here). Returns whether it registered;
+// ORVANE_NO_REGISTRATION=1 turns it off.
+bool RegisterModelFileType();
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -21,12 +22,21 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/rhino_export.h"
+#include "app/ui/about_dialog.h"
+#include "app/ui/airfoil_options_dialog.h"
+#include "app/ui/dimensions_dialog.h"
+#include "app/ui/iges_options_dialog.h"
+#include "app/ui/input_box.h"
 #include "app/ui/paint_box.h"
 #include "app/ui/slider_panel.h"
+#include "app/ui/tangent_factors_dialog.h"
 #include "app/view/control_3d.h"
 
 namespace orvane {
@@ -42,6 +52,8 @@ constexpr int kGeoDatesHeight = 30;
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
 QLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
   auto* label = new QLabel(parent);
@@ -68,6 +80,11 @@ MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
 
   CreateLayout();
   CreateMenus();
+  CreatePopups();
+  ConnectCommands();
+  SetInputBox(nullptr);
+  SetIgesExportDefaults(files_.Iges);
+  files_.AskIgesOptions = [this](IgesExportOptions& options) { return AskIgesOptions(options); };
 
   core_.SetModelViews(&views_);
   core_.ModelRebuilt = [this] { ShowModel(); };
@@ -138,13 +155,16 @@ void MainWindow::CreateLayout() {
   scrollBoxBar_->setFrameShape(QFrame::NoFrame);
   scrollBoxBar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scrollBoxBar_->setWidgetResizable(true);
-  sliders_ = new SliderPanel;
+  sliders_ = new SliderPanelWidget;
   scrollBoxBar_->setWidget(sliders_);
-  connect(sliders_, &SliderPanel::SliderMoved, this, [this](SliderId id, int position) {
+  connect(sliders_, &SliderPanelWidget::SliderMoved, this, [this](SliderId id, int position) {
     RunCommand([this, id, position] { core_.MoveSlider(id, position); });
   });
-  connect(sliders_, &SliderPanel::RB2DToggled, this,
+  connect(sliders_, &SliderPanelWidget::RB2DToggled, this,
           [this](bool on) { RunCommand([this, on] { core_.SetRB2DChecked(on); }); });
+  connect(sliders_, &SliderPanelWidget::ValuePopupRequested, this, &MainWindow::ShowValuePopup);
+  connect(sliders_, &SliderPanelWidget::MaxValuePopupRequested, this,
+          &MainWindow::ShowMaxValuePopup);
 
   splitter_->addWidget(panelGraphic);
   splitter_->addWidget(scrollBoxBar_);
@@ -249,6 +269,155 @@ void MainWindow::CreateMenus() {
   AddAction(help, "ActAbout", QStringLiteral("About"));
 }
 
+void MainWindow::CreatePopups() {
+  popupMenuBars_ = new QMenu(this);
+  popupMenuBars_->setObjectName(QStringLiteral("PopupMenuBars"));
+  QAction* edit = AddAction(popupMenuBars_, "MenuEditBars", QStringLiteral("Edit"));
+  QAction* copy = AddAction(popupMenuBars_, "MenuCopyBars", QStringLiteral("Copy"));
+  QAction* paste = AddAction(popupMenuBars_, "MenuPasteBars", QStringLiteral("Paste"));
+  paste->setEnabled(false);
+  // The items carry the tag of the slider the popup was opened on.
+  auto tagOf = [](const QAction* item) { return static_cast<int32_t>(item->data().toInt()); };
+  connect(popupMenuBars_, &QMenu::aboutToShow, this,
+          [paste] { paste->setEnabled(PasteEnabled(ClipboardText().toStdString())); });
+  connect(edit, &QAction::triggered, this, [this, edit, tagOf] {
+    RunCommand([this, tag = tagOf(edit)] { EditValue(core_, tag, inputBox_); });
+  });
+  connect(copy, &QAction::triggered, this, [this, copy, tagOf] {
+    RunCommand([this, tag = tagOf(copy)] {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(CopyValueText(core_, tag)));
+    });
+  });
+  connect(paste, &QAction::triggered, this, [this, paste, tagOf] {
+    RunCommand(
+        [this, tag = tagOf(paste)] { PasteValue(core_, tag, ClipboardText().toStdString()); });
+  });
+
+  popupMenuMaxV_ = new QMenu(this);
+  popupMenuMaxV_->setObjectName(QStringLiteral("PopupMenuMaxV"));
+  QAction* setMax = AddAction(popupMenuMaxV_, "SetMaxValue1", QStringLiteral("Set Max Value"));
+  connect(setMax, &QAction::triggered, this, [this, setMax, tagOf] {
+    RunCommand([this, tag = tagOf(setMax)] { EditMaxValue(core_, tag, inputBox_); });
+  });
+}
+
+void MainWindow::ShowValuePopup(SliderId id, const QPoint& Pos) {
+  for (QAction* item : popupMenuBars_->actions()) item->setData(Slider(id).Tag);
+  popupMenuBars_->popup(Pos);
+}
+
+void MainWindow::ShowMaxValuePopup(SliderId id, const QPoint& Pos) {
+  for (QAction* item : popupMenuMaxV_->actions()) item->setData(Slider(id).Tag);
+  popupMenuMaxV_->popup(Pos);
+}
+
+void MainWindow::ConnectCommands() {
+  auto onClick = [this](const char* name, auto handler) {
+    connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+  };
+  onClick("ActCopyInfo", [this] {
+    RunCommand([this] {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(CopyInfoText(core_)));
+    });
+  });
+  onClick("ActHidePanelBars",
+          [this](bool checked) { RunCommand([this, checked] { HidePanelBarsClicked(checked); }); });
+  onClick("ActTransparentMode", [this] {
+    RunCommand([this] {
+      ToggleTransparentMode(translucency_);
+      ApplyTranslucency();
+    });
+  });
+  onClick("ActAlphaValue", [this] {
+    RunCommand([this] {
+      EditAlphaValue(translucency_, inputBox_);
+      ApplyTranslucency();
+    });
+  });
+  onClick("ActDimensions", [this] { RunCommand([this] { ShowResizeDialog(); }); });
+  onClick("ActTanFactor", [this] { RunCommand([this] { ShowTangentFactorsDialog(); }); });
+  onClick("ActExportToRhino", [this] { RunCommand([this] { ExportToRhinoClicked(); }); });
+  onClick("ActAbout", [this] { RunCommand([] { QtAboutBox::ShowNew(); }); });
+}
+
+void MainWindow::SetInputBox(InputBoxRunner Runner) {
+  if (Runner) {
+    inputBox_ = std::move(Runner);
+    return;
+  }
+  inputBox_ = [this](const InputBoxRequest& request) { return QtInputBox::Run(this, request); };
+}
+
+void MainWindow::HidePanelBarsClicked(bool Checked) {
+  // A window that was never activated records its width now.
+  RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
+  const int width = HidePanelBars(core_, panelWidth_, Checked);
+  if (width <= 0) {
+    scrollBoxBar_->hide();
+    return;
+  }
+  QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  scrollBoxBar_->show();
+  splitter_->setSizes({std::max(total - width, 0), width});
+}
+
+void MainWindow::ApplyTranslucency() {
+  // Without a compositor the opacity shows nothing, and nothing fails.
+  setWindowOpacity(WindowOpacity(translucency_));
+  QAction* item = Action(QStringLiteral("ActTransparentMode"));
+  const QSignalBlocker block(item);
+  item->setChecked(translucency_.Checked);
+}
+
+bool MainWindow::ShowResizeDialog() {
+  if (ResizeDialogFor(core_) == ResizeDialogKind::Dimensions) {
+    DimensionsDialog state = ShowDimensionsDialog(core_.Engine);
+    QtDimensionsDialog dialog(this, state, [this](const DimensionsDialog& accepted) {
+      return AcceptResize(core_, accepted);
+    });
+    return dialog.exec() == QDialog::Accepted;
+  }
+  AirfoilOptionsDialog state = ShowAirfoilOptions(core_.Airfoil);
+  QtAirfoilOptionsDialog dialog(this, state, [this](const AirfoilOptionsDialog& accepted) {
+    return AcceptResize(core_, accepted);
+  });
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::ShowTangentFactorsDialog() {
+  TangentFactorsDialog state = ShowTangentFactorsFor(core_);
+  QtTangentFactorsDialog dialog(this, state, [this](TangentFactorsDialog& accepted) {
+    return AcceptTangentFactorsFor(core_, accepted);
+  });
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool MainWindow::AskIgesOptions(IgesExportOptions& Options) {
+  ShowIgesOptions(igesDialog_, Options);
+  QtIgesOptionsDialog dialog(this, igesDialog_, [&Options](const IgesOptionsDialog& accepted) {
+    return AcceptIgesOptions(accepted, Options);
+  });
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::ExportToRhinoClicked() {
+  RhinoExportContext context;
+  context.Engine = &core_.Engine;
+  context.Airfoil = &core_.Airfoil;
+  context.Iges = &files_.Iges;
+  const std::unique_ptr<RhinoAutomation> rhino = MakeSystemRhinoAutomation();
+  const RhinoExportResult result = ExportToRhino(*rhino, context, RhinoExportsCurves(core_));
+  const std::optional<RhinoMessage> message = MessageForRhinoExport(result.Status);
+  if (!message) return;
+  const std::string text(message->Text);
+  if (message->kind == RhinoMessage::Kind::Warning) {
+    prompts_->ShowWarning(text);
+  } else {
+    prompts_->ShowError(text);
+  }
+}
+
 QAction* MainWindow::Action(const QString& Name) const {
   for (QAction* action : findChildren<QAction*>()) {
     if (action->objectName() == Name) return action;
@@ -341,6 +510,13 @@ void MainWindow::SyncFromCore() {
   glView_->SetShowAxes(core_.Params.IsChecked(ModeItem::ActAxes));
   for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
     statusPanels_[i]->setText(QString::fromStdString(w.StatusText[i]));
+  }
+}
+
+void MainWindow::changeEvent(QEvent* Event) {
+  QMainWindow::changeEvent(Event);
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
   }
 }
 

@@ -7,6 +7,11 @@
 // turns any exception into a message box and then shows the core's state in
 // the widgets with their signals blocked, so that nothing set from the core
 // comes back as a user action.
+//
+// The window keeps what only the window has: the translucency, the slider
+// panel's recorded width and the IGES options dialog's state (its combo
+// position outlives a showing). Questions that ask for one value go through
+// an InputBoxRunner, the real input box unless a test replaces it.
 #pragma once
 
 #include <QMainWindow>
@@ -16,8 +21,10 @@
 #include <string>
 
 #include "app/designer.h"
+#include "app/option_dialogs.h"
 #include "app/ui/file_commands.h"
 #include "app/ui/qt_window_prompts.h"
+#include "app/value_editing.h"
 #include "app/view/canvas_model_views.h"
 #include "app/view/image_canvas.h"
 
@@ -31,7 +38,7 @@ class QStackedWidget;
 namespace orvane {
 
 class PaintBox;
-class SliderPanel;
+class SliderPanelWidget;
 class TControl3D;
 
 class MainWindow : public QMainWindow {
@@ -51,17 +58,26 @@ class MainWindow : public QMainWindow {
   // "orvane"; then the widgets show the core's state.
   void RunCommand(const std::function<void()>& Command);
 
-  // The questions of the file commands go here (null: the window's dialogs).
+  // The questions and messages of the commands go here (null: the window's
+  // dialogs).
   // Prompts must outlive the window or be replaced.
   void SetPrompts(WindowPrompts* Prompts);
+  // The input box of the value popup, Set Max Value and Alpha Blend Value
+  // (null: the window's own).
+  void SetInputBox(InputBoxRunner Runner);
 
   Designer& Core() { return core_; }
   FileCommands& Files() { return files_; }
-  SliderPanel* Sliders() const { return sliders_; }
+  SliderPanelWidget* Sliders() const { return sliders_; }
   // A menu item by its name ("ActUndo", "Act3D", ...); null when unknown.
   QAction* Action(const QString& Name) const;
+  // The slider popups: PopupMenuBars (value) and PopupMenuMaxV (maximum).
+  QMenu* ValuePopup() const { return popupMenuBars_; }
+  QMenu* MaxValuePopup() const { return popupMenuMaxV_; }
+  const Translucency& WindowTranslucency() const { return translucency_; }
 
  protected:
+  void changeEvent(QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
@@ -69,6 +85,17 @@ class MainWindow : public QMainWindow {
  private:
   void CreateLayout();
   void CreateMenus();
+  void CreatePopups();
+  void ConnectCommands();
+  // The dialogs of the window's commands; each returns whether it ended with OK.
+  bool ShowResizeDialog();
+  bool ShowTangentFactorsDialog();
+  bool AskIgesOptions(IgesExportOptions& Options);
+  void ShowValuePopup(SliderId id, const QPoint& Pos);
+  void ShowMaxValuePopup(SliderId id, const QPoint& Pos);
+  void HidePanelBarsClicked(bool Checked);
+  void ApplyTranslucency();
+  void ExportToRhinoClicked();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
                      const QKeySequence& shortcut = {});
   void SyncFromCore();
@@ -82,7 +109,7 @@ class MainWindow : public QMainWindow {
   WindowPrompts* prompts_ = &dialogs_;
   FileCommands files_{core_, dialogs_, &views_};
 
-  SliderPanel* sliders_ = nullptr;
+  SliderPanelWidget* sliders_ = nullptr;
   QScrollArea* scrollBoxBar_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QWidget* panelGeoDates_ = nullptr;
@@ -95,6 +122,12 @@ class MainWindow : public QMainWindow {
   QMenu* span1_ = nullptr;
   QAction* actUndo_ = nullptr;
   QAction* actRedo_ = nullptr;
+  QMenu* popupMenuBars_ = nullptr;
+  QMenu* popupMenuMaxV_ = nullptr;
+  Translucency translucency_;
+  SliderPanel panelWidth_;
+  IgesOptionsDialog igesDialog_;
+  InputBoxRunner inputBox_;
   bool inCommand_ = false;
 };
 

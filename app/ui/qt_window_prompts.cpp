@@ -95,6 +95,10 @@ void QtWindowPrompts::ShowInformation(const std::string& Text) {
   QMessageBox::information(parent_, Title(), QString::fromStdString(Text), QMessageBox::Ok);
 }
 
+void QtWindowPrompts::ShowWarning(const std::string& Text) {
+  QMessageBox::warning(parent_, Title(), QString::fromStdString(Text), QMessageBox::Ok);
+}
+
 void QtWindowPrompts::ShowError(const std::string& Text) {
   QMessageBox::critical(parent_, Title(), QString::fromStdString(Text), QMessageBox::Ok);
 }

@@ -1,4 +1,4 @@
-// The file commands' questions as Qt dialogs, all captioned "orvane".
+// The window's questions and messages as Qt dialogs, all captioned "orvane".
 #pragma once
 
 #include <QPointer>
@@ -18,6 +18,7 @@ class QtWindowPrompts final : public WindowPrompts {
                                                bool WithAirfoilFilter) override;
   bool ConfirmOverwrite(const std::string& FileName) override;
   void ShowInformation(const std::string& Text) override;
+  void ShowWarning(const std::string& Text) override;
   void ShowError(const std::string& Text) override;
 
  private:

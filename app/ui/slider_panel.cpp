@@ -33,7 +33,7 @@ QHBoxLayout* RowLayout(QWidget* panel) {
 
 }  // namespace
 
-QScrollBar* SliderPanel::CreateBar(const SliderSpec& spec, QWidget* parent) {
+QScrollBar* SliderPanelWidget::CreateBar(const SliderSpec& spec, QWidget* parent) {
   auto* bar = new QScrollBar(Qt::Horizontal, parent);
   bar->setObjectName(Text(spec.Name));
   bar->setRange(spec.Min, spec.Max);
@@ -44,11 +44,24 @@ QScrollBar* SliderPanel::CreateBar(const SliderSpec& spec, QWidget* parent) {
   const SliderId id = spec.Id;
   connect(bar, &QScrollBar::valueChanged, this,
           [this, id](int position) { emit SliderMoved(id, position); });
+  if (spec.Popup != SliderPopup::None) {
+    // The slider's popup replaces the scroll bar's own menu.
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    const bool value = spec.Popup == SliderPopup::Value;
+    connect(bar, &QWidget::customContextMenuRequested, this, [this, bar, id, value](QPoint at) {
+      const QPoint global = bar->mapToGlobal(at);
+      if (value) {
+        emit ValuePopupRequested(id, global);
+      } else {
+        emit MaxValuePopupRequested(id, global);
+      }
+    });
+  }
   bars_[static_cast<std::size_t>(id)] = bar;
   return bar;
 }
 
-SliderPanel::SliderPanel(QWidget* Parent) : QWidget(Parent) {
+SliderPanelWidget::SliderPanelWidget(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("SliderPanel"));
   setMinimumWidth(1);
   auto* column = new QVBoxLayout(this);
@@ -114,7 +127,7 @@ SliderPanel::SliderPanel(QWidget* Parent) : QWidget(Parent) {
   column->addStretch();
 }
 
-void SliderPanel::Sync(const Designer& Core) {
+void SliderPanelWidget::Sync(const Designer& Core) {
   const SliderBank& bank = Core.Params.Bars;
   for (const SliderSpec& spec : SliderTable()) {
     const auto i = static_cast<std::size_t>(spec.Id);

@@ -2,7 +2,8 @@
 // scroll bars, generated from the slider table. It shows the core's
 // positions, ranges, enabled and visible states and the groups' captions,
 // and reports the user's moves; positions set from the core never come back
-// as moves.
+// as moves. The sliders that have a popup (the value popup or the maximum
+// popup) report where it was asked for; the window owns the menus.
 #pragma once
 
 #include <QWidget>
@@ -16,11 +17,11 @@ class QScrollBar;
 
 namespace orvane {
 
-class SliderPanel : public QWidget {
+class SliderPanelWidget : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SliderPanel(QWidget* Parent = nullptr);
+  explicit SliderPanelWidget(QWidget* Parent = nullptr);
 
   // Shows the core's state.
   void Sync(const Designer& Core);
@@ -32,6 +33,9 @@ class SliderPanel : public QWidget {
   void SliderMoved(orvane::SliderId id, int position);
   // The "2D" radio button of the modeller panel was checked or unchecked.
   void RB2DToggled(bool checked);
+  // A context menu was asked for on a slider with a popup; Pos is global.
+  void ValuePopupRequested(orvane::SliderId id, const QPoint& Pos);
+  void MaxValuePopupRequested(orvane::SliderId id, const QPoint& Pos);
 
  private:
   QScrollBar* CreateBar(const SliderSpec& spec, QWidget* parent);

@@ -1,4 +1,4 @@
-// The questions and messages that the file commands put to the user, behind
+// The questions and messages that the window's commands put to the user, behind
 // an interface: the window answers them with dialogs (QtWindowPrompts), the
 // tests with a table of answers.
 #pragma once
@@ -37,6 +37,7 @@ class WindowPrompts {
   // Whether an existing file may be replaced (the output of a parameter file).
   virtual bool ConfirmOverwrite(const std::string& FileName) = 0;
   virtual void ShowInformation(const std::string& Text) = 0;
+  virtual void ShowWarning(const std::string& Text) = 0;
   virtual void ShowError(const std::string& Text) = 0;
 };
 

@@ -28,6 +28,7 @@ struct ScriptedPrompts : WindowPrompts {
   bool OfferedAirfoilFilter = false;
   std::vector<std::string> Errors;
   std::vector<std::string> Informations;
+  std::vector<std::string> Warnings;
 
   SavePromptAnswer AskSaveChanges() override {
     ++SaveQuestions;
@@ -49,6 +50,7 @@ struct ScriptedPrompts : WindowPrompts {
     return Overwrite;
   }
   void ShowInformation(const std::string& Text) override { Informations.push_back(Text); }
+  void ShowWarning(const std::string& Text) override { Warnings.push_back(Text); }
   void ShowError(const std::string& Text) override { Errors.push_back(Text); }
 };
 

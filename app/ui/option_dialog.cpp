@@ -1,0 +1,76 @@
+// The option dialogs' frame; see option_dialog.h.
+#include "app/ui/option_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/designer.h"
+
+namespace orvane {
+
+QString QtText(std::string_view Text) {
+  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+OptionDialog::OptionDialog(QWidget* Parent, const char* Name, std::string_view Caption)
+    : QDialog(Parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QString::fromLatin1(Name));
+  setWindowTitle(QtText(Caption));
+  setModal(true);
+
+  auto* column = new QVBoxLayout(this);
+  fields_ = new QGridLayout;
+  column->addLayout(fields_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  ok_ = new QPushButton(QtText(kOkCaption), this);
+  ok_->setObjectName(QStringLiteral("ButtonOK"));
+  ok_->setDefault(true);
+  ok_->setAutoDefault(true);
+  cancel_ = new QPushButton(QtText(kCancelCaption), this);
+  cancel_->setObjectName(QStringLiteral("ButtonCancel"));
+  cancel_->setAutoDefault(false);
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  column->addLayout(buttons);
+
+  connect(ok_, &QPushButton::clicked, this, &OptionDialog::OkClicked);
+  // QDialog already rejects on Escape.
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void OptionDialog::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (const QWidget* owner = parentWidget()) {
+    const QRect frame = frameGeometry();
+    const QPoint centre = owner->mapToGlobal(owner->rect().center());
+    move(centre - QPoint(frame.width() / 2, frame.height() / 2));
+  }
+}
+
+void OptionDialog::OkClicked() {
+  DialogOutcome outcome;
+  try {
+    outcome = accept_ ? accept_() : DialogOutcome::Ok();
+  } catch (const std::exception& e) {
+    // Nothing may leave a slot: the rebuild after storing failed, so the
+    // command ends here with its message.
+    QMessageBox::critical(this, QtText(kWindowTitle), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    reject();
+    return;
+  }
+  if (!outcome.Accepted) {
+    QMessageBox::critical(this, QtText(kWindowTitle), QString::fromStdString(outcome.Message),
+                          QMessageBox::Ok);
+    return;
+  }
+  accept();
+}
+
+}  // namespace orvane

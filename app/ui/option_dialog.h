@@ -1,0 +1,53 @@
+// The frame the option dialogs share: a tool window with only its close
+// button, centred on its parent, with an "OK" button (the default) and a
+// "Cancel" button (also Escape) below the dialog's own widgets.
+//
+// OK runs the dialog's accept function, which reads every field before it
+// stores anything. A refused OK shows its message in a box captioned "orvane"
+// and keeps the dialog open; Cancel, Escape and the close button store
+// nothing.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string_view>
+
+#include "app/option_dialogs.h"
+
+class QGridLayout;
+class QPushButton;
+
+namespace orvane {
+
+class OptionDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  using AcceptFunction = std::function<DialogOutcome()>;
+
+  OptionDialog(QWidget* Parent, const char* Name, std::string_view Caption);
+
+  // The function OK runs; unset: OK closes without storing.
+  void SetAccept(AcceptFunction Accept) { accept_ = std::move(Accept); }
+
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+ protected:
+  // The dialog's own widgets go here, above the buttons.
+  QGridLayout* Fields() const { return fields_; }
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void OkClicked();
+
+  AcceptFunction accept_;
+  QGridLayout* fields_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+// A UTF-8 text as a QString.
+QString QtText(std::string_view Text);
+
+}  // namespace orvane

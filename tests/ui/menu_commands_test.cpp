@@ -1,0 +1,444 @@
+// The window's menu commands and slider popups on a display: the value and
+// maximum popups, Copy Info, translucency, Hide Panel Bars, the option
+// dialogs, the IGES options before an IGES Save As, About, the Rhinoceros
+// command, the input box and the start-up registration of the file type.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/file_type_registration.h"
+#include "app/ui/designer_app.h"
+#include "app/ui/input_box.h"
+#include "app/ui/main_window.h"
+#include "app/ui/slider_panel.h"
+#include "tests/ui/scripted_prompts.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace orvane {
+namespace {
+
+// Answers the input box from a list and records what it was asked.
+struct ScriptedInputBox {
+  std::vector<std::optional<std::string>> Answers;
+  std::vector<InputBoxRequest> Asked;
+
+  InputBoxRunner Runner() {
+    return [this](const InputBoxRequest& request) -> std::optional<std::string> {
+      Asked.push_back(request);
+      if (Answers.empty()) return std::nullopt;
+      std::optional<std::string> answer = Answers.front();
+      Answers.erase(Answers.begin());
+      return answer;
+    };
+  }
+};
+
+// Runs Act once on the next modal widget other than Except, from a timer of
+// its own, so that a modal box opened inside Act gets its own answer.
+void OnNextModal(const std::function<void(QWidget*)>& Act, QWidget* Except = nullptr) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, Act, Except] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == Except || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    Act(modal);
+  });
+  poll->start(10);
+}
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+  T* child = parent->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+void ClickButton(QWidget* dialog, const char* name) {
+  if (auto* button = Child<QPushButton>(dialog, name)) button->click();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class MenuCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(EnsureUiApplication());
+    ::setenv("ORVANE_NO_REGISTRATION", "1", 1);
+  }
+
+  std::unique_ptr<MainWindow> StartWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->SetPrompts(&prompts_);
+    window->SetInputBox(input_.Runner());
+    window->StartUp();
+    window->show();
+    EXPECT_TRUE(WaitFor([&] { return window->isVisible(); }));
+    return window;
+  }
+
+  // Opens a slider's popup the way a right click does, and closes it again:
+  // the items then carry the slider's tag and Paste follows the clipboard.
+  // Whether the menu really appears depends on the pointer grab, which a
+  // test running beside this one on the same display may hold.
+  static void OpenPopup(MainWindow& w, SliderId id) {
+    QScrollBar* bar = w.Sliders()->Bar(id);
+    emit bar->customContextMenuRequested(QPoint(4, 4));
+    w.ValuePopup()->hide();
+    w.MaxValuePopup()->hide();
+  }
+
+  ScriptedPrompts prompts_;
+  ScriptedInputBox input_;
+};
+
+struct PasteCase {
+  const char* Clipboard;
+  bool Enabled;
+  double Value;
+  int Position;
+};
+
+// The clipboard belongs to the display, which the tests running beside this
+// one share: every use of it stays in this one test.
+TEST_F(MenuCommandsTest, ClipboardCommands) {
+  constexpr PasteCase kCases[] = {
+      {"22,5", true, 22.5, 2250},
+      {"22.5", true, 22.5, 2250},
+      {"22.5x", false, 22.0, 2200},
+      {"", false, 22.0, 2200},
+  };
+  for (const PasteCase& c : kCases) {
+    SCOPED_TRACE(c.Clipboard);
+    auto w = StartWindow();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.Clipboard));
+    OpenPopup(*w, SliderId::BarTEAU);
+    QAction* paste = w->Action("MenuPasteBars");
+    EXPECT_EQ(paste->text(), "Paste");
+    EXPECT_EQ(paste->isEnabled(), c.Enabled);
+    if (paste->isEnabled()) paste->trigger();
+    EXPECT_EQ(w->Core().Params.ParamByTag[2], c.Value);
+    EXPECT_EQ(w->Sliders()->Bar(SliderId::BarTEAU)->value(), c.Position);
+    EXPECT_EQ(w->Core().Params.Saved, !c.Enabled);
+  }
+
+  auto w = StartWindow();
+  w->Sliders()->Bar(SliderId::BarTEAU)->setValue(3025);
+  OpenPopup(*w, SliderId::BarTEAU);
+  w->Action("MenuCopyBars")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "30.25");
+
+  QGuiApplication::clipboard()->clear();
+  ASSERT_FALSE(w->Core().InfoText.empty());
+  w->Action("ActCopyInfo")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), w->Core().InfoText);
+}
+
+TEST_F(MenuCommandsTest, EditAsksWithTheValueAndCancelChangesNothing) {
+  auto w = StartWindow();
+  const int64_t builds = w->Core().BuildCount;
+  OpenPopup(*w, SliderId::BarTEAU);
+  w->Action("MenuEditBars")->trigger();  // no answer: Cancel
+  ASSERT_EQ(input_.Asked.size(), 1u);
+  EXPECT_EQ(input_.Asked[0].Caption, " orvane");
+  EXPECT_EQ(input_.Asked[0].Prompt, "");
+  EXPECT_EQ(input_.Asked[0].Default, "22");
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 22.0);
+  EXPECT_EQ(w->Core().BuildCount, builds);
+  EXPECT_TRUE(w->Core().Params.Saved);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+
+  input_.Answers = {"30,25"};
+  w->Action("MenuEditBars")->trigger();
+  EXPECT_EQ(w->Core().Params.ParamByTag[2], 30.25);
+  EXPECT_EQ(w->Sliders()->Bar(SliderId::BarTEAU)->value(), 3025);
+  EXPECT_FALSE(w->Core().Params.Saved);
+  EXPECT_TRUE(w->Action("ActUndo")->isEnabled());
+}
+
+struct MaxValueCase {
+  const char* Text;
+  bool Accepted;
+};
+
+TEST_F(MenuCommandsTest, SetMaxValueInTwoDAcceptsUpToTenThousand) {
+  auto w = StartWindow();
+  w->Action("Act3D")->trigger();
+  ASSERT_FALSE(w->Core().SurfaceMode());
+  QAction* setMax = w->Action("SetMaxValue1");
+  EXPECT_EQ(setMax->text(), "Set Max Value");
+  EXPECT_TRUE(setMax->isEnabled());
+  constexpr MaxValueCase kCases[] = {{"10001", false}, {"8", false}, {"10000", true}};
+  for (const MaxValueCase& c : kCases) {
+    SCOPED_TRACE(c.Text);
+    const int before = w->Sliders()->Bar(SliderId::BarNPX)->maximum();
+    OpenPopup(*w, SliderId::BarNPX);
+    input_.Answers = {c.Text};
+    setMax->trigger();
+    EXPECT_EQ(input_.Asked.back().Caption, " orvane");
+    EXPECT_EQ(input_.Asked.back().Prompt, "Set Max Value [8 .. 10000]");
+    EXPECT_EQ(w->Sliders()->Bar(SliderId::BarNPX)->maximum(), c.Accepted ? 10000 : before);
+  }
+  EXPECT_EQ(w->Core().MaxSubdivisions2D, 10000);
+}
+
+TEST_F(MenuCommandsTest, TranslucencyTogglesAndTakesAnAlphaValueInRange) {
+  auto w = StartWindow();
+  QAction* mode = w->Action("ActTransparentMode");
+  mode->trigger();
+  EXPECT_TRUE(mode->isChecked());
+  EXPECT_TRUE(w->WindowTranslucency().Checked);
+  input_.Answers = {"63", "100"};
+  w->Action("ActAlphaValue")->trigger();
+  EXPECT_EQ(input_.Asked.back().Caption, " Alpha Blend Value [64..255]");
+  EXPECT_EQ(input_.Asked.back().Default, "255");
+  EXPECT_EQ(w->WindowTranslucency().AlphaValue, 255);
+  w->Action("ActAlphaValue")->trigger();
+  EXPECT_EQ(w->WindowTranslucency().AlphaValue, 100);
+  mode->trigger();
+  EXPECT_FALSE(mode->isChecked());
+  EXPECT_FALSE(w->WindowTranslucency().Checked);
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+TEST_F(MenuCommandsTest, HidePanelBarsHidesAndRestoresTheSliderPanel) {
+  auto w = StartWindow();
+  auto* panel = w->findChild<QScrollArea*>(QStringLiteral("ScrollBoxBar"));
+  ASSERT_NE(panel, nullptr);
+  const int width = panel->width();
+  ASSERT_GT(width, 0);
+  w->Action("ActHidePanelBars")->trigger();
+  EXPECT_TRUE(w->Action("ActHidePanelBars")->isChecked());
+  EXPECT_FALSE(panel->isVisible());
+  w->Action("ActHidePanelBars")->trigger();
+  EXPECT_TRUE(WaitFor([&] { return panel->isVisible() && panel->width() == width; }));
+}
+
+// One dialog of a menu command: the mode it needs, what is typed, and what
+// OK must have stored.
+struct DialogCase {
+  const char* Action;
+  bool TwoD;
+  const char* Form;
+  const char* Caption;
+  std::function<void(QWidget*)> Fill;
+  std::function<void(const Designer&)> Check;
+};
+
+TEST_F(MenuCommandsTest, EachDialogOpensWithItsCaptionAndItsOkStores) {
+  const DialogCase kCases[] = {
+      {"ActDimensions", false, "TForm3", " Re-size all dimensions",
+       [](QWidget* d) {
+         Child<QCheckBox>(d, "CBPropDimensions")->setChecked(false);
+         Child<QLineEdit>(d, "EditLengthX")->setText(QStringLiteral("4,5"));
+         EXPECT_EQ(Child<QLineEdit>(d, "EditLengthX")->text(), "4.5");
+       },
+       [](const Designer& c) {
+         EXPECT_EQ(c.Engine.LengthXOverride, 4.5);
+         EXPECT_GT(c.Engine.WidthYOverride, 0.0);
+         EXPECT_EQ(c.Engine.KeepProportions, 0);
+       }},
+      {"ActDimensions", true, "TForm5", " Airfoil Export Options",
+       [](QWidget* d) {
+         Child<QLineEdit>(d, "EditChordLength")->setText(QStringLiteral("2,5"));
+         Child<QRadioButton>(d, "RadioButtonXZPlane")->setChecked(true);
+         Child<QCheckBox>(d, "CheckBoxSplitSurface")->setChecked(true);
+       },
+       [](const Designer& c) {
+         EXPECT_EQ(c.Airfoil.ChordLength, 2.5);
+         EXPECT_TRUE(c.Airfoil.XZPlane);
+         EXPECT_TRUE(c.Airfoil.SplitSurface);
+       }},
+      {"ActTanFactor", false, "TForm6", " Surface Tangent Factors",
+       [](QWidget* d) {
+         EXPECT_EQ(Child<QLineEdit>(d, "EditULE")->text(), "0.6");
+         Child<QLineEdit>(d, "EditULE")->setText(QStringLiteral("0,5"));
+         Child<QLineEdit>(d, "EditLRTE")->clear();
+       },
+       [](const Designer& c) {
+         EXPECT_EQ(c.Params.ParamByTag[45], 0.5);
+         EXPECT_EQ(c.Params.ParamByTag[48], 0.6);
+       }},
+  };
+  for (const DialogCase& c : kCases) {
+    SCOPED_TRACE(c.Form);
+    auto w = StartWindow();
+    if (c.TwoD) w->Action("Act3D")->trigger();
+    ASSERT_EQ(w->Core().SurfaceMode(), !c.TwoD);
+    const int64_t builds = w->Core().BuildCount;
+    QString form, caption;
+    OnNextModal([&](QWidget* d) {
+      form = d->objectName();
+      caption = d->windowTitle();
+      c.Fill(d);
+      ClickButton(d, "ButtonOK");
+    });
+    w->Action(QString::fromLatin1(c.Action))->trigger();
+    EXPECT_EQ(form, c.Form);
+    EXPECT_EQ(caption, c.Caption);
+    c.Check(w->Core());
+    EXPECT_FALSE(w->Core().Params.Saved);
+    EXPECT_GT(w->Core().BuildCount, builds);
+    EXPECT_TRUE(prompts_.Errors.empty());
+  }
+}
+
+TEST_F(MenuCommandsTest, ARefusedOkKeepsTheDialogOpenAndStoresNothing) {
+  auto w = StartWindow();
+  QString message, title;
+  bool stillOpen = false;
+  OnNextModal([&](QWidget* d) {
+    Child<QLineEdit>(d, "EditULE")->setText(QStringLiteral("."));
+    OnNextModal(
+        [&](QWidget* box) {
+          title = box->windowTitle();
+          if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
+          box->close();
+        },
+        d);
+    ClickButton(d, "ButtonOK");
+    stillOpen = d->isVisible();
+    ClickButton(d, "ButtonCancel");
+  });
+  w->Action("ActTanFactor")->trigger();
+  EXPECT_EQ(title, "orvane");
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(w->Core().Params.ParamByTag[45], 0.6);
+  EXPECT_TRUE(w->Core().Params.Saved);
+}
+
+TEST_F(MenuCommandsTest, IgesOptionsComeBeforeAnIgesSaveAs) {
+  TempFolder dir("iges_options");
+  auto w = StartWindow();
+  const std::string file = dir.File("wing.igs");
+  prompts_.SaveChoice = SaveFileChoice{file, 3};
+
+  QString caption, unit;
+  OnNextModal([&](QWidget* d) {
+    caption = d->windowTitle();
+    unit = Child<QComboBox>(d, "ComboBoxUnits")->currentText();
+    ClickButton(d, "ButtonCancel");
+  });
+  w->Action("ActSaveAs")->trigger();
+  EXPECT_EQ(caption, " IGES Export Options");
+  EXPECT_EQ(unit, "millimeters");
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  OnNextModal([&](QWidget* d) {
+    EXPECT_EQ(Child<QLineEdit>(d, "EditAuthor")->maxLength(), 70);
+    EXPECT_EQ(Child<QLineEdit>(d, "EditResolution")->maxLength(), 9);
+    Child<QLineEdit>(d, "EditAuthor")->setText(QStringLiteral("  Ann Lee "));
+    Child<QComboBox>(d, "ComboBoxUnits")->setCurrentIndex(4);
+    ClickButton(d, "ButtonOK");
+  });
+  w->Action("ActSaveAs")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(w->Files().Iges.IgesAuthor, "Ann Lee");
+  EXPECT_EQ(w->Files().Iges.IgesUnitFlag, "6");
+  EXPECT_EQ(w->Files().Iges.IgesUnitName, "M");
+
+  OnNextModal([&](QWidget* d) {
+    unit = Child<QComboBox>(d, "ComboBoxUnits")->currentText();
+    ClickButton(d, "ButtonCancel");
+  });
+  w->Action("ActSaveAs")->trigger();
+  EXPECT_EQ(unit, "meters");
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+TEST_F(MenuCommandsTest, AboutOpensWithoutWaitingAndFreesItselfWhenClosed) {
+  auto w = StartWindow();
+  w->Action("ActAbout")->trigger();
+  QPointer<QWidget> about;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "TForm2" && top->isVisible()) about = top;
+  }
+  ASSERT_FALSE(about.isNull());
+  EXPECT_EQ(about->windowTitle(), "");
+  EXPECT_EQ(about->size(), QSize(481, 237));
+  EXPECT_EQ(Child<QLabel>(about, "LabelVersion")->text(), "Version 1.11.8 (64-bit)");
+  auto* image = Child<QLabel>(about, "Image1");
+  EXPECT_EQ(image->x(), (481 - image->width()) / 2);
+  about->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(about.isNull());
+}
+
+TEST_F(MenuCommandsTest, RhinocerosNotRunningGivesItsWarning) {
+  auto w = StartWindow();
+  w->Action("ActExportToRhino")->trigger();
+  EXPECT_EQ(prompts_.Warnings, std::vector<std::string>{"Please run first Rhinoceros."});
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+struct InputBoxCase {
+  const char* Button;
+  std::optional<std::string> Result;
+};
+
+TEST_F(MenuCommandsTest, InputBoxReturnsTheEditedTextOnlyOnOk) {
+  const InputBoxCase kCases[] = {{"ButtonOK", "12,5"}, {"ButtonCancel", std::nullopt}};
+  for (const InputBoxCase& c : kCases) {
+    SCOPED_TRACE(c.Button);
+    QString caption, prompt, shown;
+    OnNextModal([&](QWidget* box) {
+      caption = box->windowTitle();
+      prompt = Child<QLabel>(box, "LabelPrompt")->text();
+      auto* edit = Child<QLineEdit>(box, "EditDefault");
+      shown = edit->text();
+      edit->setText(QStringLiteral("12,5"));
+      ClickButton(box, c.Button);
+    });
+    EXPECT_EQ(QtInputBox::Run(nullptr, {" orvane", "Set Max Value [8 .. 2000]", "64"}), c.Result);
+    EXPECT_EQ(caption, " orvane");
+    EXPECT_EQ(prompt, "Set Max Value [8 .. 2000]");
+    EXPECT_EQ(shown, "64");
+  }
+}
+
+TEST_F(MenuCommandsTest, RegistrationIsWrittenOnlyWhenNotTurnedOff) {
+  TempFolder dataHome("registration");
+  const char* oldPath = std::getenv("PATH");
+  const std::string path = oldPath != nullptr ? oldPath : "";
+  ::setenv("XDG_DATA_HOME", dataHome.Path().c_str(), 1);
+  ::setenv("PATH", "", 1);  // no update-mime-database is started on the folder
+
+  EXPECT_FALSE(RegisterModelFileType());
+  EXPECT_TRUE(std::filesystem::is_empty(dataHome.Path()));
+
+  ::setenv("ORVANE_NO_REGISTRATION", "0", 1);
+  EXPECT_TRUE(RegisterModelFileType());
+  const auto desktop = dataHome.Path() / "applications" / "orvane.desktop";
+  EXPECT_NE(ReadFile(desktop).find(RunningExecutablePath()), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dataHome.Path() / "mime" / "packages" / "orvane.xml"));
+
+  ::setenv("PATH", path.c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace orvane
