@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "geometry/bspline_basis.h"
+
 namespace orvane {
 
 namespace {
@@ -52,18 +54,7 @@ void TCubicSpline::Allocate() {
 
 void TCubicSpline::BasisFuns(int32_t Span, double u, const array1Df& Knots, array1Df& Basis,
                              array1Df& Left, array1Df& Right) const {
-  Basis[0] = 1.0;
-  for (int32_t k = 1; k <= Degree; ++k) {
-    Left[k] = u - Knots[Span + 1 - k];
-    Right[k] = Knots[Span + k] - u;
-    double saved = 0.0;
-    for (int32_t r = 0; r <= k - 1; ++r) {
-      const double t = Basis[r] / (Right[r + 1] + Left[k - r]);
-      Basis[r] = saved + Right[r + 1] * t;
-      saved = Left[k - r] * t;
-    }
-    Basis[k] = saved;
-  }
+  BSplineBasis(Degree, Span, u, Knots, Basis, Left, Right);
 }
 
 void TCubicSpline::Interpolate(double StartX, double StartY, double EndX, double EndY) {
@@ -94,13 +85,7 @@ void TCubicSpline::Interpolate(double StartX, double StartY, double EndX, double
     for (int32_t k = 1; k <= n - 1; ++k) Param[k] = Param[k - 1] + distance(k) / L;
   }
 
-  for (int32_t k = 0; k <= p; ++k) U[k] = 0.0;
-  for (int32_t k = LastKnot - p; k <= LastKnot; ++k) U[k] = 1.0;
-  for (int32_t j = 0; j <= n - p + 1; ++j) {
-    double sum = Param[j];
-    for (int32_t k = 1; k <= p - 1; ++k) sum += Param[j + k];
-    U[p + 1 + j] = sum / p;
-  }
+  AveragedKnots(Param, n, p, U);
 
   const double D0x = L * StartX;
   const double D0y = L * StartY;

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "geometry/bspline_basis.h"
 #include "geometry/tangents.h"
 
 namespace orvane {
@@ -49,20 +50,6 @@ void AverageParameters(array1Df& param, int32_t last, int32_t count) {
     for (int32_t i = 1; i <= last - 1; ++i) param[i] = param[i] / count;
   } else {
     for (int32_t i = 1; i <= last - 1; ++i) param[i] = static_cast<double>(i) / last;
-  }
-}
-
-// Clamped knots of degree p over last + 1 parameters; the interior knot
-// p + 1 + j is the mean of parameters j .. j + p - 1.
-void AveragedKnots(const array1Df& param, int32_t last, int32_t p, array1Df& knot) {
-  const int32_t lastKnot = last + p + 3;
-  knot.resize(static_cast<std::size_t>(lastKnot) + 1);
-  for (int32_t k = 0; k <= p; ++k) knot[k] = 0.0;
-  for (int32_t k = last + 3; k <= lastKnot; ++k) knot[k] = 1.0;
-  for (int32_t j = 0; j <= last - p + 1; ++j) {
-    double sum = param[j];
-    for (int32_t k = 1; k <= p - 1; ++k) sum += param[j + k];
-    knot[p + 1 + j] = sum / p;
   }
 }
 
@@ -207,19 +194,7 @@ void TNurbs::KnotsV() { AveragedKnots(ParamV, LastV, Degree, KnotV); }
 // The Degree + 1 basis functions of span `Span`, evaluated at u = Knots[Span];
 // there only Basis[0..2] are non-zero.
 void TNurbs::BasisFuns(int32_t Span, const array1Df& Knots) {
-  const double u = Knots[Span];
-  Basis[0] = 1.0;
-  for (int32_t k = 1; k <= Degree; ++k) {
-    Left[k] = u - Knots[Span + 1 - k];
-    Right[k] = Knots[Span + k] - u;
-    double saved = 0.0;
-    for (int32_t r = 0; r <= k - 1; ++r) {
-      const double t = Basis[r] / (Right[r + 1] + Left[k - r]);
-      Basis[r] = saved + Right[r + 1] * t;
-      saved = Left[k - r] * t;
-    }
-    Basis[k] = saved;
-  }
+  BSplineBasis(Degree, Span, Knots[Span], Knots, Basis, Left, Right);
 }
 
 // Forward elimination of the system of one direction with last data index
