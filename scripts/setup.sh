@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   admesh locales
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
-  qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri xvfb xauth
+  qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-liberation2
 )
 
 SUDO=""
