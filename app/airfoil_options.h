@@ -3,6 +3,9 @@
 // ".dat" file. A parameter file sets them; the model file stores them.
 #pragma once
 
+#include "export/iges_layout.h"
+#include "export/step_curves.h"
+
 namespace orvane {
 
 struct AirfoilOptions {
@@ -10,5 +13,20 @@ struct AirfoilOptions {
   bool XZPlane = false;  // true: the XZ plane is chosen
   bool SplitSurface = false;
 };
+
+// The curve writers take these three options with their own.
+inline void ApplyAirfoilOptions(const AirfoilOptions& Airfoil, IgesExportOptions& Options) {
+  Options.ChordLength = Airfoil.ChordLength;
+  Options.XZPlane = Airfoil.XZPlane;
+  Options.SplitSurface = Airfoil.SplitSurface;
+}
+
+inline StepCurveOptions StepCurveOptionsFor(const AirfoilOptions& Airfoil) {
+  StepCurveOptions options;
+  options.ChordLength = Airfoil.ChordLength;
+  options.XZPlane = Airfoil.XZPlane;
+  options.SplitSurface = Airfoil.SplitSurface;
+  return options;
+}
 
 }  // namespace orvane

@@ -173,18 +173,12 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
     // The batch has no IGES options of its own: the defaults, with the
     // airfoil options the file just set.
     IgesExportOptions options;
-    options.ChordLength = airfoil.ChordLength;
-    options.XZPlane = airfoil.XZPlane;
-    options.SplitSurface = airfoil.SplitSurface;
+    ApplyAirfoilOptions(airfoil, options);
     written = values.SurfaceBuild() ? SaveIgesSurfaces(st, output.path, options)
                                     : SaveIgesCurves(st, output.path, options);
   } else if (step) {
-    StepCurveOptions options;
-    options.ChordLength = airfoil.ChordLength;
-    options.XZPlane = airfoil.XZPlane;
-    options.SplitSurface = airfoil.SplitSurface;
     written = values.SurfaceBuild() ? SaveStepSurfaces(st, output.path)
-                                    : SaveStepCurves(st, options, output.path);
+                                    : SaveStepCurves(st, StepCurveOptionsFor(airfoil), output.path);
   }
   if (!written.ok()) {
     switch (written.kind) {

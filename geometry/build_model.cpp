@@ -91,29 +91,27 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
   const bool set2 = ModellerActive(tx2, tz2);
   const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
                              TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
-  auto generate = [&](double norm, int versus) { recipe.Generate(norm, versus); };
-  auto flips = [&] { recipe.Flips(); };
 
   if (Wing) {
     if (set2) {
-      generate(nm2, Versus2);
+      recipe.Generate(nm2, Versus2);
       ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
-      flips();
+      recipe.Flips();
       if (set3) ScaleSection(st, nm3, Versus);
     } else {
       if (set3) {
-        generate(nm3, Versus);
+        recipe.Generate(nm3, Versus);
       } else {
-        generate(1.0, 1);
+        recipe.Generate(1.0, 1);
       }
-      flips();
+      recipe.Flips();
     }
     if (set3) ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
   } else if (set3) {
-    generate(nm3, Versus);
+    recipe.Generate(nm3, Versus);
     ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
   } else {
-    generate(1.0, 1);
+    recipe.Generate(1.0, 1);
   }
   OrderSectionSurfaces(st);
 
@@ -168,24 +166,22 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
   const bool set2 = ModellerActive(tx2, tz2);
   const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
                              TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
-  auto generate = [&](double norm, int versus) { recipe.Generate(norm, versus); };
-  auto flips = [&] { recipe.Flips(); };
   if (set3 && set2) {
-    generate(nm2, Versus2);
+    recipe.Generate(nm2, Versus2);
     ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
-    flips();
+    recipe.Flips();
     ScaleSection(st, nm3, Versus);
   } else if (set3) {
-    generate(nm3, Versus);
-    flips();
+    recipe.Generate(nm3, Versus);
+    recipe.Flips();
   } else if (set2) {
-    generate(nm2, Versus2);
+    recipe.Generate(nm2, Versus2);
     ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
     if (Versus == 0) ScaleSection(st, 1.0, 0);
-    flips();
+    recipe.Flips();
   } else {
-    generate(1.0, Versus);
-    flips();
+    recipe.Generate(1.0, Versus);
+    recipe.Flips();
   }
   OrderSectionSurfaces(st);
 

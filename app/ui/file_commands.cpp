@@ -133,20 +133,14 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
     case 2:
       return Report(WriteParamsFile(FileName, core_.Params, st, DefaultDesktopFolder()));
     case 3: {
-      Iges.ChordLength = core_.Airfoil.ChordLength;
-      Iges.XZPlane = core_.Airfoil.XZPlane;
-      Iges.SplitSurface = core_.Airfoil.SplitSurface;
+      ApplyAirfoilOptions(core_.Airfoil, Iges);
       if (AskIgesOptions && !AskIgesOptions(Iges)) return false;
       return Report(surface ? SaveIgesSurfaces(st, FileName, Iges)
                             : SaveIgesCurves(st, FileName, Iges));
     }
     case 4: {
       if (surface) return Report(SaveStepSurfaces(st, FileName));
-      StepCurveOptions options;
-      options.ChordLength = core_.Airfoil.ChordLength;
-      options.XZPlane = core_.Airfoil.XZPlane;
-      options.SplitSurface = core_.Airfoil.SplitSurface;
-      return Report(SaveStepCurves(st, options, FileName));
+      return Report(SaveStepCurves(st, StepCurveOptionsFor(core_.Airfoil), FileName));
     }
     case 5:
       if (!surface) {
