@@ -76,6 +76,11 @@ BuildInputs Mirrored(BuildInputs in) {
   return in;
 }
 
+BuildInputs Rotated(BuildInputs in, int32_t rotation) {
+  in.Rotation = rotation;
+  return in;
+}
+
 BuildInputs UpperKept(BuildInputs in) {
   in.TypeSecX = 2;
   in.TypeSecY = 2;
@@ -103,6 +108,8 @@ std::vector<Design> Designs() {
       {"foil_512_cuts", ThreeCuts(Foil(512, 512), 0.6, 0.5, 0.4), false},
       {"wing_512_cuts_mirror", Mirrored(Wing(ThreeCuts(Foil(512, 512), 0.5, 0.4, 0.5))), false},
       {"foil_512", Foil(512, 512), true},
+      {"foil_64_cut_x_rotated", Rotated(ThreeCuts(Foil(64, 64), 0.37, 1.0, 1.0), 2), true},
+      {"wing_64_cut_y_mirror", Mirrored(Wing(ThreeCuts(Foil(64, 64), 1.0, 0.4, 1.0))), true},
       {"section_2d_632", Section2D(), false},
   };
 }
@@ -196,6 +203,10 @@ const Expected kExpected[] = {
      {0xf87cd04d357c745full, 0xfd04fd5382fbdf51ull, 0x0000000000000000ull, 0x0000000000000000ull}},
     {"foil_512",
      {0x92210519e723ec11ull, 0x90f3c2fcb9557d12ull, 0xe0971018aa347a83ull, 0xf8f03eb79fd9d866ull}},
+    {"foil_64_cut_x_rotated",
+     {0xf9c88e19480f6146ull, 0x2b3a0d42d60e026full, 0x93090fbb227944d9ull, 0x53e7f7e6c0992c25ull}},
+    {"wing_64_cut_y_mirror",
+     {0x35f337d3d72933caull, 0x131c82fb49ab40b2ull, 0xe9d4781b099dfca3ull, 0x5e587eaedbeaabe9ull}},
     {"section_2d_632",
      {0xd98d17f2621b1e81ull, 0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull}},
 };
