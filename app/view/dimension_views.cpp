@@ -3,8 +3,12 @@
 // A facet belongs to the cut when all three of its vertices lie exactly on
 // the plane: the cap facets are built on the plane position itself, so no
 // tolerance is needed, and facets of the body that merely touch the plane
-// with one edge are left out. The single-precision coordinate is widened to
-// double before the comparison.
+// with one edge are left out. The facets are single precision, so the plane
+// position is rounded to single before the comparison, as the cut itself
+// rounds it: the mesh's final move to the origin and its scale factors are
+// computed in double, and the position that they give is in general not a
+// single-precision number, while the cap facets hold it rounded. The text
+// shows the position as given.
 #include "app/view/dimension_views.h"
 
 #include <algorithm>
@@ -62,11 +66,12 @@ void DrawView(PlotCanvas& canvas, const EngineState& st, const DimensionViewAxes
   // Only the facets up to TriangleLastIndex are the mesh; the array may be longer.
   const std::int32_t last = std::min<std::int32_t>(
       st.TriangleLastIndex, static_cast<std::int32_t>(st.Triangles.size()) - 1);
+  const float plane = static_cast<float>(Position);
   for (std::int32_t t = last; t >= 0; --t) {
     const float* c = st.Triangles[static_cast<std::size_t>(t)].c;
     bool inPlane = true;
     for (int p = 0; p < 3; ++p) {
-      inPlane = inPlane && static_cast<double>(c[3 * p + axes.Plane]) == Position;
+      inPlane = inPlane && c[3 * p + axes.Plane] == plane;
     }
     if (!inPlane) continue;
     std::array<PlotPoint, 3> pixels{};

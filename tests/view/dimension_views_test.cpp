@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
+#include "app/view/canvas_model_views.h"
+#include "geometry/build_model.h"
 #include "tests/view/recording_canvas.h"
 
 namespace orvane {
@@ -182,6 +185,93 @@ TEST(DimensionViews, NoCutWritesNoFigures) {
     EXPECT_EQ(info, "Volume= 3") << c.name;
     // Only the two legend letters.
     EXPECT_EQ(canvas.OfKind(CanvasOpKind::Text).size(), 2u) << c.name;
+  }
+}
+
+// Whole cut-section builds: whatever the other cuts, the view across a cut
+// plane outlines that cut's cap and writes its figures, and a view across a
+// plane that was not cut finds nothing there (neither body has a flat face
+// across an axis). The cap closes the body, so it spans the body's vertices
+// on the cut face exactly: the face is the body's far side across the axis
+// when the lower part is kept, its near side when the upper part is.
+TEST(DimensionViews, EveryCutShowsItsCapWhateverTheOtherCuts) {
+  for (bool wing : {false, true}) {
+    const std::array<double, 3> fractions =
+        wing ? std::array<double, 3>{0.5, 0.4, 0.55} : std::array<double, 3>{0.37, 0.6, 0.45};
+    const std::array<int, 3> sides =
+        wing ? std::array<int, 3>{1, 1, 2} : std::array<int, 3>{1, 2, 1};
+    for (int combination = 1; combination < 8; ++combination) {
+      for (int view = 0; view < 3; ++view) {
+        SCOPED_TRACE(::testing::Message()
+                     << (wing ? "wing" : "foil") << ", cuts " << combination << ", view " << view);
+        BuildInputs in;
+        if (wing) {
+          in.Wing = true;
+          in.wty = 1.0;
+          in.fY = 3.0;
+        }
+        in.Mode3D = false;
+        in.CutSec = true;
+        in.TypeSec2D = view;
+        in.csX = (combination & 1) ? fractions[0] : 1.0;
+        in.csY = (combination & 2) ? fractions[1] : 1.0;
+        in.csZ = (combination & 4) ? fractions[2] : 1.0;
+        in.TypeSecX = sides[0];
+        in.TypeSecY = sides[1];
+        in.TypeSecZ = sides[2];
+        EngineState st;
+        RecordingCanvas canvas;
+        CanvasModelViews views(canvas);
+        std::string info;
+        ASSERT_TRUE(BuildModel(st, in, views, info).ok());
+
+        int outlined = 0;
+        for (const CanvasOp& op : canvas.ops) {
+          outlined += op.kind == CanvasOpKind::MoveTo && op.penWidth == 1 ? 1 : 0;
+        }
+        const auto texts = canvas.OfKind(CanvasOpKind::Text);
+        if (!(combination & (1 << view))) {
+          EXPECT_EQ(outlined, 0);
+          EXPECT_EQ(texts.size(), 2u);  // the legend letters only
+          continue;
+        }
+
+        const DimensionViewAxes axes = AxesOfView(view);
+        const bool keepLower = sides[static_cast<std::size_t>(view)] == 1;
+        float face = st.Triangles[0].c[axes.Plane];
+        for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
+          for (int p = 0; p < 3; ++p) {
+            const float a = st.Triangles[static_cast<std::size_t>(t)].c[3 * p + axes.Plane];
+            face = keepLower ? std::max(face, a) : std::min(face, a);
+          }
+        }
+        CutBounds onFace{1e30, -1e30, 1e30, -1e30};
+        for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
+          const float* c = st.Triangles[static_cast<std::size_t>(t)].c;
+          for (int p = 0; p < 3; ++p) {
+            if (c[3 * p + axes.Plane] != face) continue;
+            onFace.hmin = std::min(onFace.hmin, static_cast<double>(c[3 * p + axes.Horizontal]));
+            onFace.hmax = std::max(onFace.hmax, static_cast<double>(c[3 * p + axes.Horizontal]));
+            onFace.vmin = std::min(onFace.vmin, static_cast<double>(c[3 * p + axes.Vertical]));
+            onFace.vmax = std::max(onFace.vmax, static_cast<double>(c[3 * p + axes.Vertical]));
+          }
+        }
+        const DimensionTexts expected = DimensionFigureTexts(axes, face, onFace);
+        EXPECT_GT(outlined, 0);
+        if (texts.size() != 5u) {
+          ADD_FAILURE() << "no figures: " << texts.size() << " texts";
+          continue;
+        }
+        // The plane is written to seven decimals, from the position in double.
+        const std::string& line = texts[2].text;
+        EXPECT_EQ(line.substr(0, 3), expected.Position.substr(0, 3));
+        double written = -1.0;
+        std::from_chars(line.data() + 3, line.data() + line.size(), written);
+        EXPECT_NEAR(written, face, 1e-7) << line;
+        EXPECT_EQ(texts[3].text, expected.Horizontal);
+        EXPECT_EQ(texts[4].text, expected.Vertical);
+      }
+    }
   }
 }
 
