@@ -440,15 +440,17 @@ void Designer::ShowFigures() {
     }
     UpdateViewScale();
   } else if (Window.Visible(GroupBox::BoxCutSec)) {
+    // The plane where the view looks, in the frame of the view's own figures.
+    const auto& plane = Engine.CutPosition;
     switch (Params.Bars.Position(BarTypeSec2D)) {
       case 0:
-        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(P(27) * L));
+        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(plane[0]));
         break;
       case 1:
-        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(P(28) * W));
+        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(plane[1]));
         break;
       default:
-        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(P(29) * H));
+        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(plane[2]));
         break;
     }
   }

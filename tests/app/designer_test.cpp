@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 
 #include "app/number_text.h"
+#include "geometry/model_views.h"
 
 namespace orvane {
 namespace {
@@ -70,21 +72,53 @@ TEST(Designer, CaptionsAtTheDefaults) {
   }
 }
 
-TEST(Designer, SectionCaptionWithout3DUsesTheDimensions) {
-  Designer d;
-  StartIn(d, false, true, false);
-  // The figures are those of the build just made (the cut shortens the model).
-  double L = 0, W = 0, H = 0;
-  d.MoveSlider(BarCutSecX, 500);
-  GetDimensions(d.Engine, L, W, H);
-  ASSERT_GT(L, 0.0);
-  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "YZ Section: X = " + FormatNumber(0.5 * L, "#######"));
-  d.MoveSlider(BarTypeSec2D, 1);
-  GetDimensions(d.Engine, L, W, H);
-  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "XZ Section: Y = " + FormatNumber(W, "#######"));
-  d.MoveSlider(BarTypeSec2D, 2);
-  GetDimensions(d.Engine, L, W, H);
-  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "XY Section: Z = " + FormatNumber(H, "#######"));
+// Records the plane positions that a build hands to the dimension views.
+class PlaneRecorder final : public ModelViews {
+ public:
+  std::array<double, 3> planes{-1.0, -1.0, -1.0};
+  void DrawSectionPlot(EngineState&, int, int, bool, double, double, double,
+                       std::string&) override {}
+  void DrawDimensionViews(EngineState&, int, int, int, double x, double y, double z,
+                          std::string&) override {
+    planes = {x, y, z};
+  }
+};
+
+TEST(Designer, SectionCaptionNamesThePlaneWithTheViewsNumber) {
+  struct Case {
+    const char* name;
+    int32_t x, y, z;  // cut slider positions, 1000 = the whole extent
+    int32_t side;     // of every cut: 1 keeps the lower part, 2 the upper
+    int32_t view;
+    std::string caption;  // empty: only the same number as the view
+  };
+  const Case cases[] = {
+      {"x cut", 500, 1000, 1000, 1, 0, "YZ Section: X = 0.5"},
+      {"y cut of a width of 0.1728198", 1000, 500, 1000, 1, 1, "XZ Section: Y = 0.0864099"},
+      {"y cut, upper part kept", 1000, 500, 1000, 2, 1, "XZ Section: Y = 0"},
+      {"x and y cuts", 500, 500, 1000, 1, 1, ""},
+      {"x, y and z cuts", 370, 600, 450, 1, 2, ""},
+      {"x, y and z cuts, upper parts kept", 370, 600, 450, 2, 0, "YZ Section: X = 0"},
+  };
+  const char* prefixes[] = {"YZ Section: X = ", "XZ Section: Y = ", "XY Section: Z = "};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Designer d;
+    PlaneRecorder views;
+    d.SetModelViews(&views);
+    StartIn(d, false, true, false);
+    for (SliderId side : {BarTypeSecX, BarTypeSecY, BarTypeSecZ}) d.MoveSlider(side, c.side);
+    d.MoveSlider(BarTypeSec2D, c.view);
+    d.MoveSlider(BarCutSecX, c.x);
+    d.MoveSlider(BarCutSecY, c.y);
+    d.MoveSlider(BarCutSecZ, c.z);
+    const std::string viewNumber =
+        FormatNumber(views.planes[static_cast<std::size_t>(c.view)], "#######");
+    EXPECT_EQ(d.Window.Caption(G::BoxCutSec), prefixes[c.view] + viewNumber);
+    if (!c.caption.empty()) {
+      EXPECT_EQ(d.Window.Caption(G::BoxCutSec), c.caption);
+    }
+  }
 }
 
 TEST(Designer, CaptionsFollowModellerAndStretch) {
