@@ -283,7 +283,8 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
       ComputeBoundaryTangents(st, in.Wing, Cut, wty, in.UpperLeadingEdge, UpperRoundedTrailingEdge,
                               in.LowerLeadingEdge, LowerRoundedTrailingEdge);
       BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
-                        cut.CutOffsetY, cut.CutOffsetZ, in.Mirror);
+                        cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
+                        cut.FrameShiftZ, in.Mirror);
     } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
       // Without the wing a 2D section is never flipped, so the hidden flip
       // positions must not reach its end tangents either.

@@ -98,6 +98,9 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
   out.CutOffsetX = 0.0;
   out.CutOffsetY = 0.0;
   out.CutOffsetZ = 0.0;
+  out.FrameShiftX = 0.0;
+  out.FrameShiftY = 0.0;
+  out.FrameShiftZ = 0.0;
   st.ExtentX = maxX - minX;
   st.ExtentY = maxY - minY;
   st.ExtentZ = maxZ - minZ;
@@ -285,12 +288,15 @@ void MirrorMesh(EngineState& st) {
 }
 
 // The scale factors start from 1.0 on every call, so a factor of an earlier
-// build never survives the removal of its override.
+// build never survives the removal of its override. Shift receives what was
+// subtracted from each axis, scaled (0.0 for an empty mesh).
 void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& CutPositionX,
-                   double& CutPositionY, double& CutPositionZ, bool CutSections) {
+                   double& CutPositionY, double& CutPositionZ, bool CutSections,
+                   std::array<double, 3>& Shift) {
   st.ScaleX = 1.0;
   st.ScaleY = 1.0;
   st.ScaleZ = 1.0;
+  Shift = {0.0, 0.0, 0.0};
   if (st.TriangleLastIndex == -1) return;
 
   const T3p& first = st.Triangles[static_cast<std::size_t>(st.TriangleLastIndex)];
@@ -319,6 +325,7 @@ void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& Cut
   st.ScaledUncutExtentZ *= st.ScaleZ;
 
   const double scale[3] = {st.ScaleX, st.ScaleY, st.ScaleZ};
+  for (int a = 0; a < 3; ++a) Shift[static_cast<std::size_t>(a)] = mn[a] * scale[a];
   for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
     T3p& f = st.Triangles[static_cast<std::size_t>(t)];
     for (int v = 0; v < 3; ++v) {
@@ -433,8 +440,12 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
 
   if (Mirror) MirrorMesh(st);
 
+  std::array<double, 3> shift{};
   NormalizeMesh(st, TypeX, TypeY, TypeZ, out.CutPositionX, out.CutPositionY, out.CutPositionZ,
-                CutSections);
+                CutSections, shift);
+  out.FrameShiftX = shift[0];
+  out.FrameShiftY = shift[1];
+  out.FrameShiftZ = shift[2];
 
   if (st.TriangleLastIndex == -1) {
     SetFiguresOfEmptyMesh(st);

@@ -9,12 +9,21 @@
 namespace orvane {
 
 struct CutOutputs {
+  // Each cut plane in the final frame of the mesh, the frame of the facets.
   double CutPositionX = 0.0;
   double CutPositionY = 0.0;
   double CutPositionZ = 0.0;
   double CutOffsetX = 0.0;
   double CutOffsetY = 0.0;
   double CutOffsetZ = 0.0;
+  // What the final move to the origin subtracted on each axis, times the
+  // scale factor: a position of the final frame plus this shift lies in the
+  // frame of the placed grid (scaled), in which the surface writers export
+  // the grid. It is 0.0 unless a cut has taken the lowest part of the body on
+  // that axis away; on y under Mirror it holds the mirror's own move as well.
+  double FrameShiftX = 0.0;
+  double FrameShiftY = 0.0;
+  double FrameShiftZ = 0.0;
 };
 
 // The sign factors by which the grid is placed: (sx, sy, sz) of the rotation

@@ -532,9 +532,20 @@ std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower
 
 void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
                        double CutPositionZ, double CutOffsetX, double CutOffsetY, double CutOffsetZ,
-                       bool Mirror) {
+                       double FrameShiftX, double FrameShiftY, double FrameShiftZ, bool Mirror) {
   if (!(st.CutPresent[0] || st.CutPresent[1] || st.CutPresent[2])) return;
-  if (Mirror) CutPositionY = 0.5 * CutPositionY;
+  // The writers export the nets beside the grid, so the planes go from the
+  // mesh's final frame into the grid's. Under Mirror the mesh's y runs over
+  // the whole mirrored body, from the far side of the mirrored half to that
+  // of the kept half, twice the kept half's far side in the grid's frame: the
+  // grid's plane lies at half the final position.
+  if (Mirror) {
+    CutPositionY = 0.5 * CutPositionY;
+  } else {
+    CutPositionY += FrameShiftY;
+  }
+  CutPositionX += FrameShiftX;
+  CutPositionZ += FrameShiftZ;
 
   struct Span {
     double start;

@@ -37,8 +37,12 @@ int32_t CutMesh(EngineState& st, const FacetSource& Source, bool KeepLower, floa
 std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower, float Position,
                                            int RowOfX, int RowOfY, int RowOfZ);
 
+// The flat 4 x 4 net of each cut plane whose CutPresent flag is set, in the
+// frame of the placed grid, scaled: the positions of the mesh's final frame
+// plus the frame shifts (on y under Mirror: half the final position), each
+// net reaching 10 % beyond the model on both in-plane axes.
 void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
                        double CutPositionZ, double CutOffsetX, double CutOffsetY, double CutOffsetZ,
-                       bool Mirror);
+                       double FrameShiftX, double FrameShiftY, double FrameShiftZ, bool Mirror);
 
 }  // namespace orvane

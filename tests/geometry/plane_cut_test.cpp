@@ -316,14 +316,14 @@ TEST(BuildCutPlaneNets, NetsSpanTheModelWithTenPercentMargins) {
   st.UncutExtentY = 4.0;
   st.UncutExtentZ = 6.0;
   st.CutNetZ[2][0][0] = -7.0;
-  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.0, 0.0, 0.0, true);
+  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true);
   EXPECT_EQ(st.CutNetZ[2][0][0], -7.0);  // no flag, no net
   st.CutPresent = {true, true, false};
-  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.5, 0.0, 0.0, true);
+  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.5, 0.0, 0.0, 0.25, 0.125, 0.0, true);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      EXPECT_EQ(st.CutNetX[0][r][c], 1.0);
-      EXPECT_EQ(st.CutNetY[1][r][c], 1.5);  // half the final position under Mirror
+      EXPECT_EQ(st.CutNetX[0][r][c], 1.25);  // carried back by its frame shift
+      EXPECT_EQ(st.CutNetY[1][r][c], 1.5);   // half the final position under Mirror
     }
   }
   // X runs from -0.5 (the offset) to 2.0, widened by 10 % of 2.5 at each end.
