@@ -663,8 +663,8 @@ WriteResult Designer::SaveModelAs(const std::string& FileName) {
   if (r.ok()) {
     Params.Saved = true;
     CurrentFileName = FileName;
+    SetCaptionForFile(FileName);
   }
-  SetCaptionForFile(FileName);
   return r;
 }
 

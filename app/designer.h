@@ -167,12 +167,15 @@ class Designer {
   // as saved.
   ModelReadResult OpenModel(const std::string& FileName);
   // Save As with the model filter: writes atomically; on success the model is
-  // saved under that name. The caption follows the chosen name either way.
+  // saved under that name and the caption names it. A failed write changes
+  // nothing: the file name and the caption keep naming the file the design
+  // came from.
   WriteResult SaveModelAs(const std::string& FileName);
   // Save: under the current name (false when there is none: ask for one).
   bool HasFileName() const { return !CurrentFileName.empty(); }
   WriteResult SaveModel();
-  // Caption after Save As of any kind: title + " - " + the file's stem.
+  // Caption after a file of any kind was written by Save As: title + " - " +
+  // the file's stem.
   void SetCaptionForFile(const std::string& FileName);
 
   // --- The change handler and its parts ---------------------------------------

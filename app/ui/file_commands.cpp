@@ -122,14 +122,8 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
   const bool surface = core_.SurfaceMode();
   const EngineState& st = core_.Engine;
   switch (FilterIndex) {
-    case 1: {
-      // SaveModelAs names the caption after the file even when the write
-      // fails; the caption must keep naming the file the design came from.
-      const std::string caption = core_.Caption;
-      const WriteResult r = core_.SaveModelAs(FileName);
-      if (!r.ok()) core_.Caption = caption;
-      return Report(r);
-    }
+    case 1:
+      return Report(core_.SaveModelAs(FileName));
     case 2:
       return Report(WriteParamsFile(FileName, core_.Params, st, DefaultDesktopFolder()));
     case 3: {

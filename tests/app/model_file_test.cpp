@@ -363,6 +363,7 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   const WriteResult folder = d.SaveModelAs(dir_.string());  // a folder is refused
   EXPECT_EQ(folder.kind, WriteErrorKind::NotRegularFile);
   EXPECT_EQ(d.CurrentFileName, file);
+  EXPECT_EQ(d.Caption, "orvane - kept");  // names only a file that was written
   ASSERT_TRUE(d.SaveModel().ok());
   EXPECT_TRUE(d.Params.Saved);
   EXPECT_EQ(ReadAll(file).size(), 1008u);
