@@ -637,9 +637,7 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     if (c.Overrides[0]) Engine.LengthXOverride = ValidOverride(*c.Overrides[0]);
     if (c.Overrides[1]) Engine.WidthYOverride = ValidOverride(*c.Overrides[1]);
     if (c.Overrides[2]) Engine.HeightZOverride = ValidOverride(*c.Overrides[2]);
-    if (c.ChordLength && std::isfinite(*c.ChordLength) && *c.ChordLength > 0.0) {
-      Airfoil.ChordLength = *c.ChordLength;
-    }
+    if (c.ChordLength && UsableChordLength(*c.ChordLength)) Airfoil.ChordLength = *c.ChordLength;
     if (c.Layout != ModelFileLayout::Current) {
       // One pair of edge angles: half of it on each side.
       ParamArray& p = Params.ParamByTag;
