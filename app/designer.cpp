@@ -155,6 +155,8 @@ bool Designer::SetMaxValue(SliderId id, int32_t value) {
     return false;
   }
   if (value <= Params.Bars.Min(id) || value > limit) return false;
+  // The maxima are stored in the model file.
+  if (value != Params.Bars.Max(id)) Params.Saved = false;
   if (id == BarNPX) (SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D) = value;
   SetBarMax(id, value);
   return true;

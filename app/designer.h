@@ -137,7 +137,8 @@ class Designer {
   void SetRB2DChecked(bool checked);
   // A typed, pasted or dialog value (value popup, tangent factors).
   bool SetParamByTag(int32_t Tag, double Value);
-  // "Set Max Value" on BarNPX or BarMPX; refused values return false.
+  // "Set Max Value" on BarNPX or BarMPX; refused values return false. A new
+  // maximum marks the model modified.
   bool SetMaxValue(SliderId id, int32_t value);
   // The dimensions or airfoil dialog ended with OK after changing the state.
   void DialogAccepted();

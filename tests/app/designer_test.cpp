@@ -296,7 +296,7 @@ TEST(Designer, SetMaxValueLimitsByMode) {
   const Case cases[] = {
       {false, BarNPX, 10000, true}, {false, BarNPX, 10001, false}, {false, BarNPX, 8, false},
       {true, BarNPX, 2000, true},   {true, BarNPX, 2001, false},   {false, BarMPX, 2000, true},
-      {false, BarMPX, 2001, false}, {true, BarMPX, 9, true},
+      {false, BarMPX, 2001, false}, {true, BarMPX, 9, true},       {true, BarMPX, 64, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode3D << " " << static_cast<int>(c.id) << " " << c.value);
@@ -305,6 +305,8 @@ TEST(Designer, SetMaxValueLimitsByMode) {
     const int32_t before = d.Params.Bars.Max(c.id);
     EXPECT_EQ(d.SetMaxValue(c.id, c.value), c.accepted);
     EXPECT_EQ(d.Params.Bars.Max(c.id), c.accepted ? c.value : before);
+    // A new maximum is stored in the model file: closing must ask to save it.
+    EXPECT_EQ(d.Params.Saved, d.Params.Bars.Max(c.id) == before);
   }
   Designer d;
   StartIn(d, false, false, false);
