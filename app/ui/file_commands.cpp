@@ -167,7 +167,7 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   NullModelViews noViews;
   ModelViews& views = views_ != nullptr ? *views_ : static_cast<ModelViews&>(noViews);
   const BatchResult result =
-      RunParamsFile(FileName, core_.Engine, core_.Airfoil, views, core_.InfoText);
+      RunParamsFile(FileName, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
   if (ParamsModelBuilt) ParamsModelBuilt();
 
   std::string notes;

@@ -319,5 +319,27 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   EXPECT_TRUE(prompts.Errors.empty());
 }
 
+TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
+  TempFolder dir("params_iges");
+  Designer d;
+  d.StartUp();
+  const std::string job = dir.File("job.orvnp");
+  std::string text;
+  ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(d.Params, d.Engine), "", text).ok());
+  const std::size_t format = text.find("format=stl");
+  ASSERT_NE(format, std::string::npos);
+  text.replace(format, 10, "format=iges");
+  const std::size_t file = text.rfind("file=");
+  text.replace(file, text.find('\r', file) - file, "file=wing.igs");
+  std::ofstream(job, std::ios::binary) << text;
+
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  files.Iges.IgesAuthor = "Ann Lee";
+  EXPECT_TRUE(files.OpenFile(job));
+  EXPECT_NE(ReadAll(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
+  EXPECT_TRUE(prompts.Errors.empty());
+}
+
 }  // namespace
 }  // namespace orvane
