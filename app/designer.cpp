@@ -310,8 +310,20 @@ void Designer::Manager3D(const ChangeSender& Sender) {
   InfoText.clear();
   LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
   ++BuildCount;
+  ShowBuildOutcome();
   ShowFigures();
   if (ModelRebuilt) ModelRebuilt();
+}
+
+void Designer::ShowBuildOutcome() {
+  // The first panel holds nothing else, but a text restored by undo is
+  // recognised by its opening words all the same.
+  std::string& status = Window.StatusText[0];
+  if (!LastBuild.ok()) {
+    status = std::string(kBuildFailedText) + LastBuild.message;
+  } else if (status.starts_with(kBuildFailedText)) {
+    status.clear();
+  }
 }
 
 void Designer::WriteCaptions() {

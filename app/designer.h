@@ -57,6 +57,9 @@ inline constexpr int kGroupCount = 15;
 std::string_view GroupName(GroupBox group);
 
 inline constexpr std::string_view kWindowTitle = "orvane";
+// Opens the first status panel's text while the last build was refused or
+// gave coordinates that are not finite; the engine's reason follows.
+inline constexpr std::string_view kBuildFailedText = "The build failed: ";
 inline constexpr int32_t kMaxSubdivisions2DLimit = 10000;  // "Set Max Value" in 2D mode
 inline constexpr int32_t kMaxSubdivisionsLimit = 2000;     // in surface mode, and for BarMPX
 
@@ -75,6 +78,8 @@ struct WindowState {
   bool GLViewVisible = true;         // the 3D view
   bool UndoEnabled = false;
   bool RedoEnabled = false;
+  // Panel 0: why the last build failed (empty after a good one); panel 1:
+  // the triangle count of a 3D build.
   std::array<std::string, 2> StatusText{};
   std::string LLength;
   std::string LWidth;
@@ -194,6 +199,7 @@ class Designer {
   void ShowModellerStatus(int32_t SetNo);
   void RB2DChange();
   void WriteCaptions();
+  void ShowBuildOutcome();
   void ShowFigures();
   void UpdateViewScale();
   void PushUndo(const ChangeSender& Sender);

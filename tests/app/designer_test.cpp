@@ -155,6 +155,33 @@ TEST(Designer, DisabledScrollBarsUpdateCaptionsOnly) {
   EXPECT_EQ(d.CurrentBuildInputs().LeaUpper, 12.5);
 }
 
+TEST(Designer, AFailedBuildSaysWhyUntilTheNextGoodBuild) {
+  const std::string why = "The build failed: the design produces coordinates that are not finite";
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  // A length of 1e40 overflows the single-precision mesh.
+  d.Engine.LengthXOverride = 1e40;
+  d.Engine.WidthYOverride = 1.0;
+  d.Engine.HeightZOverride = 1.0;
+  d.DialogAccepted();
+  ASSERT_EQ(d.LastBuild.status, BuildStatus::NonFiniteGeometry);
+  EXPECT_EQ(d.Window.StatusText[0], why);
+  d.MoveSlider(BarTEAU, 3000);  // still not finite: the reason stays
+  EXPECT_EQ(d.Window.StatusText[0], why);
+
+  ASSERT_TRUE(d.UndoStep());
+  ASSERT_TRUE(d.UndoStep());  // back to the start: a good build
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  ASSERT_TRUE(d.RedoStep());
+  EXPECT_EQ(d.Window.StatusText[0], why);
+  d.NewModel();
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+}
+
 TEST(Designer, BuildInputsTakeEveryValueFromItsPlace) {
   Designer d;
   d.StartUp();
