@@ -68,7 +68,10 @@ class FileCommands {
   bool OpenFile(const std::string& FileName);
   // Only the first dropped file is used.
   bool DropFiles(const std::vector<std::string>& FileNames);
-  // Returns whether the chosen file was written.
+  // Returns whether the chosen file was written. Save As writes the type
+  // whose extension ends the typed name, when one of the offered types has
+  // it; otherwise the chosen filter's type, adding its extension to a name
+  // that has none.
   bool Save();
   bool SaveAs();
 
