@@ -10,8 +10,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/ui/qt_window_prompts.h"
@@ -139,6 +141,69 @@ TEST_F(MainWindowTest, ModeItemsFollowTheCoreWhateverTheMenuDid) {
   EXPECT_TRUE(w->Action("ActElliptical")->isChecked());
   EXPECT_FALSE(w->Action("ActLinear")->isChecked());
   EXPECT_TRUE(w->Core().Params.IsChecked(ModeItem::ActElliptical));
+}
+
+TEST_F(MainWindowTest, SliderThumbsKeepOneSizeWhateverTheirRangeAndPage) {
+  using enum SliderId;
+  auto w = StartWindow();
+  w->Action("ActCutSec")->trigger();  // the section sliders show
+  SliderPanelWidget* panel = w->Sliders();
+  ASSERT_TRUE(WaitFor([&] { return panel->Bar(BarTypeSecX)->isVisible(); }));
+  const int thumb = panel->ThumbRect(BarTEAU).width();
+  for (SliderId id : {BarTypeSecX, BarTypeSec2D, BarCutSecX, BarStretchYF, BarX0, BarNPX}) {
+    SCOPED_TRACE(Slider(id).Name);
+    ASSERT_TRUE(panel->Bar(id)->isVisible());
+    EXPECT_EQ(panel->ThumbRect(id).width(), thumb);
+  }
+  // The two positions of a section type put the thumb at clearly different places.
+  QScrollBar* type = panel->Bar(BarTypeSecX);
+  const QRect one = panel->ThumbRect(BarTypeSecX);
+  type->setValue(2);
+  const QRect two = panel->ThumbRect(BarTypeSecX);
+  EXPECT_EQ(w->Core().Params.Bars.Position(BarTypeSecX), 2);
+  EXPECT_EQ(two.width(), thumb);
+  EXPECT_GE(two.left() - one.left(), thumb / 3);
+}
+
+TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
+  auto w = StartWindow();
+  auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScrollBoxBar"));
+  ASSERT_NE(area, nullptr);
+  QScrollBar* scroll = area->verticalScrollBar();
+  w->resize(w->width(), 360);  // the panel then scrolls
+  ASSERT_TRUE(WaitFor([scroll] { return scroll->maximum() > 0; }));
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  // One notch over the slider, passed on to the parents while ignored, as the
+  // toolkit does with a wheel event from the pointer (it passes on no
+  // event sent from code).
+  auto notch = [teau](int delta) {
+    const QPointF global = teau->mapToGlobal(QPointF(teau->width() / 2.0, teau->height() / 2.0));
+    for (QWidget* target = teau; target != nullptr; target = target->parentWidget()) {
+      const QPointF at = target->mapFromGlobal(global);
+      QWheelEvent wheel(at, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(target, &wheel);
+      if (wheel.isAccepted() || target->isWindow()) break;
+    }
+  };
+  const int64_t builds = w->Core().BuildCount;
+  for (int i = 0; i < 3; ++i) notch(-120);
+  EXPECT_GT(scroll->value(), 0);
+  EXPECT_EQ(teau->value(), 2200);
+  EXPECT_EQ(w->Core().BuildCount, builds);
+  EXPECT_TRUE(w->Core().Params.Saved);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+
+  // No window manager on the test display: the window is made active directly.
+  QApplication::setActiveWindow(w.get());
+  teau->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitFor([teau] { return teau->hasFocus(); }));
+  const int scrolled = scroll->value();
+  notch(120);
+  EXPECT_NE(teau->value(), 2200);
+  EXPECT_EQ(scroll->value(), scrolled);
+  EXPECT_EQ(w->Core().BuildCount, builds + 1);
+  EXPECT_FALSE(w->Core().Params.Saved);
 }
 
 struct MenuItemCase {
