@@ -237,7 +237,7 @@ void MainWindow::CreateMenus() {
   AddAction(edit, "ActCopyInfo", QStringLiteral("Copy Info"), QKeySequence(Qt::CTRL | Qt::Key_C));
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
-  checkItem(view, "ActHidePanelBars", "Hide Panel Bars");
+  actHidePanelBars_ = checkItem(view, "ActHidePanelBars", "Hide Panel Bars");
   addModeItem(view, ActWireFrame);
   addModeItem(view, ActAxes);
   checkItem(view, "ActTransparentMode", "Transparent Mode");
@@ -349,13 +349,20 @@ void MainWindow::SetInputBox(InputBoxRunner Runner) {
 }
 
 void MainWindow::HidePanelBarsClicked(bool Checked) {
+  // The panel follows the check mark when the widgets show the core.
+  RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
+  HidePanelBars(core_, panelWidth_, Checked);
+}
+
+void MainWindow::ShowSliderPanel(bool Shown) {
+  if (scrollBoxBar_->isHidden() == !Shown) return;
   // A window that was never activated records its width now.
   RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
-  const int width = HidePanelBars(core_, panelWidth_, Checked);
-  if (width <= 0) {
+  if (!Shown) {
     scrollBoxBar_->hide();
     return;
   }
+  const int width = panelWidth_.RecordedWidth.value_or(kScrollBoxWidth);
   QList<int> sizes = splitter_->sizes();
   const int total = sizes.value(0) + sizes.value(1);
   scrollBoxBar_->show();
@@ -497,6 +504,12 @@ void MainWindow::SyncFromCore() {
     action->setEnabled(w.Enabled(spec.Item));
   }
   span1_->menuAction()->setEnabled(core_.Params.Span1Enabled);
+  {
+    // Undo and redo bring the check mark back, and the panel with it.
+    const QSignalBlocker block(actHidePanelBars_);
+    actHidePanelBars_->setChecked(core_.HidePanelBars);
+  }
+  ShowSliderPanel(!core_.HidePanelBars);
   actUndo_->setEnabled(w.UndoEnabled);
   actRedo_->setEnabled(w.RedoEnabled);
 

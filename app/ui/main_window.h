@@ -94,6 +94,8 @@ class MainWindow : public QMainWindow {
   void ShowValuePopup(SliderId id, const QPoint& Pos);
   void ShowMaxValuePopup(SliderId id, const QPoint& Pos);
   void HidePanelBarsClicked(bool Checked);
+  // Hides the slider panel, or shows it at its recorded width.
+  void ShowSliderPanel(bool Shown);
   void ApplyTranslucency();
   void ExportToRhinoClicked();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
@@ -122,6 +124,7 @@ class MainWindow : public QMainWindow {
   QMenu* span1_ = nullptr;
   QAction* actUndo_ = nullptr;
   QAction* actRedo_ = nullptr;
+  QAction* actHidePanelBars_ = nullptr;
   QMenu* popupMenuBars_ = nullptr;
   QMenu* popupMenuMaxV_ = nullptr;
   Translucency translucency_;

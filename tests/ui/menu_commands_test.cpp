@@ -237,6 +237,24 @@ TEST_F(MenuCommandsTest, HidePanelBarsHidesAndRestoresTheSliderPanel) {
   EXPECT_TRUE(WaitFor([&] { return panel->isVisible() && panel->width() == width; }));
 }
 
+TEST_F(MenuCommandsTest, UndoAndRedoBringBackHidePanelBarsWithThePanel) {
+  auto w = StartWindow();
+  auto* panel = w->findChild<QScrollArea*>(QStringLiteral("ScrollBoxBar"));
+  QAction* hide = w->Action("ActHidePanelBars");
+  const int width = panel->width();
+  hide->trigger();
+  w->Action("ActCut")->trigger();  // the step that records the hidden panel
+  ASSERT_TRUE(hide->isChecked());
+  ASSERT_FALSE(panel->isVisible());
+
+  w->Action("ActUndo")->trigger();
+  EXPECT_FALSE(hide->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return panel->isVisible() && panel->width() == width; }));
+  w->Action("ActRedo")->trigger();
+  EXPECT_TRUE(hide->isChecked());
+  EXPECT_FALSE(panel->isVisible());
+}
+
 // One dialog of a menu command: the mode it needs, what is typed, and what
 // OK must have stored.
 struct DialogCase {
