@@ -337,7 +337,7 @@ void MainWindow::ConnectCommands() {
   onClick("ActDimensions", [this] { RunCommand([this] { ShowResizeDialog(); }); });
   onClick("ActTanFactor", [this] { RunCommand([this] { ShowTangentFactorsDialog(); }); });
   onClick("ActExportToRhino", [this] { RunCommand([this] { ExportToRhinoClicked(); }); });
-  onClick("ActAbout", [this] { RunCommand([] { QtAboutBox::ShowNew(); }); });
+  onClick("ActAbout", [this] { RunCommand([this] { QtAboutBox::ShowNew(this); }); });
 }
 
 void MainWindow::SetInputBox(InputBoxRunner Runner) {

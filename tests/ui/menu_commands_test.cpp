@@ -406,6 +406,21 @@ TEST_F(MenuCommandsTest, AboutOpensWithoutWaitingAndFreesItselfWhenClosed) {
   EXPECT_TRUE(about.isNull());
 }
 
+TEST_F(MenuCommandsTest, ExitEndsTheProgramWhileTheAboutBoxIsOpen) {
+  auto w = StartWindow();
+  w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
+  w->Action("ActAbout")->trigger();
+  prompts_.Answer = SavePromptAnswer::No;
+  QTimer::singleShot(0, w.get(), [&] { w->Action("ActExit")->trigger(); });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);  // the event loop ended with the window
+  EXPECT_EQ(prompts_.SaveQuestions, 1);
+  EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(MenuCommandsTest, RhinocerosNotRunningGivesItsWarning) {
   auto w = StartWindow();
   w->Action("ActExportToRhino")->trigger();
