@@ -32,6 +32,7 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/airfoil_options_dialog.h"
 #include "app/ui/dimensions_dialog.h"
+#include "app/ui/figure_label.h"
 #include "app/ui/iges_options_dialog.h"
 #include "app/ui/input_box.h"
 #include "app/ui/paint_box.h"
@@ -55,8 +56,8 @@ QString Text(std::string_view text) {
 
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
-QLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
-  auto* label = new QLabel(parent);
+FigureLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
+  auto* label = new FigureLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
@@ -173,7 +174,7 @@ void MainWindow::CreateLayout() {
   splitter_->setSizes({kWindowWidth - kScrollBoxWidth - kSplitterWidth, kScrollBoxWidth});
   setCentralWidget(splitter_);
 
-  statusPanels_ = {new QLabel(this), new QLabel(this)};
+  statusPanels_ = {new FigureLabel(this), new FigureLabel(this)};
   statusPanels_[0]->setObjectName(QStringLiteral("StatusPanel0"));
   statusPanels_[1]->setObjectName(QStringLiteral("StatusPanel1"));
   statusPanels_[0]->setFixedWidth(250);
@@ -514,15 +515,15 @@ void MainWindow::SyncFromCore() {
   actRedo_->setEnabled(w.RedoEnabled);
 
   panelGeoDates_->setVisible(w.PanelGeoDatesVisible);
-  geoLabels_[0]->setText(QString::fromStdString(w.LLength));
-  geoLabels_[1]->setText(QString::fromStdString(w.LWidth));
-  geoLabels_[2]->setText(QString::fromStdString(w.LHeight));
-  geoLabels_[3]->setText(QString::fromStdString(w.LSurfVol));
+  geoLabels_[0]->SetFullText(QString::fromStdString(w.LLength));
+  geoLabels_[1]->SetFullText(QString::fromStdString(w.LWidth));
+  geoLabels_[2]->SetFullText(QString::fromStdString(w.LHeight));
+  geoLabels_[3]->SetFullText(QString::fromStdString(w.LSurfVol));
   viewStack_->setCurrentWidget(w.ImgBoxVisible ? static_cast<QWidget*>(imgBox_) : glView_);
   glView_->SetWireFrame(core_.Params.IsChecked(ModeItem::ActWireFrame));
   glView_->SetShowAxes(core_.Params.IsChecked(ModeItem::ActAxes));
   for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
-    statusPanels_[i]->setText(QString::fromStdString(w.StatusText[i]));
+    statusPanels_[i]->SetFullText(QString::fromStdString(w.StatusText[i]));
   }
 }
 

@@ -29,7 +29,6 @@
 #include "app/view/image_canvas.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -37,6 +36,7 @@ class QStackedWidget;
 
 namespace orvane {
 
+class FigureLabel;
 class PaintBox;
 class SliderPanelWidget;
 class TControl3D;
@@ -115,11 +115,11 @@ class MainWindow : public QMainWindow {
   QScrollArea* scrollBoxBar_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QWidget* panelGeoDates_ = nullptr;
-  std::array<QLabel*, 4> geoLabels_{};  // LLength, LWidth, LHeight, LSurfVol
+  std::array<FigureLabel*, 4> geoLabels_{};  // LLength, LWidth, LHeight, LSurfVol
   QStackedWidget* viewStack_ = nullptr;
   PaintBox* imgBox_ = nullptr;
   TControl3D* glView_ = nullptr;
-  std::array<QLabel*, 2> statusPanels_{};
+  std::array<FigureLabel*, 2> statusPanels_{};
   std::array<QAction*, kModeItemCount> modeActions_{};
   QMenu* span1_ = nullptr;
   QAction* actUndo_ = nullptr;

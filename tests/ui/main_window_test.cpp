@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 
+#include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
 #include "tests/ui/scripted_prompts.h"
@@ -204,6 +205,49 @@ TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
   EXPECT_EQ(scroll->value(), scrolled);
   EXPECT_EQ(w->Core().BuildCount, builds + 1);
   EXPECT_FALSE(w->Core().Params.Saved);
+}
+
+TEST_F(MainWindowTest, LongFiguresNeverWidenTheWindow) {
+  auto w = StartWindow();
+  const int width = w->width();
+  ASSERT_EQ(width, 795);
+  // Sizes of 1e40 in proportion: over 40 digits in each of the strip's
+  // labels, and a build that is not finite.
+  w->RunCommand([&w] {
+    Designer& core = w->Core();
+    core.Engine.LengthXOverride = 1e40;
+    core.Engine.WidthYOverride = 1.73e39;
+    core.Engine.HeightZOverride = 1.73e39;
+    core.DialogAccepted();
+  });
+  auto* length = w->findChild<FigureLabel*>(QStringLiteral("LLength"));
+  ASSERT_NE(length, nullptr);
+  const std::string& figure = w->Core().Window.LLength;
+  ASSERT_GT(figure.size(), 50u);
+  EXPECT_EQ(length->text().toStdString(), figure);
+  EXPECT_EQ(length->toolTip().toStdString(), figure);
+  auto* status = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->toolTip().startsWith("The build failed: "))
+      << status->toolTip().toStdString();
+
+  WaitFor([] { return false; }, 200);  // let the layout settle
+  EXPECT_EQ(w->width(), width);
+  EXPECT_LE(w->minimumSizeHint().width(), width);
+  for (FigureLabel* label : w->findChildren<FigureLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    if (!label->isVisible()) continue;
+    const QString drawn = label->ShownText();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(drawn), label->contentsRect().width());
+    if (drawn != label->text()) {
+      EXPECT_TRUE(drawn.endsWith(QChar(0x2026)));  // the ellipsis
+    }
+  }
+
+  w->Action("ActUndo")->trigger();
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(w->width(), width);
+  EXPECT_EQ(status->text(), "");
 }
 
 struct MenuItemCase {
