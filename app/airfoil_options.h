@@ -3,6 +3,8 @@
 // ".dat" file. A parameter file sets them; the model file stores them.
 #pragma once
 
+#include <cmath>
+
 #include "export/iges_layout.h"
 #include "export/step_curves.h"
 
@@ -13,6 +15,10 @@ struct AirfoilOptions {
   bool XZPlane = false;  // true: the XZ plane is chosen
   bool SplitSurface = false;
 };
+
+// The rule of every reader for a stored chord length: a finite length of 0
+// or more is used; anything else leaves the option as it was.
+inline bool UsableChordLength(double Length) { return std::isfinite(Length) && Length >= 0.0; }
 
 // The curve writers take these three options with their own.
 inline void ApplyAirfoilOptions(const AirfoilOptions& Airfoil, IgesExportOptions& Options) {

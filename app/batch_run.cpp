@@ -116,7 +116,8 @@ OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view 
 }
 
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
-                          ModelViews& views, std::string& InfoText) {
+                          const IgesExportOptions& igesOptions, ModelViews& views,
+                          std::string& InfoText) {
   std::string text, error;
   bool missing = false;
   if (!ReadParamsText(FileName, text, error, missing)) return Fail(BatchStatus::Unreadable, error);
@@ -170,9 +171,8 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
   } else if (format == "dat") {
     written = SaveAirfoilDat(st, output.path);
   } else if (iges) {
-    // The batch has no IGES options of its own: the defaults, with the
-    // airfoil options the file just set.
-    IgesExportOptions options;
+    // The caller's IGES options, with the airfoil options the file just set.
+    IgesExportOptions options = igesOptions;
     ApplyAirfoilOptions(airfoil, options);
     written = values.SurfaceBuild() ? SaveIgesSurfaces(st, output.path, options)
                                     : SaveIgesCurves(st, output.path, options);
@@ -202,7 +202,7 @@ BatchResult RunParamsFile(const std::string& FileName) {
   AirfoilOptions airfoil;
   NullModelViews views;
   std::string info;
-  return RunParamsFile(FileName, st, airfoil, views, info);
+  return RunParamsFile(FileName, st, airfoil, IgesExportOptions{}, views, info);
 }
 
 }  // namespace orvane

@@ -19,6 +19,7 @@
 
 #include "app/airfoil_options.h"
 #include "app/params_file.h"
+#include "export/iges_layout.h"
 #include "geometry/engine_state.h"
 #include "geometry/model_views.h"
 
@@ -57,11 +58,14 @@ struct OutputPathResult {
 OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view ParamsFileName,
                                    std::string_view format);
 
-// The whole batch run on the caller's engine state and options.
+// The whole batch run on the caller's engine state and options. An IGES
+// output is written with the caller's IGES options and the airfoil options
+// that the file sets.
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
-                          ModelViews& views, std::string& InfoText);
+                          const IgesExportOptions& igesOptions, ModelViews& views,
+                          std::string& InfoText);
 
-// Headless: a fresh engine, no views.
+// Headless: a fresh engine, the default IGES options, no views.
 BatchResult RunParamsFile(const std::string& FileName);
 
 }  // namespace orvane

@@ -155,6 +155,8 @@ bool Designer::SetMaxValue(SliderId id, int32_t value) {
     return false;
   }
   if (value <= Params.Bars.Min(id) || value > limit) return false;
+  // The maxima are stored in the model file.
+  if (value != Params.Bars.Max(id)) Params.Saved = false;
   if (id == BarNPX) (SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D) = value;
   SetBarMax(id, value);
   return true;
@@ -308,8 +310,20 @@ void Designer::Manager3D(const ChangeSender& Sender) {
   InfoText.clear();
   LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
   ++BuildCount;
+  ShowBuildOutcome();
   ShowFigures();
   if (ModelRebuilt) ModelRebuilt();
+}
+
+void Designer::ShowBuildOutcome() {
+  // The first panel holds nothing else, but a text restored by undo is
+  // recognised by its opening words all the same.
+  std::string& status = Window.StatusText[0];
+  if (!LastBuild.ok()) {
+    status = std::string(kBuildFailedText) + LastBuild.message;
+  } else if (status.starts_with(kBuildFailedText)) {
+    status.clear();
+  }
 }
 
 void Designer::WriteCaptions() {
@@ -639,9 +653,7 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     if (c.Overrides[0]) Engine.LengthXOverride = ValidOverride(*c.Overrides[0]);
     if (c.Overrides[1]) Engine.WidthYOverride = ValidOverride(*c.Overrides[1]);
     if (c.Overrides[2]) Engine.HeightZOverride = ValidOverride(*c.Overrides[2]);
-    if (c.ChordLength && std::isfinite(*c.ChordLength) && *c.ChordLength > 0.0) {
-      Airfoil.ChordLength = *c.ChordLength;
-    }
+    if (c.ChordLength && UsableChordLength(*c.ChordLength)) Airfoil.ChordLength = *c.ChordLength;
     if (c.Layout != ModelFileLayout::Current) {
       // One pair of edge angles: half of it on each side.
       ParamArray& p = Params.ParamByTag;
@@ -665,8 +677,8 @@ WriteResult Designer::SaveModelAs(const std::string& FileName) {
   if (r.ok()) {
     Params.Saved = true;
     CurrentFileName = FileName;
+    SetCaptionForFile(FileName);
   }
-  SetCaptionForFile(FileName);
   return r;
 }
 

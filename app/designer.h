@@ -57,6 +57,9 @@ inline constexpr int kGroupCount = 15;
 std::string_view GroupName(GroupBox group);
 
 inline constexpr std::string_view kWindowTitle = "orvane";
+// Opens the first status panel's text while the last build was refused or
+// gave coordinates that are not finite; the engine's reason follows.
+inline constexpr std::string_view kBuildFailedText = "The build failed: ";
 inline constexpr int32_t kMaxSubdivisions2DLimit = 10000;  // "Set Max Value" in 2D mode
 inline constexpr int32_t kMaxSubdivisionsLimit = 2000;     // in surface mode, and for BarMPX
 
@@ -75,6 +78,8 @@ struct WindowState {
   bool GLViewVisible = true;         // the 3D view
   bool UndoEnabled = false;
   bool RedoEnabled = false;
+  // Panel 0: why the last build failed (empty after a good one); panel 1:
+  // the triangle count of a 3D build.
   std::array<std::string, 2> StatusText{};
   std::string LLength;
   std::string LWidth;
@@ -137,7 +142,8 @@ class Designer {
   void SetRB2DChecked(bool checked);
   // A typed, pasted or dialog value (value popup, tangent factors).
   bool SetParamByTag(int32_t Tag, double Value);
-  // "Set Max Value" on BarNPX or BarMPX; refused values return false.
+  // "Set Max Value" on BarNPX or BarMPX; refused values return false. A new
+  // maximum marks the model modified.
   bool SetMaxValue(SliderId id, int32_t value);
   // The dimensions or airfoil dialog ended with OK after changing the state.
   void DialogAccepted();
@@ -167,12 +173,15 @@ class Designer {
   // as saved.
   ModelReadResult OpenModel(const std::string& FileName);
   // Save As with the model filter: writes atomically; on success the model is
-  // saved under that name. The caption follows the chosen name either way.
+  // saved under that name and the caption names it. A failed write changes
+  // nothing: the file name and the caption keep naming the file the design
+  // came from.
   WriteResult SaveModelAs(const std::string& FileName);
   // Save: under the current name (false when there is none: ask for one).
   bool HasFileName() const { return !CurrentFileName.empty(); }
   WriteResult SaveModel();
-  // Caption after Save As of any kind: title + " - " + the file's stem.
+  // Caption after a file of any kind was written by Save As: title + " - " +
+  // the file's stem.
   void SetCaptionForFile(const std::string& FileName);
 
   // --- The change handler and its parts ---------------------------------------
@@ -190,6 +199,7 @@ class Designer {
   void ShowModellerStatus(int32_t SetNo);
   void RB2DChange();
   void WriteCaptions();
+  void ShowBuildOutcome();
   void ShowFigures();
   void UpdateViewScale();
   void PushUndo(const ChangeSender& Sender);

@@ -47,7 +47,7 @@ QLabel* TextLabel(QWidget* parent, const char* name, std::string_view text, int 
 
 }  // namespace
 
-QtAboutBox::QtAboutBox() : QWidget(nullptr, Qt::Dialog) {
+QtAboutBox::QtAboutBox(QWidget* Owner) : QWidget(Owner, Qt::Dialog) {
   setObjectName(QStringLiteral("TForm2"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString());
@@ -70,8 +70,8 @@ QtAboutBox::QtAboutBox() : QWidget(nullptr, Qt::Dialog) {
   resize(AboutBox::Width, AboutBox::Height);
 }
 
-QtAboutBox* QtAboutBox::ShowNew() {
-  auto* box = new QtAboutBox;
+QtAboutBox* QtAboutBox::ShowNew(QWidget* Owner) {
+  auto* box = new QtAboutBox(Owner);
   box->show();
   return box;
 }

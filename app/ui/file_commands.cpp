@@ -1,6 +1,7 @@
 // The File menu's commands; see file_commands.h.
 #include "app/ui/file_commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,22 @@ std::string FirstExtension(const FileFilter& filter) {
   std::string_view mask = filter.Masks.substr(0, filter.Masks.find(';'));
   if (mask.starts_with("*")) mask.remove_prefix(1);
   return std::string(mask);
+}
+
+// The filter among the first Offered whose masks name this file's extension
+// (any letter case); 0 for none.
+int FilterOfExtension(const std::string& FileName, int Offered) {
+  const std::string ext = LowerCaseExtension(FileName);
+  if (ext.empty()) return 0;
+  for (int i = 0; i < Offered; ++i) {
+    std::string_view masks = kSaveFilters[static_cast<std::size_t>(i)].Masks;
+    while (!masks.empty()) {
+      const std::size_t end = std::min(masks.find(';'), masks.size());
+      if (masks.substr(0, end) == "*" + ext) return i + 1;
+      masks.remove_prefix(std::min(end + 1, masks.size()));
+    }
+  }
+  return 0;
 }
 
 std::string WithoutExtension(const std::string& FileName) {
@@ -108,11 +125,17 @@ bool FileCommands::SaveAs() {
   const int filters = withAirfoil ? 6 : 5;
   if (choice->FilterIndex < 1 || choice->FilterIndex > filters) return false;
 
+  // A typed extension of an offered type says what to write; otherwise the
+  // chosen filter does, and names a file that has no extension.
   std::string name = choice->FileName;
-  if (std::filesystem::path(name).extension().empty()) {
-    name += FirstExtension(kSaveFilters[static_cast<std::size_t>(choice->FilterIndex - 1)]);
+  int filter = FilterOfExtension(name, filters);
+  if (filter == 0) {
+    filter = choice->FilterIndex;
+    if (std::filesystem::path(name).extension().empty()) {
+      name += FirstExtension(kSaveFilters[static_cast<std::size_t>(filter - 1)]);
+    }
   }
-  if (!WriteSaveAsChoice(name, choice->FilterIndex)) return false;
+  if (!WriteSaveAsChoice(name, filter)) return false;
   // The caption names the file only once something was written to it.
   core_.SetCaptionForFile(name);
   return true;
@@ -122,14 +145,8 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
   const bool surface = core_.SurfaceMode();
   const EngineState& st = core_.Engine;
   switch (FilterIndex) {
-    case 1: {
-      // SaveModelAs names the caption after the file even when the write
-      // fails; the caption must keep naming the file the design came from.
-      const std::string caption = core_.Caption;
-      const WriteResult r = core_.SaveModelAs(FileName);
-      if (!r.ok()) core_.Caption = caption;
-      return Report(r);
-    }
+    case 1:
+      return Report(core_.SaveModelAs(FileName));
     case 2:
       return Report(WriteParamsFile(FileName, core_.Params, st, DefaultDesktopFolder()));
     case 3: {
@@ -173,7 +190,7 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   NullModelViews noViews;
   ModelViews& views = views_ != nullptr ? *views_ : static_cast<ModelViews&>(noViews);
   const BatchResult result =
-      RunParamsFile(FileName, core_.Engine, core_.Airfoil, views, core_.InfoText);
+      RunParamsFile(FileName, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
   if (ParamsModelBuilt) ParamsModelBuilt();
 
   std::string notes;

@@ -68,18 +68,22 @@ class FileCommands {
   bool OpenFile(const std::string& FileName);
   // Only the first dropped file is used.
   bool DropFiles(const std::vector<std::string>& FileNames);
-  // Returns whether the chosen file was written.
+  // Returns whether the chosen file was written. Save As writes the type
+  // whose extension ends the typed name, when one of the offered types has
+  // it; otherwise the chosen filter's type, adding its extension to a name
+  // that has none.
   bool Save();
   bool SaveAs();
 
   // A parameter file opened or dropped: builds the model from its values and
-  // writes the file its [Output] section names, as the batch run does, but
-  // asks before replacing an existing file. The sliders and the undo
-  // history keep their state.
+  // writes the file its [Output] section names, as the batch run does but
+  // with the current IGES options, and asks before replacing an existing
+  // file. The sliders and the undo history keep their state.
   bool RunParamsFileInWindow(const std::string& FileName);
 
-  // The IGES options used by Save As; AskIgesOptions (when set) shows them
-  // for editing first and returns false when the user cancels.
+  // The IGES options used by Save As and by a parameter file's IGES output;
+  // before an IGES Save As, AskIgesOptions (when set) shows them for editing
+  // and returns false when the user cancels.
   IgesExportOptions Iges;
   std::function<bool(IgesExportOptions&)> AskIgesOptions;
 

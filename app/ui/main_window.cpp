@@ -32,6 +32,7 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/airfoil_options_dialog.h"
 #include "app/ui/dimensions_dialog.h"
+#include "app/ui/figure_label.h"
 #include "app/ui/iges_options_dialog.h"
 #include "app/ui/input_box.h"
 #include "app/ui/paint_box.h"
@@ -55,8 +56,8 @@ QString Text(std::string_view text) {
 
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
-QLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
-  auto* label = new QLabel(parent);
+FigureLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
+  auto* label = new FigureLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
@@ -173,7 +174,7 @@ void MainWindow::CreateLayout() {
   splitter_->setSizes({kWindowWidth - kScrollBoxWidth - kSplitterWidth, kScrollBoxWidth});
   setCentralWidget(splitter_);
 
-  statusPanels_ = {new QLabel(this), new QLabel(this)};
+  statusPanels_ = {new FigureLabel(this), new FigureLabel(this)};
   statusPanels_[0]->setObjectName(QStringLiteral("StatusPanel0"));
   statusPanels_[1]->setObjectName(QStringLiteral("StatusPanel1"));
   statusPanels_[0]->setFixedWidth(250);
@@ -237,7 +238,7 @@ void MainWindow::CreateMenus() {
   AddAction(edit, "ActCopyInfo", QStringLiteral("Copy Info"), QKeySequence(Qt::CTRL | Qt::Key_C));
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
-  checkItem(view, "ActHidePanelBars", "Hide Panel Bars");
+  actHidePanelBars_ = checkItem(view, "ActHidePanelBars", "Hide Panel Bars");
   addModeItem(view, ActWireFrame);
   addModeItem(view, ActAxes);
   checkItem(view, "ActTransparentMode", "Transparent Mode");
@@ -337,7 +338,7 @@ void MainWindow::ConnectCommands() {
   onClick("ActDimensions", [this] { RunCommand([this] { ShowResizeDialog(); }); });
   onClick("ActTanFactor", [this] { RunCommand([this] { ShowTangentFactorsDialog(); }); });
   onClick("ActExportToRhino", [this] { RunCommand([this] { ExportToRhinoClicked(); }); });
-  onClick("ActAbout", [this] { RunCommand([] { QtAboutBox::ShowNew(); }); });
+  onClick("ActAbout", [this] { RunCommand([this] { QtAboutBox::ShowNew(this); }); });
 }
 
 void MainWindow::SetInputBox(InputBoxRunner Runner) {
@@ -349,13 +350,20 @@ void MainWindow::SetInputBox(InputBoxRunner Runner) {
 }
 
 void MainWindow::HidePanelBarsClicked(bool Checked) {
+  // The panel follows the check mark when the widgets show the core.
+  RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
+  HidePanelBars(core_, panelWidth_, Checked);
+}
+
+void MainWindow::ShowSliderPanel(bool Shown) {
+  if (scrollBoxBar_->isHidden() == !Shown) return;
   // A window that was never activated records its width now.
   RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
-  const int width = HidePanelBars(core_, panelWidth_, Checked);
-  if (width <= 0) {
+  if (!Shown) {
     scrollBoxBar_->hide();
     return;
   }
+  const int width = panelWidth_.RecordedWidth.value_or(kScrollBoxWidth);
   QList<int> sizes = splitter_->sizes();
   const int total = sizes.value(0) + sizes.value(1);
   scrollBoxBar_->show();
@@ -497,19 +505,25 @@ void MainWindow::SyncFromCore() {
     action->setEnabled(w.Enabled(spec.Item));
   }
   span1_->menuAction()->setEnabled(core_.Params.Span1Enabled);
+  {
+    // Undo and redo bring the check mark back, and the panel with it.
+    const QSignalBlocker block(actHidePanelBars_);
+    actHidePanelBars_->setChecked(core_.HidePanelBars);
+  }
+  ShowSliderPanel(!core_.HidePanelBars);
   actUndo_->setEnabled(w.UndoEnabled);
   actRedo_->setEnabled(w.RedoEnabled);
 
   panelGeoDates_->setVisible(w.PanelGeoDatesVisible);
-  geoLabels_[0]->setText(QString::fromStdString(w.LLength));
-  geoLabels_[1]->setText(QString::fromStdString(w.LWidth));
-  geoLabels_[2]->setText(QString::fromStdString(w.LHeight));
-  geoLabels_[3]->setText(QString::fromStdString(w.LSurfVol));
+  geoLabels_[0]->SetFullText(QString::fromStdString(w.LLength));
+  geoLabels_[1]->SetFullText(QString::fromStdString(w.LWidth));
+  geoLabels_[2]->SetFullText(QString::fromStdString(w.LHeight));
+  geoLabels_[3]->SetFullText(QString::fromStdString(w.LSurfVol));
   viewStack_->setCurrentWidget(w.ImgBoxVisible ? static_cast<QWidget*>(imgBox_) : glView_);
   glView_->SetWireFrame(core_.Params.IsChecked(ModeItem::ActWireFrame));
   glView_->SetShowAxes(core_.Params.IsChecked(ModeItem::ActAxes));
   for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
-    statusPanels_[i]->setText(QString::fromStdString(w.StatusText[i]));
+    statusPanels_[i]->SetFullText(QString::fromStdString(w.StatusText[i]));
   }
 }
 

@@ -29,7 +29,6 @@
 #include "app/view/image_canvas.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -37,6 +36,7 @@ class QStackedWidget;
 
 namespace orvane {
 
+class FigureLabel;
 class PaintBox;
 class SliderPanelWidget;
 class TControl3D;
@@ -94,6 +94,8 @@ class MainWindow : public QMainWindow {
   void ShowValuePopup(SliderId id, const QPoint& Pos);
   void ShowMaxValuePopup(SliderId id, const QPoint& Pos);
   void HidePanelBarsClicked(bool Checked);
+  // Hides the slider panel, or shows it at its recorded width.
+  void ShowSliderPanel(bool Shown);
   void ApplyTranslucency();
   void ExportToRhinoClicked();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
@@ -113,15 +115,16 @@ class MainWindow : public QMainWindow {
   QScrollArea* scrollBoxBar_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QWidget* panelGeoDates_ = nullptr;
-  std::array<QLabel*, 4> geoLabels_{};  // LLength, LWidth, LHeight, LSurfVol
+  std::array<FigureLabel*, 4> geoLabels_{};  // LLength, LWidth, LHeight, LSurfVol
   QStackedWidget* viewStack_ = nullptr;
   PaintBox* imgBox_ = nullptr;
   TControl3D* glView_ = nullptr;
-  std::array<QLabel*, 2> statusPanels_{};
+  std::array<FigureLabel*, 2> statusPanels_{};
   std::array<QAction*, kModeItemCount> modeActions_{};
   QMenu* span1_ = nullptr;
   QAction* actUndo_ = nullptr;
   QAction* actRedo_ = nullptr;
+  QAction* actHidePanelBars_ = nullptr;
   QMenu* popupMenuBars_ = nullptr;
   QMenu* popupMenuMaxV_ = nullptr;
   Translucency translucency_;

@@ -7,7 +7,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace orvane {
 
@@ -24,6 +27,36 @@ QFont CaptionFont() {
   return font;
 }
 
+// A slider of the panel: a scroll bar whose thumb is drawn and hit as if
+// the page size were 0 (the large change still steps by pages), and which
+// leaves the mouse wheel to the panel unless it has the focus.
+class SliderBar final : public QScrollBar {
+ public:
+  explicit SliderBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+  QRect ThumbRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionSlider* option) const override {
+    QScrollBar::initStyleOption(option);
+    option->pageStep = 0;
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    if (hasFocus()) {
+      QScrollBar::wheelEvent(event);
+    } else {
+      event->ignore();  // on to the scrolling panel
+    }
+  }
+};
+
 QHBoxLayout* RowLayout(QWidget* panel) {
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(0, 0, 0, 0);
@@ -34,7 +67,7 @@ QHBoxLayout* RowLayout(QWidget* panel) {
 }  // namespace
 
 QScrollBar* SliderPanelWidget::CreateBar(const SliderSpec& spec, QWidget* parent) {
-  auto* bar = new QScrollBar(Qt::Horizontal, parent);
+  auto* bar = new SliderBar(parent);
   bar->setObjectName(Text(spec.Name));
   bar->setRange(spec.Min, spec.Max);
   bar->setValue(spec.Default);
@@ -125,6 +158,10 @@ SliderPanelWidget::SliderPanelWidget(QWidget* Parent) : QWidget(Parent) {
     }
   }
   column->addStretch();
+}
+
+QRect SliderPanelWidget::ThumbRect(SliderId id) const {
+  return static_cast<const SliderBar*>(Bar(id))->ThumbRect();
 }
 
 void SliderPanelWidget::Sync(const Designer& Core) {

@@ -4,6 +4,11 @@
 // and reports the user's moves; positions set from the core never come back
 // as moves. The sliders that have a popup (the value popup or the maximum
 // popup) report where it was asked for; the window owns the menus.
+//
+// The sliders have no page size: their thumbs keep one size whatever their
+// range and large change. The mouse wheel moves a slider only while it has
+// the keyboard focus (a click or Tab gives it); elsewhere the wheel scrolls
+// the panel, so that scrolling past a slider never edits the design.
 #pragma once
 
 #include <QWidget>
@@ -28,6 +33,8 @@ class SliderPanelWidget : public QWidget {
 
   QScrollBar* Bar(SliderId id) const { return bars_[static_cast<std::size_t>(id)]; }
   QGroupBox* Group(GroupBox g) const { return groups_[static_cast<std::size_t>(g)]; }
+  // Where a slider's thumb is drawn, in the slider's own coordinates.
+  QRect ThumbRect(SliderId id) const;
 
  signals:
   void SliderMoved(orvane::SliderId id, int position);

@@ -4,9 +4,10 @@
 // pixels as on a classic bitmap canvas. A rectangle covers its corners'
 // columns and rows up to but not including x2 and y2, outline included.
 // Polygons are filled by the odd-even rule. Text is drawn in the font
-// colour on a transparent background, placed by its top-left corner (the
-// top of the font's ascent). A canvas of zero size, or one not yet sized,
-// ignores every drawing call.
+// colour on its cell (its advance wide, the font's full height) filled with
+// the brush colour, placed by its top-left corner (the top of the font's
+// ascent), so that a label hides the lines behind it. A canvas of zero
+// size, or one not yet sized, ignores every drawing call.
 #include "app/view/image_canvas.h"
 
 #include <QFontMetrics>
@@ -122,12 +123,14 @@ void ImageCanvas::LineTo(int x, int y) {
 
 void ImageCanvas::TextOut(int x, int y, std::string_view Text) {
   if (image_.isNull() || Text.empty()) return;
+  const QString text = ToQString(Text);
+  const QFontMetrics metrics(font_, &metricsDevice_);
   QPainter painter(&image_);
+  painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                   ToQColor(brush_));
   painter.setFont(font_);
   painter.setPen(ToQColor(fontColour_));
-  painter.setBackgroundMode(Qt::TransparentMode);
-  const QFontMetrics metrics(font_, &metricsDevice_);
-  painter.drawText(QPoint(x, y + metrics.ascent()), ToQString(Text));
+  painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
 int ImageCanvas::TextHeight(std::string_view /*Text*/) {

@@ -65,8 +65,9 @@ class PlotCanvas {
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
 
-  // Text in the current font with its top-left corner at (x, y), on a
-  // transparent background.
+  // Text in the current font with its top-left corner at (x, y), on a cell
+  // filled with the brush colour (the plots keep the brush black while they
+  // write).
   virtual void TextOut(int x, int y, std::string_view Text) = 0;
   // Height in pixels of Text in the current font.
   virtual int TextHeight(std::string_view Text) = 0;

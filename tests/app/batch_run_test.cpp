@@ -166,7 +166,8 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   airfoil.ChordLength = 7.0;
   NullModelViews views;
   std::string info;
-  const BatchResult result = RunParamsFile(params.string(), st, airfoil, views, info);
+  const BatchResult result =
+      RunParamsFile(params.string(), st, airfoil, IgesExportOptions{}, views, info);
   EXPECT_EQ(result.status, BatchStatus::Invalid);
   EXPECT_EQ(st.LengthXOverride, -1.0);
   EXPECT_EQ(airfoil.ChordLength, 7.0);
@@ -226,6 +227,40 @@ TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
     EXPECT_NE(step.find(mode3D ? "B_SPLINE_SURFACE_WITH_KNOTS" : "B_SPLINE_CURVE_WITH_KNOTS"),
               std::string::npos);
     fs::remove(dir_ / "model.step");
+  }
+}
+
+// The global section of an IGES file: its 'G' records without their sequence fields.
+std::string IgesGlobalSection(const std::string& bytes) {
+  std::string global;
+  for (std::size_t at = 0; at + 80 <= bytes.size(); at += 81) {
+    if (bytes[at + 72] == 'G') global += bytes.substr(at, 72);
+  }
+  return global;
+}
+
+TEST_F(BatchRunTest, IgesOutputTakesTheCallersIgesOptions) {
+  IgesExportOptions iges;
+  iges.IgesAuthor = "Ann Lee";
+  iges.IgesUnitName = "M";
+  iges.IgesUnitFlag = "6";
+  for (bool mode3D : {true, false}) {
+    SCOPED_TRACE(mode3D ? "surfaces" : "curves");
+    const fs::path params =
+        WriteParams(Set(Set(DefaultText(mode3D), "format", "iges"), "file", "model.igs"));
+    EngineState st;
+    AirfoilOptions airfoil;
+    NullModelViews views;
+    std::string info;
+    ASSERT_EQ(RunParamsFile(params.string(), st, airfoil, iges, views, info).status,
+              BatchStatus::Written);
+    const std::string global = IgesGlobalSection(ReadAll(dir_ / "model.igs"));
+    EXPECT_NE(global.find(",6,1HM,"), std::string::npos) << global;
+    EXPECT_NE(global.find(",7HAnn Lee,"), std::string::npos) << global;
+
+    // The headless run has no options of its own: the defaults.
+    ASSERT_EQ(Run(params), 0) << stderr_;
+    EXPECT_NE(IgesGlobalSection(ReadAll(dir_ / "model.igs")).find(",2,2HMM,"), std::string::npos);
   }
 }
 

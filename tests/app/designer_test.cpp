@@ -189,6 +189,33 @@ TEST(Designer, DisabledScrollBarsUpdateCaptionsOnly) {
   EXPECT_EQ(d.CurrentBuildInputs().LeaUpper, 12.5);
 }
 
+TEST(Designer, AFailedBuildSaysWhyUntilTheNextGoodBuild) {
+  const std::string why = "The build failed: the design produces coordinates that are not finite";
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  // A length of 1e40 overflows the single-precision mesh.
+  d.Engine.LengthXOverride = 1e40;
+  d.Engine.WidthYOverride = 1.0;
+  d.Engine.HeightZOverride = 1.0;
+  d.DialogAccepted();
+  ASSERT_EQ(d.LastBuild.status, BuildStatus::NonFiniteGeometry);
+  EXPECT_EQ(d.Window.StatusText[0], why);
+  d.MoveSlider(BarTEAU, 3000);  // still not finite: the reason stays
+  EXPECT_EQ(d.Window.StatusText[0], why);
+
+  ASSERT_TRUE(d.UndoStep());
+  ASSERT_TRUE(d.UndoStep());  // back to the start: a good build
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  ASSERT_TRUE(d.RedoStep());
+  EXPECT_EQ(d.Window.StatusText[0], why);
+  d.NewModel();
+  ASSERT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+}
+
 TEST(Designer, BuildInputsTakeEveryValueFromItsPlace) {
   Designer d;
   d.StartUp();
@@ -330,7 +357,7 @@ TEST(Designer, SetMaxValueLimitsByMode) {
   const Case cases[] = {
       {false, BarNPX, 10000, true}, {false, BarNPX, 10001, false}, {false, BarNPX, 8, false},
       {true, BarNPX, 2000, true},   {true, BarNPX, 2001, false},   {false, BarMPX, 2000, true},
-      {false, BarMPX, 2001, false}, {true, BarMPX, 9, true},
+      {false, BarMPX, 2001, false}, {true, BarMPX, 9, true},       {true, BarMPX, 64, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode3D << " " << static_cast<int>(c.id) << " " << c.value);
@@ -339,6 +366,8 @@ TEST(Designer, SetMaxValueLimitsByMode) {
     const int32_t before = d.Params.Bars.Max(c.id);
     EXPECT_EQ(d.SetMaxValue(c.id, c.value), c.accepted);
     EXPECT_EQ(d.Params.Bars.Max(c.id), c.accepted ? c.value : before);
+    // A new maximum is stored in the model file: closing must ask to save it.
+    EXPECT_EQ(d.Params.Saved, d.Params.Bars.Max(c.id) == before);
   }
   Designer d;
   StartIn(d, false, false, false);

@@ -331,6 +331,30 @@ TEST_F(ModelFileTest, OutOfRangeValuesFallBack) {
   for (double v : {p[2], p[3], p[5]}) EXPECT_TRUE(std::isfinite(v));
 }
 
+TEST_F(ModelFileTest, ChordLengthOfZeroAndAboveIsKept) {
+  const struct {
+    double stored, after;
+  } cases[] = {
+      {0.0, 0.0},
+      {2.5, 2.5},
+      {1e300, 1e300},
+      {-0.5, 3.0},  // negative: the chord length stays as it was
+      {kNaN, 3.0},
+      {-std::numeric_limits<double>::infinity(), 3.0},
+      {std::numeric_limits<double>::infinity(), 3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::string bytes = DefaultBytes();
+    PutRecord(bytes, 53, 0, c.stored);
+    Designer d;
+    d.StartUp();
+    d.Airfoil.ChordLength = 3.0;
+    ASSERT_TRUE(OpenBytes(d, bytes).ok());
+    EXPECT_EQ(d.Airfoil.ChordLength, c.after);
+  }
+}
+
 TEST_F(ModelFileTest, StoredMaximumFollowsTheFilesMode) {
   std::string bytes = DefaultBytes();
   PutRecord(bytes, 1, 0, 0.0);  // 2D
@@ -363,6 +387,7 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   const WriteResult folder = d.SaveModelAs(dir_.string());  // a folder is refused
   EXPECT_EQ(folder.kind, WriteErrorKind::NotRegularFile);
   EXPECT_EQ(d.CurrentFileName, file);
+  EXPECT_EQ(d.Caption, "orvane - kept");  // names only a file that was written
   ASSERT_TRUE(d.SaveModel().ok());
   EXPECT_TRUE(d.Params.Saved);
   EXPECT_EQ(ReadAll(file).size(), 1008u);

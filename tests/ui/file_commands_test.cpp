@@ -211,24 +211,53 @@ TEST(FileCommandsTest, ModelFileExtensionIgnoresCaseAndAFailedReadChangesNothing
   EXPECT_EQ(d.Caption, "orvane - UPPER");
 }
 
+enum class Written { Nothing, Model, Params, Iges, Step, Stl, Dat };
+
+// What a written file holds, told by its first bytes.
+Written FormatOf(const std::string& bytes) {
+  if (bytes.starts_with(kParamsFileComment)) return Written::Params;
+  if (bytes.starts_with("ISO-10303-21;")) return Written::Step;
+  if (bytes.starts_with("orvane\r\n")) return Written::Dat;
+  if (bytes.size() > 80 && bytes[72] == 'S' && bytes[80] == '\n') return Written::Iges;
+  if (bytes.size() == 1008 && bytes.starts_with(std::string(4, '\0'))) return Written::Model;
+  if (bytes.size() >= 84) {
+    uint32_t facets = 0;
+    for (int i = 3; i >= 0; --i) facets = (facets << 8) | static_cast<unsigned char>(bytes[80 + i]);
+    if (bytes.size() == 84 + 50 * std::size_t{facets}) return Written::Stl;
+  }
+  return Written::Nothing;
+}
+
 struct SaveAsCase {
   bool Mode3D;
   int Filter;
   const char* Chosen;
-  const char* Written;  // the file that must exist afterwards; null: nothing written
+  const char* File;  // the file that must exist afterwards; null: nothing written
+  Written Format;
   bool SavedAfter;
   const char* Caption;
   bool Information;  // "Please activate first 3D mode."
 };
 
 constexpr SaveAsCase kSaveAsCases[] = {
-    {true, 1, "model.orvn", "model.orvn", true, "orvane - model", false},
-    {true, 1, "bare", "bare.orvn", true, "orvane - bare", false},
-    {true, 2, "job", "job.orvnp", false, "orvane - job", false},
-    {true, 5, "mesh.stl", "mesh.stl", false, "orvane - mesh", false},
-    {false, 5, "mesh.stl", nullptr, false, "orvane", true},
-    {false, 6, "foil", "foil.dat", false, "orvane - foil", false},
-    {false, 4, "foil.stp", "foil.stp", false, "orvane - foil", false},
+    {true, 1, "model.orvn", "model.orvn", Written::Model, true, "orvane - model", false},
+    {true, 1, "bare", "bare.orvn", Written::Model, true, "orvane - bare", false},
+    {true, 2, "job", "job.orvnp", Written::Params, false, "orvane - job", false},
+    {true, 5, "mesh.stl", "mesh.stl", Written::Stl, false, "orvane - mesh", false},
+    {false, 5, "mesh.stl", nullptr, Written::Nothing, false, "orvane", true},
+    {false, 6, "foil", "foil.dat", Written::Dat, false, "orvane - foil", false},
+    {false, 4, "foil.stp", "foil.stp", Written::Step, false, "orvane - foil", false},
+    // A typed extension of an offered type wins over the chosen filter.
+    {true, 5, "wing.igs", "wing.igs", Written::Iges, false, "orvane - wing", false},
+    {true, 1, "wing.IGES", "wing.IGES", Written::Iges, false, "orvane - wing", false},
+    {true, 3, "part.Step", "part.Step", Written::Step, false, "orvane - part", false},
+    {true, 5, "job.orvnp", "job.orvnp", Written::Params, false, "orvane - job", false},
+    {true, 2, "model.ORVN", "model.ORVN", Written::Model, true, "orvane - model", false},
+    {false, 5, "foil.dat", "foil.dat", Written::Dat, false, "orvane - foil", false},
+    {false, 1, "mesh.stl", nullptr, Written::Nothing, false, "orvane", true},
+    // The airfoil type is offered in 2D only; any other extension is kept.
+    {true, 5, "foil.dat", "foil.dat", Written::Stl, false, "orvane - foil", false},
+    {true, 1, "model.v2", "model.v2", Written::Model, true, "orvane - model", false},
 };
 
 TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
@@ -244,11 +273,12 @@ TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
     prompts.SaveChoice = SaveFileChoice{dir.File(c.Chosen), c.Filter};
     FileCommands files(d, prompts);
 
-    EXPECT_EQ(files.SaveAs(), c.Written != nullptr);
+    EXPECT_EQ(files.SaveAs(), c.File != nullptr);
     EXPECT_EQ(prompts.OfferedAirfoilFilter, !c.Mode3D);
     EXPECT_EQ(prompts.ProposedName, "");
-    if (c.Written != nullptr) {
-      EXPECT_TRUE(fs::exists(dir.File(c.Written)));
+    if (c.File != nullptr) {
+      EXPECT_EQ(FormatOf(ReadAll(dir.File(c.File))), c.Format);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
     } else {
       EXPECT_TRUE(fs::is_empty(dir.Path()));
     }
@@ -316,6 +346,28 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   // The sliders and the modified flag keep the window's design.
   EXPECT_EQ(d.Params.ParamByTag[2], 25.0);
   EXPECT_FALSE(d.Params.Saved);
+  EXPECT_TRUE(prompts.Errors.empty());
+}
+
+TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
+  TempFolder dir("params_iges");
+  Designer d;
+  d.StartUp();
+  const std::string job = dir.File("job.orvnp");
+  std::string text;
+  ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(d.Params, d.Engine), "", text).ok());
+  const std::size_t format = text.find("format=stl");
+  ASSERT_NE(format, std::string::npos);
+  text.replace(format, 10, "format=iges");
+  const std::size_t file = text.rfind("file=");
+  text.replace(file, text.find('\r', file) - file, "file=wing.igs");
+  std::ofstream(job, std::ios::binary) << text;
+
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  files.Iges.IgesAuthor = "Ann Lee";
+  EXPECT_TRUE(files.OpenFile(job));
+  EXPECT_NE(ReadAll(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
   EXPECT_TRUE(prompts.Errors.empty());
 }
 

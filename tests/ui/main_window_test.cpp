@@ -10,10 +10,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 
+#include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
 #include "tests/ui/scripted_prompts.h"
@@ -139,6 +142,112 @@ TEST_F(MainWindowTest, ModeItemsFollowTheCoreWhateverTheMenuDid) {
   EXPECT_TRUE(w->Action("ActElliptical")->isChecked());
   EXPECT_FALSE(w->Action("ActLinear")->isChecked());
   EXPECT_TRUE(w->Core().Params.IsChecked(ModeItem::ActElliptical));
+}
+
+TEST_F(MainWindowTest, SliderThumbsKeepOneSizeWhateverTheirRangeAndPage) {
+  using enum SliderId;
+  auto w = StartWindow();
+  w->Action("ActCutSec")->trigger();  // the section sliders show
+  SliderPanelWidget* panel = w->Sliders();
+  ASSERT_TRUE(WaitFor([&] { return panel->Bar(BarTypeSecX)->isVisible(); }));
+  const int thumb = panel->ThumbRect(BarTEAU).width();
+  for (SliderId id : {BarTypeSecX, BarTypeSec2D, BarCutSecX, BarStretchYF, BarX0, BarNPX}) {
+    SCOPED_TRACE(Slider(id).Name);
+    ASSERT_TRUE(panel->Bar(id)->isVisible());
+    EXPECT_EQ(panel->ThumbRect(id).width(), thumb);
+  }
+  // The two positions of a section type put the thumb at clearly different places.
+  QScrollBar* type = panel->Bar(BarTypeSecX);
+  const QRect one = panel->ThumbRect(BarTypeSecX);
+  type->setValue(2);
+  const QRect two = panel->ThumbRect(BarTypeSecX);
+  EXPECT_EQ(w->Core().Params.Bars.Position(BarTypeSecX), 2);
+  EXPECT_EQ(two.width(), thumb);
+  EXPECT_GE(two.left() - one.left(), thumb / 3);
+}
+
+TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
+  auto w = StartWindow();
+  auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScrollBoxBar"));
+  ASSERT_NE(area, nullptr);
+  QScrollBar* scroll = area->verticalScrollBar();
+  w->resize(w->width(), 360);  // the panel then scrolls
+  ASSERT_TRUE(WaitFor([scroll] { return scroll->maximum() > 0; }));
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  // One notch over the slider, passed on to the parents while ignored, as the
+  // toolkit does with a wheel event from the pointer (it passes on no
+  // event sent from code).
+  auto notch = [teau](int delta) {
+    const QPointF global = teau->mapToGlobal(QPointF(teau->width() / 2.0, teau->height() / 2.0));
+    for (QWidget* target = teau; target != nullptr; target = target->parentWidget()) {
+      const QPointF at = target->mapFromGlobal(global);
+      QWheelEvent wheel(at, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(target, &wheel);
+      if (wheel.isAccepted() || target->isWindow()) break;
+    }
+  };
+  const int64_t builds = w->Core().BuildCount;
+  for (int i = 0; i < 3; ++i) notch(-120);
+  EXPECT_GT(scroll->value(), 0);
+  EXPECT_EQ(teau->value(), 2200);
+  EXPECT_EQ(w->Core().BuildCount, builds);
+  EXPECT_TRUE(w->Core().Params.Saved);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+
+  // No window manager on the test display: the window is made active directly.
+  QApplication::setActiveWindow(w.get());
+  teau->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitFor([teau] { return teau->hasFocus(); }));
+  const int scrolled = scroll->value();
+  notch(120);
+  EXPECT_NE(teau->value(), 2200);
+  EXPECT_EQ(scroll->value(), scrolled);
+  EXPECT_EQ(w->Core().BuildCount, builds + 1);
+  EXPECT_FALSE(w->Core().Params.Saved);
+}
+
+TEST_F(MainWindowTest, LongFiguresNeverWidenTheWindow) {
+  auto w = StartWindow();
+  const int width = w->width();
+  ASSERT_EQ(width, 795);
+  // Sizes of 1e40 in proportion: over 40 digits in each of the strip's
+  // labels, and a build that is not finite.
+  w->RunCommand([&w] {
+    Designer& core = w->Core();
+    core.Engine.LengthXOverride = 1e40;
+    core.Engine.WidthYOverride = 1.73e39;
+    core.Engine.HeightZOverride = 1.73e39;
+    core.DialogAccepted();
+  });
+  auto* length = w->findChild<FigureLabel*>(QStringLiteral("LLength"));
+  ASSERT_NE(length, nullptr);
+  const std::string& figure = w->Core().Window.LLength;
+  ASSERT_GT(figure.size(), 50u);
+  EXPECT_EQ(length->text().toStdString(), figure);
+  EXPECT_EQ(length->toolTip().toStdString(), figure);
+  auto* status = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->toolTip().startsWith("The build failed: "))
+      << status->toolTip().toStdString();
+
+  WaitFor([] { return false; }, 200);  // let the layout settle
+  EXPECT_EQ(w->width(), width);
+  EXPECT_LE(w->minimumSizeHint().width(), width);
+  for (FigureLabel* label : w->findChildren<FigureLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    if (!label->isVisible()) continue;
+    const QString drawn = label->ShownText();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(drawn), label->contentsRect().width());
+    if (drawn != label->text()) {
+      EXPECT_TRUE(drawn.endsWith(QChar(0x2026)));  // the ellipsis
+    }
+  }
+
+  w->Action("ActUndo")->trigger();
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(w->width(), width);
+  EXPECT_EQ(status->text(), "");
 }
 
 struct MenuItemCase {

@@ -237,6 +237,24 @@ TEST_F(MenuCommandsTest, HidePanelBarsHidesAndRestoresTheSliderPanel) {
   EXPECT_TRUE(WaitFor([&] { return panel->isVisible() && panel->width() == width; }));
 }
 
+TEST_F(MenuCommandsTest, UndoAndRedoBringBackHidePanelBarsWithThePanel) {
+  auto w = StartWindow();
+  auto* panel = w->findChild<QScrollArea*>(QStringLiteral("ScrollBoxBar"));
+  QAction* hide = w->Action("ActHidePanelBars");
+  const int width = panel->width();
+  hide->trigger();
+  w->Action("ActCut")->trigger();  // the step that records the hidden panel
+  ASSERT_TRUE(hide->isChecked());
+  ASSERT_FALSE(panel->isVisible());
+
+  w->Action("ActUndo")->trigger();
+  EXPECT_FALSE(hide->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return panel->isVisible() && panel->width() == width; }));
+  w->Action("ActRedo")->trigger();
+  EXPECT_TRUE(hide->isChecked());
+  EXPECT_FALSE(panel->isVisible());
+}
+
 // One dialog of a menu command: the mode it needs, what is typed, and what
 // OK must have stored.
 struct DialogCase {
@@ -386,6 +404,21 @@ TEST_F(MenuCommandsTest, AboutOpensWithoutWaitingAndFreesItselfWhenClosed) {
   about->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(about.isNull());
+}
+
+TEST_F(MenuCommandsTest, ExitEndsTheProgramWhileTheAboutBoxIsOpen) {
+  auto w = StartWindow();
+  w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
+  w->Action("ActAbout")->trigger();
+  prompts_.Answer = SavePromptAnswer::No;
+  QTimer::singleShot(0, w.get(), [&] { w->Action("ActExit")->trigger(); });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);  // the event loop ended with the window
+  EXPECT_EQ(prompts_.SaveQuestions, 1);
+  EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(MenuCommandsTest, RhinocerosNotRunningGivesItsWarning) {

@@ -105,6 +105,27 @@ TEST_F(ImageCanvasTest, TextHeightIsTheFontsFullHeight) {
   EXPECT_EQ(CountPixels(canvas_.Image(), 0, 0, 0, 0), 40 * 30);
 }
 
+TEST_F(ImageCanvasTest, TextStandsOnACellOfTheBrushColour) {
+  canvas_.SetPenColour(kGrey);
+  canvas_.MoveTo(0, 3);
+  canvas_.LineTo(39, 3);
+  canvas_.SetFontName("Arial");
+  canvas_.SetFontSize(9);
+  canvas_.SetFontColour(kWhite);
+  canvas_.SetBrushColour(kBlue);
+  canvas_.TextOut(2, 1, " H");  // a blank first, as the plots' labels have
+  // The cell runs from the text's top-left corner over the font's height.
+  EXPECT_EQ(At(canvas_, 2, 1), kBlue);
+  EXPECT_EQ(At(canvas_, 2, 3), kBlue);  // the line behind the cell is hidden
+  EXPECT_EQ(At(canvas_, 2, canvas_.TextHeight("H")), kBlue);
+  // Left of the cell, right of its two letters and above it nothing changed.
+  EXPECT_EQ(At(canvas_, 1, 3), kGrey);
+  EXPECT_EQ(At(canvas_, 30, 3), kGrey);
+  EXPECT_EQ(At(canvas_, 2, 0), kBlack);
+  // The letter itself, smoothed at its edges.
+  EXPECT_GT(CountPixels(canvas_.Image(), 255, 255, 255, 64), 0);
+}
+
 TEST(ImageCanvas, ZeroSizeIgnoresDrawing) {
   EnsureQtApplication();
   ImageCanvas canvas;
@@ -171,6 +192,15 @@ TEST(ImageCanvasSectionPlot, BackgroundSectionAndGrid) {
       EXPECT_GT(grey, 150) << "grid column " << column;
     }
     EXPECT_EQ(At(canvas, 3, 298), kBlack);
+
+    // The legend's labels stand on black cells: the grid line of chord 0.9
+    // does not run through " UPPER SURFACE".
+    const int th = canvas.TextHeight("H");
+    const int column = scale.GridColumns[8];
+    ASSERT_GT(column, LegendColumn(400, th) + 20);
+    ASSERT_LT(column, LegendColumn(400, th) + 80);
+    const int top = RoundToPixel(0.5 * th);
+    for (int y = top; y < top + th; ++y) EXPECT_NE(At(canvas, column, y), kGrey) << y;
   }
 }
 
