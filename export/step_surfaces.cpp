@@ -243,6 +243,19 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
                       "a surface piece lies outside the grid");
       }
     }
+    // Exact interpolation needs four points in each direction; with fewer the
+    // fit's system is singular or skips points. The IGES writer refuses the
+    // same pieces with the same words.
+    if (st.SpanwiseCount < 3) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                    "the surface has too few rows for a cubic surface");
+    }
+    for (int32_t g = 0; g < kFirstCapGroup; ++g) {
+      if (PatchPresent(st, g) && st.PatchLastColumn[g] - st.PatchFirstColumn[g] < 3) {
+        return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                      "a patch has too few columns for a cubic surface");
+      }
+    }
   }
 
   AppendStepHeader(out, FileName, When);
