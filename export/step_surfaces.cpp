@@ -213,6 +213,9 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
   const int32_t c = st.ChordwiseCount;
   const int32_t cp = st.ChordwisePoints;
 
+  if (CutsKeepNothing(st)) {
+    return Refuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText.data());
+  }
   bool anyGroup = false;
   for (int32_t g = 0; g < kGroupCount; ++g) anyGroup = anyGroup || GroupPresent(st, g);
   if (!anyGroup) {

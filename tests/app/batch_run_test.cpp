@@ -208,6 +208,21 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
 }
 
+// An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
+// side keeps nothing of the model: no file of any surface format.
+TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
+  std::string cut = Set(DefaultText(true), "ModCutSection", "1");
+  cut = Set(Set(cut, "tX", "2"), "csX", "0.99");
+  cut = Set(Set(cut, "tY", "1"), "csY", "0.01");
+  for (const char* format : {"stl", "iges", "step"}) {
+    const std::string text = Set(Set(cut, "format", format), "file", std::string("cut.") + format);
+    EXPECT_EQ(Run(WriteParams(text)), 2) << format << ": " << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << format << ": " << stderr_;
+    EXPECT_NE(stderr_.find("nothing to write"), std::string::npos) << format << ": " << stderr_;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
   for (bool mode3D : {true, false}) {
     std::string text = Set(DefaultText(mode3D), "format", "Igs");

@@ -368,6 +368,8 @@ TEST(StepLayout, CollapsedRowsAndALoneThirdCut) {
     st.GridX[4 * 9 + i] = 40.0, st.GridY[4 * 9 + i] = 28.0, st.GridZ[4 * 9 + i] = 8.0;
   }
   st.CutPresent[2] = true;
+  st.Triangles.resize(1);  // the cut keeps some of the model
+  st.TriangleLastIndex = 0;
   for (int a = 0; a < 4; ++a) {
     for (int b = 0; b < 4; ++b) {
       st.CutNetX[2][a][b] = 3.0 * a;

@@ -262,6 +262,34 @@ TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
   }
 }
 
+// An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
+// side keeps nothing of the model: Save As to a surface format says so and
+// writes nothing.
+TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
+  Designer d;
+  d.StartUp();
+  d.ClickModeItem(ModeItem::ActCutSec);
+  using enum SliderId;
+  d.MoveSlider(BarTypeSecX, 2);
+  d.MoveSlider(BarCutSecX, 990);
+  d.MoveSlider(BarTypeSecY, 1);
+  d.MoveSlider(BarCutSecY, 10);
+  ASSERT_TRUE(d.SurfaceMode());
+  ASSERT_EQ(d.Engine.TriangleLastIndex, -1);
+  for (const auto& [filter, name] : {std::pair{3, "cut.igs"}, {4, "cut.stp"}, {5, "cut.stl"}}) {
+    SCOPED_TRACE(name);
+    TempFolder dir("cut_keeps_nothing");
+    ScriptedPrompts prompts;
+    prompts.SaveChoice = SaveFileChoice{dir.File(name), filter};
+    FileCommands files(d, prompts);
+    EXPECT_FALSE(files.SaveAs());
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_NE(prompts.Errors[0].find("nothing to write"), std::string::npos) << prompts.Errors[0];
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_EQ(d.Caption, "orvane");
+  }
+}
+
 TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
   TempFolder dir("propose");
   Designer d;
