@@ -16,6 +16,7 @@
 #include <regex>
 #include <string>
 
+#include "app/model_file.h"
 #include "geometry/build_model.h"
 
 namespace orvane {
@@ -170,6 +171,36 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   EXPECT_EQ(result.status, BatchStatus::Invalid);
   EXPECT_EQ(st.LengthXOverride, -1.0);
   EXPECT_EQ(airfoil.ChordLength, 7.0);
+}
+
+// A model file renamed, a NUL byte (here in the comment line) or no section
+// line at all: not a parameter file, rather than a file of defaults with an
+// invalid value in a section it does not have.
+TEST_F(BatchRunTest, AFileThatIsNoParameterFileIsRefusedAsSuch) {
+  DesignerParams params;
+  params.ReadBarsToParams();
+  const std::string valid = Set(DefaultText(true), "file", "out.stl");
+  std::string withNul = valid;
+  withNul.insert(1, 1, '\0');
+  std::string noSection;
+  for (std::size_t at = 0; at < valid.size();) {
+    const std::size_t end = valid.find('\n', at) + 1;
+    if (valid[at] != '[') noSection += valid.substr(at, end - at);
+    at = end;
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"model file", EncodeModelFile(params, EngineState{}, AirfoilOptions{})},
+      {"NUL byte", withNul},
+      {"no section line", noSection},
+      {"empty", ""},
+  };
+  for (const auto& [name, text] : cases) {
+    EXPECT_EQ(Run(WriteParams(text)), 1) << name << ": " << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << name << ": " << stderr_;
+    EXPECT_NE(stderr_.find("not a parameter file"), std::string::npos) << name << ": " << stderr_;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.stl"));
+  EXPECT_EQ(Run(WriteParams(valid)), 0) << stderr_;
 }
 
 TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {

@@ -307,6 +307,19 @@ TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
   EXPECT_EQ(ReadModelFileContents(dir.File("first.orvn")).contents.Params[2], 25.0);
 }
 
+TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
+  TempFolder dir("not_params");
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.SaveModelAs(dir.File("model.orvnp")).ok());
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  EXPECT_FALSE(files.OpenFile(dir.File("model.orvnp")));
+  ASSERT_EQ(prompts.Errors.size(), 1u);
+  EXPECT_NE(prompts.Errors[0].find("not a parameter file"), std::string::npos) << prompts.Errors[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   TempFolder dir("params");
   Designer d;
