@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/batch_run.h"
+#include "app/message_text.h"
 
 namespace orvane {
 
@@ -26,7 +27,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 void PrintLine(const std::string& line) {
   std::fputs("orvane: ", stderr);
-  std::fputs(line.c_str(), stderr);
+  std::fputs(EscapeControlCharacters(line).c_str(), stderr);
   std::fputc('\n', stderr);
 }
 

@@ -19,7 +19,7 @@ enum class CommandLineAction { BatchRun, OpenModel, StartDesigner };
 CommandLineAction ClassifyCommandLine(int argc, const char* const* argv);
 
 // Runs the batch job of argv[1]; prints notes and the failure reason (one
-// line each) to stderr; returns the exit status.
+// line each, control characters escaped) to stderr; returns the exit status.
 int RunBatchCommand(const char* FileName);
 
 }  // namespace orvane

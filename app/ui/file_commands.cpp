@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/batch_run.h"
+#include "app/message_text.h"
 #include "app/params_file.h"
 #include "export/dat_writer.h"
 #include "export/iges_curves.h"
@@ -176,10 +177,15 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
       RunParamsFile(FileName, core_.Engine, core_.Airfoil, views, core_.InfoText);
   if (ParamsModelBuilt) ParamsModelBuilt();
 
+  // One message per line: a message's own line breaks are shown escaped.
   std::string notes;
-  for (const std::string& note : result.notes) notes += (notes.empty() ? "" : "\n") + note;
+  for (const std::string& note : result.notes) {
+    if (!notes.empty()) notes += '\n';
+    notes += EscapeControlCharacters(note);
+  }
   if (result.status != BatchStatus::Written) {
-    prompts_->ShowError(notes.empty() ? result.message : notes + "\n" + result.message);
+    const std::string message = EscapeControlCharacters(result.message);
+    prompts_->ShowError(notes.empty() ? message : notes + "\n" + message);
     return false;
   }
   if (!notes.empty()) prompts_->ShowInformation(notes);

@@ -203,6 +203,32 @@ TEST_F(BatchRunTest, AFileThatIsNoParameterFileIsRefusedAsSuch) {
   EXPECT_EQ(Run(WriteParams(valid)), 0) << stderr_;
 }
 
+// Values quoted in a message reach stderr with their control characters
+// escaped, so that a message is one line and the terminal acts on none.
+TEST_F(BatchRunTest, MessagesShowTheFileEscapedOnOneLine) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"rc1", "1.5\r\x1b[2J9", 1, "rc1=1.5\\r\\x1b[2J9"},
+      {"format", "st\rl", 2, "\"st\\rl\""},
+      {"file", "out\x1b]0;title\x07.txt", 2, "out\\x1b]0;title\\x07.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(WriteParams(Set(DefaultText(true), c.key, c.value))), c.status) << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << stderr_;
+    EXPECT_TRUE(stderr_.ends_with("\n")) << stderr_;
+    EXPECT_EQ(std::count_if(stderr_.begin(), stderr_.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+              1)
+        << stderr_;
+    EXPECT_NE(stderr_.find(c.shown), std::string::npos) << stderr_;
+  }
+}
+
 TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", dir_ / "device.stl");
