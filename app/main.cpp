@@ -4,8 +4,6 @@
 #include "app/ui/designer_app.h"
 
 int main(int argc, char** argv) {
-  if (orvane::ClassifyCommandLine(argc, argv) == orvane::CommandLineAction::BatchRun) {
-    return orvane::RunBatchCommand(argv[1]);
-  }
+  if (const std::optional<int> status = orvane::RunWithoutWindow(argc, argv)) return *status;
   return orvane::RunDesignerWindow(argc, argv);
 }
