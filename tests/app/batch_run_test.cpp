@@ -1,10 +1,15 @@
 // End to end through the batch executable, on files in a temporary folder.
 #include "app/batch_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "app/model_file.h"
 #include "geometry/build_model.h"
@@ -278,6 +284,64 @@ TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
     EXPECT_NE(stderr_.find("nothing to write"), std::string::npos) << format << ": " << stderr_;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
+// removes its temporary file before it ends, and the old target stays.
+TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
+  std::string text = Set(Set(DefaultText(true), "nX", "2000"), "mYZ", "2000");
+  const fs::path params = WriteParams(Set(text, "file", "big.stl"));
+  std::string executable = ORVANE_BATCH_EXECUTABLE;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(sig));
+    std::ofstream(dir_ / "big.stl", std::ios::binary) << "old";
+
+    // The child starts with the default action for the three signals, as
+    // from a terminal, whatever the test runner ignores.
+    posix_spawnattr_t attr;
+    ASSERT_EQ(::posix_spawnattr_init(&attr), 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
+    ::posix_spawnattr_setsigdefault(&attr, &signals);
+    sigemptyset(&signals);
+    ::posix_spawnattr_setsigmask(&attr, &signals);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::string paramsName = params.string();
+    char* argv[] = {executable.data(), paramsName.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, executable.c_str(), &files, &attr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    ::posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(spawned, 0);
+
+    // Wait until the temporary file beside the target has bytes in it.
+    bool writing = false;
+    int status = 0;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!writing && !ended && std::chrono::steady_clock::now() < deadline) {
+      std::error_code ec;
+      for (const fs::directory_entry& e : fs::directory_iterator(dir_, ec)) {
+        if (e.path().filename().string().starts_with(".big.stl.tmp-") && e.file_size(ec) > 0)
+          writing = true;
+      }
+      ended = !writing && ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!writing && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!ended) {
+      ::kill(pid, sig);
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(writing) << "the child ended (status " << status << ") before it wrote";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    EXPECT_EQ(ReadAll(dir_ / "big.stl"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
 }
 
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
