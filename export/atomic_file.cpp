@@ -53,7 +53,7 @@ mode_t CurrentUmask() {
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kTempSlots = 32;
-constexpr long kMaxClaimWait = 1L << 28;  // about a second of polling
+constexpr long kMaxClaimWait = 1L << 28;  // polls, a fraction of a second
 
 enum TempSlotState : int { kSlotFree, kSlotClaimed, kSlotListed };
 

@@ -327,8 +327,9 @@ TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
     while (!writing && !ended && std::chrono::steady_clock::now() < deadline) {
       std::error_code ec;
       for (const fs::directory_entry& e : fs::directory_iterator(dir_, ec)) {
-        if (e.path().filename().string().starts_with(".big.stl.tmp-") && e.file_size(ec) > 0)
-          writing = true;
+        if (!e.path().filename().string().starts_with(".big.stl.tmp-")) continue;
+        const std::uintmax_t size = e.file_size(ec);
+        writing = writing || (!ec && size > 0);
       }
       ended = !writing && ::waitpid(pid, &status, WNOHANG) == pid;
       if (!writing && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
