@@ -160,7 +160,7 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   // Find the output file first, so that the user can keep an existing one.
   std::string text, error;
   bool missing = false;
-  if (ReadParamsText(FileName, text, error, missing)) {
+  if (ReadParamsText(FileName, text, error, missing) && IsParamsText(text)) {
     const ParamsReadResult read = ParseParamsText(text);
     if (read.Valid) {
       const OutputPathResult output =

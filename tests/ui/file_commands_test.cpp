@@ -318,6 +318,22 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
   ASSERT_EQ(prompts.Errors.size(), 1u);
   EXPECT_NE(prompts.Errors[0].find("not a parameter file"), std::string::npos) << prompts.Errors[0];
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+  // A parameter file with a NUL byte is refused before anything is asked
+  // about its output.
+  const std::string job = dir.File("job.orvnp");
+  ASSERT_TRUE(WriteParamsFile(job, d.Params, d.Engine, "").ok());
+  std::string text = ReadAll(job);
+  text.insert(1, 1, '\0');
+  std::ofstream(job, std::ios::binary | std::ios::trunc) << text;
+  const std::string output = dir.File(std::string(kDefaultOutputName3D));
+  std::ofstream(output) << "keep";
+  prompts.Overwrite = true;
+  EXPECT_FALSE(files.OpenFile(job));
+  EXPECT_EQ(prompts.OverwriteQuestions, 0);
+  ASSERT_EQ(prompts.Errors.size(), 2u);
+  EXPECT_NE(prompts.Errors[1].find("not a parameter file"), std::string::npos) << prompts.Errors[1];
+  EXPECT_EQ(ReadAll(output), "keep");
 }
 
 TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
