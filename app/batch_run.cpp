@@ -121,6 +121,10 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
   std::string text, error;
   bool missing = false;
   if (!ReadParamsText(FileName, text, error, missing)) return Fail(BatchStatus::Unreadable, error);
+  if (!IsParamsText(text)) {
+    return Fail(BatchStatus::Unreadable,
+                "\"" + FileName + "\": not a parameter file; nothing built or written");
+  }
 
   const ParamsReadResult read = ParseParamsText(text);
   if (!read.Valid) {

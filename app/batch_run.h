@@ -27,7 +27,7 @@ namespace orvane {
 
 enum class BatchStatus {
   Written,         // the output file was written
-  Unreadable,      // the parameter file could not be read
+  Unreadable,      // the parameter file could not be read, or is not one
   Invalid,         // a value failed; nothing built or written
   BuildFailed,     // the engine refused the build
   NothingToWrite,  // the format has nothing to write for this model, or is unknown

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <string>
-#include <string_view>
 
 #include "app/batch_run.h"
+#include "app/file_type_registration.h"
+#include "app/message_text.h"
+#include "app/option_dialogs.h"
 
 namespace orvane {
 
@@ -26,19 +27,90 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 void PrintLine(const std::string& line) {
   std::fputs("orvane: ", stderr);
-  std::fputs(line.c_str(), stderr);
+  std::fputs(EscapeControlCharacters(line).c_str(), stderr);
   std::fputc('\n', stderr);
+}
+
+// The first argument that starts with "-", if any.
+const char* FirstOption(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') return argv[i];
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 CommandLineAction ClassifyCommandLine(int argc, const char* const* argv) {
+  if (const char* option = FirstOption(argc, argv)) {
+    const std::string_view o = option;
+    if (o == "--help" || o == "-h") return CommandLineAction::ShowHelp;
+    if (o == "--version") return CommandLineAction::ShowVersion;
+    return CommandLineAction::UnknownOption;
+  }
   if (argc != 2) return CommandLineAction::StartDesigner;
   struct stat info {};
   if (::stat(argv[1], &info) != 0) return CommandLineAction::StartDesigner;
   if (EndsWithIgnoringCase(argv[1], ".orvnp")) return CommandLineAction::BatchRun;
   if (EndsWithIgnoringCase(argv[1], ".orvn")) return CommandLineAction::OpenModel;
   return CommandLineAction::StartDesigner;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: orvane [FILE]\n"
+      "\n"
+      "  orvane              start the designer window\n"
+      "  orvane MODEL.orvn   open a model file in the designer window\n"
+      "  orvane JOB.orvnp    run a parameter file as a batch job, with no display:\n"
+      "                      build its model and write the file that its [Output]\n"
+      "                      section names\n"
+      "  orvane --help, -h   show this help\n"
+      "  orvane --version    show the version\n"
+      "\n"
+      "Exit status of a batch job:\n"
+      "  0  the output file was written\n"
+      "  1  the parameter file cannot be read, is not a parameter file, or holds\n"
+      "     an invalid value; nothing is built or written\n"
+      "  2  nothing to write: the output section names nothing this model can\n"
+      "     write, or a file that must not be written\n"
+      "  3  the build or the write failed; an existing output file is kept\n"
+      "\n"
+      "Environment:\n"
+      "  ";
+  text += kRegistrationOptOutVariable;
+  text +=
+      "=1  do not register the model file type with the desktop\n"
+      "                            when the window starts\n";
+  return text;
+}
+
+std::string VersionText() {
+  std::string_view version = AboutBox::LabelVersion;
+  constexpr std::string_view kWord = "Version ";
+  if (version.starts_with(kWord)) version.remove_prefix(kWord.size());
+  return "orvane " + std::string(version);
+}
+
+std::optional<int> RunWithoutWindow(int argc, const char* const* argv) {
+  switch (ClassifyCommandLine(argc, argv)) {
+    case CommandLineAction::ShowHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLineAction::ShowVersion:
+      std::fputs((VersionText() + "\n").c_str(), stdout);
+      return 0;
+    case CommandLineAction::UnknownOption:
+      PrintLine("unknown option \"" + std::string(FirstOption(argc, argv)) + "\"");
+      std::fputs(UsageText().c_str(), stderr);
+      return kUsageExitStatus;
+    case CommandLineAction::BatchRun:
+      return RunBatchCommand(argv[1]);
+    case CommandLineAction::OpenModel:
+    case CommandLineAction::StartDesigner:
+      break;
+  }
+  return std::nullopt;
 }
 
 int RunBatchCommand(const char* FileName) {

@@ -5,21 +5,54 @@
 //                       the exit status is BatchResult::ExitStatus().
 //   orvane FILE.orvn    opens a model file in the designer window.
 //   orvane              starts the designer window.
+//   orvane --help, -h   prints the usage to stdout; exit status 0.
+//   orvane --version    prints the version of the About box; exit status 0.
 //
-// The extension test ignores letter case.
+// Any other argument that starts with "-" is an error: a line naming it and
+// the usage on stderr, exit status kUsageExitStatus. The extension test
+// ignores letter case. Help, version and batch need no display.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace orvane {
 
-enum class CommandLineAction { BatchRun, OpenModel, StartDesigner };
+enum class CommandLineAction {
+  BatchRun,
+  OpenModel,
+  StartDesigner,
+  ShowHelp,
+  ShowVersion,
+  UnknownOption,
+};
 
-// What the arguments ask for. A single argument naming an existing file with
-// the ".orvnp" extension is a batch run, with ".orvn" a model to open;
+inline constexpr int kUsageExitStatus = 2;
+// The designer window could not start for want of a display.
+inline constexpr int kNoDisplayExitStatus = 1;
+inline constexpr std::string_view kNoDisplayText =
+    "orvane: cannot start the designer window: no usable display; "
+    "a parameter file runs without one: orvane FILE.orvnp";
+
+// What the arguments ask for. The first argument that starts with "-" decides
+// when there is one. Otherwise a single argument naming an existing file
+// with the ".orvnp" extension is a batch run, with ".orvn" a model to open;
 // anything else starts the designer with the default model.
 CommandLineAction ClassifyCommandLine(int argc, const char* const* argv);
 
+// The --help text; its last line ends in a line feed.
+std::string UsageText();
+// The --version line, without its line feed: "orvane" and the version that
+// the About box shows.
+std::string VersionText();
+
+// Runs what needs no window (help, version, an unknown option, a batch run)
+// and returns its exit status; nothing when the designer window is to start.
+std::optional<int> RunWithoutWindow(int argc, const char* const* argv);
+
 // Runs the batch job of argv[1]; prints notes and the failure reason (one
-// line each) to stderr; returns the exit status.
+// line each, control characters escaped) to stderr; returns the exit status.
 int RunBatchCommand(const char* FileName);
 
 }  // namespace orvane

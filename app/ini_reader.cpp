@@ -39,6 +39,7 @@ IniFile IniFile::Parse(std::string_view text) {
       if (close == std::string_view::npos) continue;
       section = std::string(TrimBlanks(line.substr(1, close - 1)));
       inSection = true;
+      ini.hasSections_ = true;
       continue;
     }
     const std::size_t eq = line.find('=');

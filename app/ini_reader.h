@@ -23,10 +23,13 @@ class IniFile {
   // The value, or Default when the section has no such key.
   std::string Get(std::string_view Section, std::string_view Key, std::string_view Default) const;
   bool Has(std::string_view Section, std::string_view Key) const;
+  // Whether the text held at least one section line.
+  bool HasSections() const { return hasSections_; }
 
  private:
   static std::string LookupKey(std::string_view Section, std::string_view Key);
   std::unordered_map<std::string, std::string> values_;
+  bool hasSections_ = false;
 };
 
 }  // namespace orvane

@@ -2,10 +2,10 @@
 // needs no display.
 #include "app/command_line.h"
 #include "app/ui/designer_app.h"
+#include "export/atomic_file.h"
 
 int main(int argc, char** argv) {
-  if (orvane::ClassifyCommandLine(argc, argv) == orvane::CommandLineAction::BatchRun) {
-    return orvane::RunBatchCommand(argv[1]);
-  }
+  orvane::RemoveTemporaryFilesOnSignals();
+  if (const std::optional<int> status = orvane::RunWithoutWindow(argc, argv)) return *status;
   return orvane::RunDesignerWindow(argc, argv);
 }

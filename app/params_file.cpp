@@ -463,6 +463,10 @@ ParamsReadResult ParseParamsText(std::string_view text) {
   return ParseParamsFile(IniFile::Parse(text));
 }
 
+bool IsParamsText(std::string_view text) {
+  return text.find('\0') == std::string_view::npos && IniFile::Parse(text).HasSections();
+}
+
 bool ReadParamsText(const std::string& FileName, std::string& text, std::string& error,
                     bool& missing) {
   text.clear();

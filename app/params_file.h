@@ -138,6 +138,11 @@ struct ParamsReadResult {
 ParamsReadResult ParseParamsFile(const IniFile& ini);
 ParamsReadResult ParseParamsText(std::string_view text);
 
+// Whether a text can be a parameter file at all: it holds no NUL byte and at
+// least one section line. Anything else (a model file renamed, any binary
+// file) is refused as a whole rather than read as a file of defaults.
+bool IsParamsText(std::string_view text);
+
 // Reads a regular file of at most kMaxParamsFileSize bytes. Without blocking
 // on a FIFO or a device: those are refused. On failure error holds the
 // message and missing tells a file that does not exist.

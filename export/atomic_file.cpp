@@ -2,9 +2,13 @@
 #include "export/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -32,7 +36,97 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// --- Temporary files and the terminating signals ------------------------------
+//
+// The list is process-wide because a signal handler can reach nothing else.
+// A slot is Free, Claimed (a temporary file is being created under a name
+// not yet final) or Listed. The handler uses only lock-free atomics, unlink
+// and raise, which are safe in a signal handler.
+//
+// Races: the writing thread blocks the three signals while its slot is
+// Claimed, so the handler never waits on its own thread; on another thread it
+// waits for the slot to become Listed or Free. The handler sets Ending before
+// it reads the slots, and a writer reads Ending after claiming its slot, so a
+// temporary file is either listed before the handler reads its slot or never
+// created. A file is unlisted only after its rename or removal; a handler
+// that still sees it then unlinks a name that is gone, which does no harm.
+
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kTempSlots = 32;
+constexpr long kMaxClaimWait = 1L << 28;  // polls, a fraction of a second
+
+enum TempSlotState : int { kSlotFree, kSlotClaimed, kSlotListed };
+
+struct TempSlot {
+  std::atomic<int> State{kSlotFree};
+  char Path[PATH_MAX];
+};
+
+TempSlot g_tempSlots[kTempSlots];
+std::atomic<bool> g_ending{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// Blocks the terminating signals in the calling thread for its lifetime.
+class CleanupSignalsBlocked {
+ public:
+  CleanupSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kCleanupSignals) sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~CleanupSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
+  CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// A Free slot turned Claimed, or -1 when all are taken (the file then goes
+// unlisted).
+int ClaimTempSlot() {
+  for (int i = 0; i < kTempSlots; ++i) {
+    int expected = kSlotFree;
+    if (g_tempSlots[i].State.compare_exchange_strong(expected, kSlotClaimed)) return i;
+  }
+  return -1;
+}
+
+void ReleaseTempSlot(int& slot) {
+  if (slot < 0) return;
+  g_tempSlots[slot].State.store(kSlotFree);
+  slot = -1;
+}
+
+extern "C" void RemoveTemporaryFilesAndEnd(int sig) {
+  g_ending.store(true);
+  for (TempSlot& slot : g_tempSlots) {
+    int state = slot.State.load();
+    for (long waited = 0; state == kSlotClaimed && waited < kMaxClaimWait; ++waited) {
+      state = slot.State.load();
+    }
+    if (state == kSlotListed) ::unlink(slot.Path);
+  }
+  // The handler was installed with SA_RESETHAND and SA_NODEFER: the default
+  // action is back, and the signal raised again ends the process at once.
+  ::raise(sig);
+}
+
 }  // namespace
+
+void RemoveTemporaryFilesOnSignals() {
+  for (int sig : kCleanupSignals) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
 
 std::string FileErrorMessage(std::string_view what, std::string_view file, int error) {
   std::string message = "cannot ";
@@ -66,9 +160,22 @@ WriteResult AtomicFile::Open() {
   std::string base = BaseNameOf(target_);
   if (base.size() > 200) base.resize(200);
   temp_ = FolderOf(target_) + "." + base + ".tmp-XXXXXX";
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  int error = EINTR;  // the process is ending: no new temporary file
+  {
+    const CleanupSignalsBlocked blocked;
+    slot_ = ClaimTempSlot();
+    if (!g_ending.load()) {
+      fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+      error = errno;
+    }
+    if (slot_ >= 0 && fd_ >= 0 && temp_.size() < sizeof g_tempSlots[slot_].Path) {
+      std::memcpy(g_tempSlots[slot_].Path, temp_.c_str(), temp_.size() + 1);
+      g_tempSlots[slot_].State.store(kSlotListed);
+    } else {
+      ReleaseTempSlot(slot_);
+    }
+  }
   if (fd_ < 0) {
-    const int error = errno;
     temp_.clear();
     error_ = WriteResult::Failure(WriteErrorKind::Io, FileErrorMessage("create", target_, error));
     return error_;
@@ -151,6 +258,7 @@ WriteResult AtomicFile::Commit() {
   }
   temp_.clear();
   committed_ = true;
+  ReleaseTempSlot(slot_);
   // Make the new folder entry durable; a folder that cannot be synced does
   // not undo a write that has already replaced the file.
   const std::string folder = FolderOf(target_);
@@ -171,6 +279,7 @@ void AtomicFile::Discard() {
     ::unlink(temp_.c_str());
     temp_.clear();
   }
+  ReleaseTempSlot(slot_);
 }
 
 WriteResult WriteFileAtomically(const std::string& target, std::string_view bytes) {

@@ -8,6 +8,11 @@
 // and is not a regular file (a folder, a FIFO, a device) is refused before
 // anything is created, so that no writer ever opens it.
 //
+// A process ended by SIGINT, SIGTERM or SIGHUP while it writes leaves no
+// temporary file behind once RemoveTemporaryFilesOnSignals has run: every
+// temporary file is listed from its creation until its rename or removal,
+// and the signal handler removes what is listed before the process ends.
+//
 // Not guaranteed: durability of the folder entry on file systems that ignore
 // fsync on folders; protection against another process replacing the target
 // between the check and the rename (the rename then replaces that entry, it
@@ -69,11 +74,18 @@ class AtomicFile {
   std::string target_;
   std::string temp_;
   int fd_ = -1;
+  int slot_ = -1;  // the temporary file's entry in the list the signal handler reads
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   WriteResult error_;
   bool committed_ = false;
 };
+
+// Installs, for SIGINT, SIGTERM and SIGHUP, a handler that removes the
+// temporary files of the writes under way and then ends the process by the
+// same signal, as the default action would. A signal that is ignored, or
+// that has a handler already, is left as it is. Meant for main, once.
+void RemoveTemporaryFilesOnSignals();
 
 // Writes bytes to target through an AtomicFile.
 WriteResult WriteFileAtomically(const std::string& target, std::string_view bytes);

@@ -51,6 +51,9 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
   out.clear();
   const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;
+  if (CutsKeepNothing(st)) {
+    return IgesRefuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
+  }
   if (st.GridX.empty()) {
     return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no surface)");
   }

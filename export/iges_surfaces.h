@@ -10,9 +10,10 @@
 // own tangent tables, all "not given". The engine's tables are never touched,
 // so exporting twice gives the same file.
 //
-// Refused, without creating a file: no grid, counts or patch columns that do
-// not match the arrays, fewer than four grid rows or patch columns, and any
-// non-finite value on the way (grid, scale factors, extents, cut nets, fit).
+// Refused, without creating a file: cuts that keep nothing of the model, no
+// grid, counts or patch columns that do not match the arrays, fewer than four
+// grid rows or patch columns, and any non-finite value on the way (grid,
+// scale factors, extents, cut nets, fit).
 #pragma once
 
 #include <string>

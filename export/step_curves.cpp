@@ -73,6 +73,15 @@ WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Opti
                     "the section does not match its counts");
     }
   }
+  // The interpolation meets every point only from four points on; with fewer
+  // its system is singular or skips the middle point. The IGES writer refuses
+  // the same curves with the same words.
+  for (int32_t n : lastIndex) {
+    if (n < 3) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                    "the section has too few points for a cubic curve");
+    }
+  }
 
   AppendStepHeader(out, FileName, When);
   int32_t N = 0;

@@ -213,6 +213,9 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
   const int32_t c = st.ChordwiseCount;
   const int32_t cp = st.ChordwisePoints;
 
+  if (CutsKeepNothing(st)) {
+    return Refuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText.data());
+  }
   bool anyGroup = false;
   for (int32_t g = 0; g < kGroupCount; ++g) anyGroup = anyGroup || GroupPresent(st, g);
   if (!anyGroup) {
@@ -241,6 +244,19 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
       if (first < 1 || last <= first || last > cp) {
         return Refuse(WriteErrorKind::InvalidGeometry, FileName,
                       "a surface piece lies outside the grid");
+      }
+    }
+    // Exact interpolation needs four points in each direction; with fewer the
+    // fit's system is singular or skips points. The IGES writer refuses the
+    // same pieces with the same words.
+    if (st.SpanwiseCount < 3) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                    "the surface has too few rows for a cubic surface");
+    }
+    for (int32_t g = 0; g < kFirstCapGroup; ++g) {
+      if (PatchPresent(st, g) && st.PatchLastColumn[g] - st.PatchFirstColumn[g] < 3) {
+        return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                      "a patch has too few columns for a cubic surface");
       }
     }
   }

@@ -15,9 +15,10 @@
 // (a collapsed tip) is left out; the two edges along the columns are always
 // written, even when they collapse.
 //
-// Refused, without creating a file: no present piece and no cut (the lists
-// the file needs would be empty), piece ranges or table sizes that do not
-// match the grid, and non-finite coordinates, knots or control points.
+// Refused, without creating a file: cuts that keep nothing of the model, no
+// present piece and no cut (the lists the file needs would be empty), piece
+// ranges or table sizes that do not match the grid, fewer than four grid rows
+// or piece columns, and non-finite coordinates, knots or control points.
 #pragma once
 
 #include <string>

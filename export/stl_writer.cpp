@@ -81,6 +81,12 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, int Axis
         WriteErrorKind::InvalidGeometry,
         "cannot write \"" + FileName + "\": the triangle list is shorter than its count");
   }
+  if (count == 0) {
+    // A header with a count of zero is no model: nothing is written.
+    return WriteResult::Failure(
+        WriteErrorKind::NothingToExport,
+        "cannot write \"" + FileName + "\": nothing to write (the model has no facets)");
+  }
   if (!st.GeometryFinite) {
     return WriteResult::Failure(
         WriteErrorKind::InvalidGeometry,

@@ -7,7 +7,8 @@
 // The normal is the right-hand-rule normal of the vertex order, computed in
 // single precision (in double where single precision would overflow or
 // underflow); a facet of zero area gets (0, 0, 0). The writer refuses,
-// without creating a file, a triangle list with any non-finite coordinate
+// without creating a file, an empty triangle list (nothing to write: a file
+// of no facets is no model), a triangle list with any non-finite coordinate
 // or one shorter than its count. The file is replaced atomically.
 #pragma once
 

@@ -26,6 +26,10 @@ bool PatchPresent(const EngineState& st, int32_t p) {
   return st.PatchLastColumn[p] > 0 && st.PatchLastColumn[p] != st.PatchFirstColumn[p];
 }
 
+bool CutsKeepNothing(const EngineState& st) {
+  return st.TriangleLastIndex < 0 && (st.CutPresent[0] || st.CutPresent[1] || st.CutPresent[2]);
+}
+
 bool SurfaceArraysMatchCounts(const EngineState& st) {
   const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;

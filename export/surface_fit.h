@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "geometry/engine_state.h"
 #include "geometry/nurbs_surface.h"
@@ -33,6 +34,13 @@ bool PatchPresent(const EngineState& st, int32_t p);
 // the rows and entries the patch fits read, for s = SpanwiseCount and
 // c = ChordwiseCount of at least 1.
 bool SurfaceArraysMatchCounts(const EngineState& st);
+
+// Plane cuts that keep nothing of the model (an empty mesh with a cut
+// present): the surface writers then have nothing to write, although the
+// grid and the cut-plane nets are still there.
+bool CutsKeepNothing(const EngineState& st);
+inline constexpr std::string_view kCutsKeepNothingText =
+    "nothing to write (the cuts keep nothing of the model)";
 
 class SurfaceFitter {
  public:

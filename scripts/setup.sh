@@ -54,12 +54,16 @@ case "${1:-run}" in
     # Mesa's software OpenGL, for this run only.
     xvfb-run -a -s "-screen 0 1280x1024x24" \
       ctest --test-dir build --output-on-failure -j "$JOBS"
-    # The engine's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # The engine, the writers and the designer's core (the readers, the batch
+    # run through the program itself, and their fuzz test) once more under
+    # AddressSanitizer and UndefinedBehaviorSanitizer, with the standard
+    # library's assertions on.
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
       -DORVANE_BENCH=OFF >/dev/null
-    cmake --build build-asan -j "$JOBS" --target orvane_tests_engine
+    cmake --build build-asan -j "$JOBS" \
+      --target orvane_tests_engine orvane_tests_export orvane_tests_app orvane
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L engine
+      ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L '^(engine|export|app)$'
     ;;
   *)
     echo "usage: scripts/setup.sh [run|test]" >&2

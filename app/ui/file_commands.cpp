@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/batch_run.h"
+#include "app/message_text.h"
 #include "app/params_file.h"
 #include "export/dat_writer.h"
 #include "export/iges_curves.h"
@@ -176,7 +177,7 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   // Find the output file first, so that the user can keep an existing one.
   std::string text, error;
   bool missing = false;
-  if (ReadParamsText(FileName, text, error, missing)) {
+  if (ReadParamsText(FileName, text, error, missing) && IsParamsText(text)) {
     const ParamsReadResult read = ParseParamsText(text);
     if (read.Valid) {
       const OutputPathResult output =
@@ -193,10 +194,15 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
       RunParamsFile(FileName, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
   if (ParamsModelBuilt) ParamsModelBuilt();
 
+  // One message per line: a message's own line breaks are shown escaped.
   std::string notes;
-  for (const std::string& note : result.notes) notes += (notes.empty() ? "" : "\n") + note;
+  for (const std::string& note : result.notes) {
+    if (!notes.empty()) notes += '\n';
+    notes += EscapeControlCharacters(note);
+  }
   if (result.status != BatchStatus::Written) {
-    prompts_->ShowError(notes.empty() ? result.message : notes + "\n" + result.message);
+    const std::string message = EscapeControlCharacters(result.message);
+    prompts_->ShowError(notes.empty() ? message : notes + "\n" + message);
     return false;
   }
   if (!notes.empty()) prompts_->ShowInformation(notes);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/designer.h"
+#include "app/message_text.h"
 #include "app/ui/file_commands.h"
 
 namespace orvane {
@@ -21,6 +22,17 @@ QString Text(std::string_view text) {
 
 // The dialog is gone before the file work starts: let it repaint what it covered.
 void FinishDialog() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// Messages quote file contents and names: shown as plain text (never as
+// rich text), with control characters escaped and one message per line.
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
+                                        std::string_view text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, Title(), Text(EscapeControlCharactersPerLine(text)), buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 
 }  // namespace
 
@@ -85,22 +97,22 @@ std::optional<SaveFileChoice> QtWindowPrompts::ChooseSaveFile(const std::string&
 }
 
 bool QtWindowPrompts::ConfirmOverwrite(const std::string& FileName) {
-  const QString text = QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
-                           .arg(QString::fromStdString(FileName));
-  return QMessageBox::question(parent_, Title(), text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  const std::string text = "The file \"" + EscapeControlCharacters(FileName) +
+                           "\" already exists.\nDo you want to replace it?";
+  return ShowMessage(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtWindowPrompts::ShowInformation(const std::string& Text) {
-  QMessageBox::information(parent_, Title(), QString::fromStdString(Text), QMessageBox::Ok);
+  ShowMessage(parent_, QMessageBox::Information, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtWindowPrompts::ShowWarning(const std::string& Text) {
-  QMessageBox::warning(parent_, Title(), QString::fromStdString(Text), QMessageBox::Ok);
+  ShowMessage(parent_, QMessageBox::Warning, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtWindowPrompts::ShowError(const std::string& Text) {
-  QMessageBox::critical(parent_, Title(), QString::fromStdString(Text), QMessageBox::Ok);
+  ShowMessage(parent_, QMessageBox::Critical, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace orvane

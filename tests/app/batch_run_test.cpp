@@ -1,10 +1,15 @@
 // End to end through the batch executable, on files in a temporary folder.
 #include "app/batch_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +20,9 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 
+#include "app/model_file.h"
 #include "geometry/build_model.h"
 
 namespace orvane {
@@ -173,6 +180,62 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   EXPECT_EQ(airfoil.ChordLength, 7.0);
 }
 
+// A model file renamed, a NUL byte (here in the comment line) or no section
+// line at all: not a parameter file, rather than a file of defaults with an
+// invalid value in a section it does not have.
+TEST_F(BatchRunTest, AFileThatIsNoParameterFileIsRefusedAsSuch) {
+  DesignerParams params;
+  params.ReadBarsToParams();
+  const std::string valid = Set(DefaultText(true), "file", "out.stl");
+  std::string withNul = valid;
+  withNul.insert(1, 1, '\0');
+  std::string noSection;
+  for (std::size_t at = 0; at < valid.size();) {
+    const std::size_t end = valid.find('\n', at) + 1;
+    if (valid[at] != '[') noSection += valid.substr(at, end - at);
+    at = end;
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"model file", EncodeModelFile(params, EngineState{}, AirfoilOptions{})},
+      {"NUL byte", withNul},
+      {"no section line", noSection},
+      {"empty", ""},
+  };
+  for (const auto& [name, text] : cases) {
+    EXPECT_EQ(Run(WriteParams(text)), 1) << name << ": " << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << name << ": " << stderr_;
+    EXPECT_NE(stderr_.find("not a parameter file"), std::string::npos) << name << ": " << stderr_;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out.stl"));
+  EXPECT_EQ(Run(WriteParams(valid)), 0) << stderr_;
+}
+
+// Values quoted in a message reach stderr with their control characters
+// escaped, so that a message is one line and the terminal acts on none.
+TEST_F(BatchRunTest, MessagesShowTheFileEscapedOnOneLine) {
+  struct Case {
+    const char* key;
+    const char* value;
+    int status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"rc1", "1.5\r\x1b[2J9", 1, "rc1=1.5\\r\\x1b[2J9"},
+      {"format", "st\rl", 2, "\"st\\rl\""},
+      {"file", "out\x1b]0;title\x07.txt", 2, "out\\x1b]0;title\\x07.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(WriteParams(Set(DefaultText(true), c.key, c.value))), c.status) << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << stderr_;
+    EXPECT_TRUE(stderr_.ends_with("\n")) << stderr_;
+    EXPECT_EQ(std::count_if(stderr_.begin(), stderr_.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }),
+              1)
+        << stderr_;
+    EXPECT_NE(stderr_.find(c.shown), std::string::npos) << stderr_;
+  }
+}
+
 TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", dir_ / "device.stl");
@@ -207,6 +270,80 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "device.stl"));
   // Nothing else appeared: the parameter file, the FIFO, the link and the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
+}
+
+// An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
+// side keeps nothing of the model: no file of any surface format.
+TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
+  std::string cut = Set(DefaultText(true), "ModCutSection", "1");
+  cut = Set(Set(cut, "tX", "2"), "csX", "0.99");
+  cut = Set(Set(cut, "tY", "1"), "csY", "0.01");
+  for (const char* format : {"stl", "iges", "step"}) {
+    const std::string text = Set(Set(cut, "format", format), "file", std::string("cut.") + format);
+    EXPECT_EQ(Run(WriteParams(text)), 2) << format << ": " << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << format << ": " << stderr_;
+    EXPECT_NE(stderr_.find("nothing to write"), std::string::npos) << format << ": " << stderr_;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
+// removes its temporary file before it ends, and the old target stays.
+TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
+  std::string text = Set(Set(DefaultText(true), "nX", "2000"), "mYZ", "2000");
+  const fs::path params = WriteParams(Set(text, "file", "big.stl"));
+  std::string executable = ORVANE_BATCH_EXECUTABLE;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(sig));
+    std::ofstream(dir_ / "big.stl", std::ios::binary) << "old";
+
+    // The child starts with the default action for the three signals, as
+    // from a terminal, whatever the test runner ignores.
+    posix_spawnattr_t attr;
+    ASSERT_EQ(::posix_spawnattr_init(&attr), 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
+    ::posix_spawnattr_setsigdefault(&attr, &signals);
+    sigemptyset(&signals);
+    ::posix_spawnattr_setsigmask(&attr, &signals);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::string paramsName = params.string();
+    char* argv[] = {executable.data(), paramsName.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, executable.c_str(), &files, &attr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    ::posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(spawned, 0);
+
+    // Wait until the temporary file beside the target has bytes in it.
+    bool writing = false;
+    int status = 0;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!writing && !ended && std::chrono::steady_clock::now() < deadline) {
+      std::error_code ec;
+      for (const fs::directory_entry& e : fs::directory_iterator(dir_, ec)) {
+        if (!e.path().filename().string().starts_with(".big.stl.tmp-")) continue;
+        const std::uintmax_t size = e.file_size(ec);
+        writing = writing || (!ec && size > 0);
+      }
+      ended = !writing && ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!writing && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!ended) {
+      ::kill(pid, sig);
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(writing) << "the child ended (status " << status << ") before it wrote";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    EXPECT_EQ(ReadAll(dir_ / "big.stl"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
 }
 
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "export/iges_curves.h"
+#include "export/iges_surfaces.h"
 #include "export/step_curves.h"
 #include "export/step_surfaces.h"
 #include "geometry/build_model.h"
@@ -366,6 +368,8 @@ TEST(StepLayout, CollapsedRowsAndALoneThirdCut) {
     st.GridX[4 * 9 + i] = 40.0, st.GridY[4 * 9 + i] = 28.0, st.GridZ[4 * 9 + i] = 8.0;
   }
   st.CutPresent[2] = true;
+  st.Triangles.resize(1);  // the cut keeps some of the model
+  st.TriangleLastIndex = 0;
   for (int a = 0; a < 4; ++a) {
     for (int b = 0; b < 4; ++b) {
       st.CutNetX[2][a][b] = 3.0 * a;
@@ -495,6 +499,56 @@ TEST(StepLayout, RefusalsWriteNoFile) {
   r = SaveStepCurves(section, {}, unwritable, clock);
   EXPECT_EQ(r.kind, WriteErrorKind::Io);
   EXPECT_NE(r.message.find(unwritable), std::string::npos) << r.message;
+}
+
+// A cubic fit meets every data point only from four points on. Both surface
+// writers and both curve writers refuse fewer, kind and words alike; four
+// points pass in all of them.
+TEST(StepLayout, FewerThanFourPointsAreRefusedAsTheIgesWritersRefuseThem) {
+  struct Case {
+    const char* Name;
+    EngineState St;
+    bool Surface;
+    bool Split;
+    bool Refused;
+  };
+  EngineState fourColumns = SheetModel(4, 8);
+  fourColumns.PatchLastColumn[0] = 4;
+  EngineState threeColumns = SheetModel(4, 8);
+  threeColumns.PatchLastColumn[0] = 3;
+  const Case cases[] = {
+      {"three rows", SheetModel(2, 8), true, false, true},
+      {"four rows", SheetModel(3, 8), true, false, false},
+      {"three columns", threeColumns, true, false, true},
+      {"four columns", fourColumns, true, false, false},
+      {"three section points", EllipseSection(2), false, false, true},
+      {"four section points", EllipseSection(3), false, false, false},
+      {"three points per split curve", EllipseSection(4), false, true, true},
+      {"four points per split curve", EllipseSection(6), false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    IgesExportOptions iges;
+    iges.SplitSurface = c.Split;
+    StepCurveOptions step;
+    step.SplitSurface = c.Split;
+    std::string igesText, stepText;
+    const WriteResult i = c.Surface ? FormatIgesSurfaces(c.St, "few.igs", iges, {}, igesText)
+                                    : FormatIgesCurves(c.St, "few.igs", iges, {}, igesText);
+    const WriteResult s = c.Surface
+                              ? FormatStepSurfaces(c.St, "few.igs", FixedClock(), stepText)
+                              : FormatStepCurves(c.St, step, "few.igs", FixedClock(), stepText);
+    EXPECT_EQ(i.ok(), !c.Refused) << i.message;
+    EXPECT_EQ(s.kind, i.kind) << s.message;
+    EXPECT_EQ(s.message, i.message);
+    if (c.Refused) {
+      EXPECT_EQ(s.kind, WriteErrorKind::InvalidGeometry);
+      EXPECT_NE(s.message.find("too few"), std::string::npos) << s.message;
+      EXPECT_TRUE(stepText.empty());
+    } else {
+      CheckStructure(stepText);
+    }
+  }
 }
 
 TEST(StepLayout, SaveWritesTheFormattedBytes) {

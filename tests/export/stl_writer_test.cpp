@@ -77,12 +77,15 @@ TEST_F(StlWriterTest, TwoFacetsByteForByte) {
   }
 }
 
-TEST_F(StlWriterTest, AnEmptyListGivesTheHeaderAndACountOfZero) {
+// A header with a count of zero is no model: refused, and the old file stays.
+TEST_F(StlWriterTest, AnEmptyListIsNothingToWrite) {
+  std::ofstream(Path("empty.stl"), std::ios::binary) << "previous";
   EngineState st;
-  ASSERT_TRUE(SaveStl(st, Path("empty.stl"), 0).ok());
-  const std::string bytes = ReadAll(Path("empty.stl"));
-  ASSERT_EQ(bytes.size(), 84u);
-  EXPECT_EQ(Uint32At(bytes, 80), 0u);
+  const WriteResult result = SaveStl(st, Path("empty.stl"), 0);
+  EXPECT_EQ(result.kind, WriteErrorKind::NothingToExport);
+  EXPECT_NE(result.message.find("nothing to write"), std::string::npos) << result.message;
+  EXPECT_EQ(ReadAll(Path("empty.stl")), "previous");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST(StlFacetNormal, ExactUnitNormals) {

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "app/option_dialogs.h"
 #include "app/params_file.h"
 #include "app/ui/main_window.h"
 #include "tests/ui/scripted_prompts.h"
@@ -19,6 +22,13 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // The files the cases name: a model (angle 30) under two spellings, an
 // empty model file, a parameter file, and a text file.
@@ -38,7 +48,7 @@ class CommandLineTest : public ::testing::Test {
   CommandLineAction Classify(std::vector<std::string> args) const {
     std::vector<const char*> argv = {"orvane"};
     for (std::string& a : args) {
-      if (!a.empty() && a[0] != '/') a = dir_.File(a);
+      if (!a.empty() && a[0] != '/' && a[0] != '-') a = dir_.File(a);
       argv.push_back(a.c_str());
     }
     argv.push_back(nullptr);
@@ -63,6 +73,14 @@ TEST_F(CommandLineTest, OneExistingFileChoosesByItsExtensionInAnyCase) {
       {{"missing.orvnp"}, CommandLineAction::StartDesigner},
       {{"notes.txt"}, CommandLineAction::StartDesigner},
       {{"model.orvn", "Model.ORVN"}, CommandLineAction::StartDesigner},
+      {{"--help"}, CommandLineAction::ShowHelp},
+      {{"-h", "model.orvn"}, CommandLineAction::ShowHelp},
+      {{"--version"}, CommandLineAction::ShowVersion},
+      {{"model.orvn", "--version"}, CommandLineAction::ShowVersion},
+      {{"-x"}, CommandLineAction::UnknownOption},
+      {{"--open", "model.orvn"}, CommandLineAction::UnknownOption},
+      {{"Job.ORVNP", "-"}, CommandLineAction::UnknownOption},
+      {{"--version", "--help"}, CommandLineAction::ShowVersion},
   };
   for (const ClassifyCase& c : cases) {
     SCOPED_TRACE(c.Args.empty() ? std::string("no argument") : c.Args.front());
@@ -107,6 +125,54 @@ TEST_F(CommandLineTest, TheWindowOpensOneModelFileAndOtherwiseBuildsTheDefault) 
     EXPECT_GE(w.Core().BuildCount, 1);
     EXPECT_FALSE(w.Action("ActUndo")->isEnabled());  // the start is undo slot 0
     EXPECT_EQ(prompts.Errors.size(), c.Error ? 1u : 0u);
+  }
+}
+
+struct ProgramCase {
+  const char* Name;
+  std::string Environment;  // settings for env(1)
+  std::string Args;
+  int Status;
+  std::string Stdout;
+  std::string Stderr;
+};
+
+// Help, version and option errors need no display; the window without one
+// says so in one line and ends with a non-zero status.
+TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
+  const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+  const std::string deadDisplay = "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:31999";
+  const std::string noDisplayLine = std::string(kNoDisplayText) + "\n";
+  const std::string model = Quoted(dir_.File("model.orvn"));
+  const ProgramCase cases[] = {
+      {"help", noDisplay, "--help", 0, UsageText(), ""},
+      {"short help", noDisplay, "-h", 0, UsageText(), ""},
+      {"version", noDisplay, "--version", 0, VersionText() + "\n", ""},
+      {"unknown option", noDisplay, std::string("-x ").append(model), kUsageExitStatus, "",
+       "orvane: unknown option \"-x\"\n" + UsageText()},
+      {"window", noDisplay, "", kNoDisplayExitStatus, "", noDisplayLine},
+      {"model", noDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
+      {"display gone", deadDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
+  };
+  const std::string out = dir_.File("stdout.txt");
+  const std::string err = dir_.File("stderr.txt");
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string command = "ORVANE_NO_REGISTRATION=1 env " + c.Environment + " " +
+                                Quoted(ORVANE_BATCH_EXECUTABLE) + " " + c.Args + " >" +
+                                Quoted(out) + " 2>" + Quoted(err);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.Status);
+    EXPECT_EQ(ReadAll(out), c.Stdout);
+    EXPECT_EQ(ReadAll(err), c.Stderr);
+  }
+  // The version is the About box's.
+  const std::string_view about = AboutBox::LabelVersion;
+  EXPECT_NE(VersionText().find(about.substr(about.find(' ') + 1)), std::string::npos);
+  // The usage names both forms of the argument, the exit codes and the opt-out.
+  for (const char* part : {".orvn ", ".orvnp ", "no display", "  3  ", "ORVANE_NO_REGISTRATION"}) {
+    EXPECT_NE(UsageText().find(part), std::string::npos) << part;
   }
 }
 

@@ -292,6 +292,34 @@ TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
   }
 }
 
+// An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
+// side keeps nothing of the model: Save As to a surface format says so and
+// writes nothing.
+TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
+  Designer d;
+  d.StartUp();
+  d.ClickModeItem(ModeItem::ActCutSec);
+  using enum SliderId;
+  d.MoveSlider(BarTypeSecX, 2);
+  d.MoveSlider(BarCutSecX, 990);
+  d.MoveSlider(BarTypeSecY, 1);
+  d.MoveSlider(BarCutSecY, 10);
+  ASSERT_TRUE(d.SurfaceMode());
+  ASSERT_EQ(d.Engine.TriangleLastIndex, -1);
+  for (const auto& [filter, name] : {std::pair{3, "cut.igs"}, {4, "cut.stp"}, {5, "cut.stl"}}) {
+    SCOPED_TRACE(name);
+    TempFolder dir("cut_keeps_nothing");
+    ScriptedPrompts prompts;
+    prompts.SaveChoice = SaveFileChoice{dir.File(name), filter};
+    FileCommands files(d, prompts);
+    EXPECT_FALSE(files.SaveAs());
+    ASSERT_EQ(prompts.Errors.size(), 1u);
+    EXPECT_NE(prompts.Errors[0].find("nothing to write"), std::string::npos) << prompts.Errors[0];
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_EQ(d.Caption, "orvane");
+  }
+}
+
 TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
   TempFolder dir("propose");
   Designer d;
@@ -307,6 +335,35 @@ TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
   EXPECT_EQ(prompts.SaveDialogs, 1);
   EXPECT_TRUE(d.Params.Saved);
   EXPECT_EQ(ReadModelFileContents(dir.File("first.orvn")).contents.Params[2], 25.0);
+}
+
+TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
+  TempFolder dir("not_params");
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.SaveModelAs(dir.File("model.orvnp")).ok());
+  ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  EXPECT_FALSE(files.OpenFile(dir.File("model.orvnp")));
+  ASSERT_EQ(prompts.Errors.size(), 1u);
+  EXPECT_NE(prompts.Errors[0].find("not a parameter file"), std::string::npos) << prompts.Errors[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+  // A parameter file with a NUL byte is refused before anything is asked
+  // about its output.
+  const std::string job = dir.File("job.orvnp");
+  ASSERT_TRUE(WriteParamsFile(job, d.Params, d.Engine, "").ok());
+  std::string text = ReadAll(job);
+  text.insert(1, 1, '\0');
+  std::ofstream(job, std::ios::binary | std::ios::trunc) << text;
+  const std::string output = dir.File(std::string(kDefaultOutputName3D));
+  std::ofstream(output) << "keep";
+  prompts.Overwrite = true;
+  EXPECT_FALSE(files.OpenFile(job));
+  EXPECT_EQ(prompts.OverwriteQuestions, 0);
+  ASSERT_EQ(prompts.Errors.size(), 2u);
+  EXPECT_NE(prompts.Errors[1].find("not a parameter file"), std::string::npos) << prompts.Errors[1];
+  EXPECT_EQ(ReadAll(output), "keep");
 }
 
 TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {

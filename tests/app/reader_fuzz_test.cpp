@@ -1,0 +1,278 @@
+// A fuzz smoke test of the two readers of files a user may be handed: the
+// parameter file (through the whole batch run) and the model file (through
+// the designer's Open). A fixed seed mutates the files the other tests write;
+// every input must be read without a crash or a sanitizer report (the
+// sanitized build runs this too), and every input a reader refuses must
+// change nothing: no state, no file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "app/designer.h"
+#include "app/model_file.h"
+#include "app/params_file.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSeed = 20260611;
+constexpr int kParamsMutations = 2500;
+constexpr int kModelMutations = 2500;
+
+// Byte-level mutations, one to four per input, from one generator.
+class Mutator {
+ public:
+  explicit Mutator(uint32_t seed) : random_(seed) {}
+
+  std::string Mutate(std::string bytes) {
+    const int steps = 1 + Below(4);
+    for (int k = 0; k < steps; ++k) MutateOnce(bytes);
+    return bytes;
+  }
+
+ private:
+  int Below(std::size_t n) { return n == 0 ? 0 : static_cast<int>(random_() % n); }
+
+  char Interesting() {
+    static constexpr char kBytes[] = {'\0', '\r', '\n', '\t', '\x1b', '\x7f', '\x80', '\xff', '[',
+                                      ']',  '=',  ';',  '-',  '+',    '.',    ',',    '0',    '9',
+                                      'e',  'E',  ' ',  '/',  '\\',   '\x01', '\xc3'};
+    return kBytes[Below(sizeof kBytes)];
+  }
+
+  void MutateOnce(std::string& b) {
+    const std::size_t at = static_cast<std::size_t>(Below(b.size() + 1));
+    switch (Below(8)) {
+      case 0:  // flip one bit
+        if (at < b.size()) b[at] = static_cast<char>(b[at] ^ (1 << Below(8)));
+        break;
+      case 1:  // any byte
+        if (at < b.size()) b[at] = static_cast<char>(random_());
+        break;
+      case 2:  // a byte that means something to a reader
+        if (at < b.size()) b[at] = Interesting();
+        break;
+      case 3:
+        b.insert(at, 1, Interesting());
+        break;
+      case 4:  // remove a run
+        b.erase(at, static_cast<std::size_t>(1 + Below(16)));
+        break;
+      case 5: {  // repeat a run elsewhere
+        const std::size_t from = static_cast<std::size_t>(Below(b.size() + 1));
+        const std::string run = b.substr(from, static_cast<std::size_t>(1 + Below(32)));
+        b.insert(at, run);
+        break;
+      }
+      case 6:  // cut the file short
+        b.resize(at);
+        break;
+      default: {  // a digit run replaced by a large or a negative number
+        static constexpr const char* kNumbers[] = {"99999999999", "-1", "2147483648", "1e308",
+                                                   "nan",         "-0", "0x10",       "4000"};
+        b.replace(at, static_cast<std::size_t>(Below(4)), kNumbers[Below(8)]);
+        break;
+      }
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+std::vector<fs::path> FolderEntries(const fs::path& dir) {
+  std::vector<fs::path> entries;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class ReaderFuzzTest : public ::testing::Test {
+ protected:
+  // On a memory file system where there is one: the batch syncs every file
+  // it writes, which a disk would make slow.
+  void SetUp() override {
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "orvane-fuzz-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+};
+
+// What a batch run may change: the engine's model and overrides, the airfoil
+// options, the info text.
+struct BatchState {
+  EngineState Engine;
+  AirfoilOptions Airfoil;
+  std::string Info;
+};
+
+bool SameOutcome(const BatchState& a, const BatchState& b) {
+  return a.Engine.TriangleLastIndex == b.Engine.TriangleLastIndex &&
+         a.Engine.Triangles.size() == b.Engine.Triangles.size() &&
+         (a.Engine.Triangles.empty() ||
+          std::memcmp(a.Engine.Triangles.data(), b.Engine.Triangles.data(),
+                      a.Engine.Triangles.size() * sizeof(T3p)) == 0) &&
+         a.Engine.GridX == b.Engine.GridX && a.Engine.SectionX == b.Engine.SectionX &&
+         a.Engine.LengthXOverride == b.Engine.LengthXOverride &&
+         a.Engine.WidthYOverride == b.Engine.WidthYOverride &&
+         a.Engine.HeightZOverride == b.Engine.HeightZOverride &&
+         a.Engine.KeepProportions == b.Engine.KeepProportions &&
+         a.Airfoil.ChordLength == b.Airfoil.ChordLength && a.Airfoil.XZPlane == b.Airfoil.XZPlane &&
+         a.Airfoil.SplitSurface == b.Airfoil.SplitSurface && a.Info == b.Info;
+}
+
+TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
+  // The files the batch tests write: the default design in 3D and in 2D, and
+  // a cut-section design, each naming a bare output file beside it.
+  std::vector<std::string> seeds;
+  for (int kind = 0; kind < 3; ++kind) {
+    DesignerParams params;
+    params.ReadBarsToParams();
+    params.SetChecked(ModeItem::Act3D, kind != 1);
+    params.SetChecked(ModeItem::ActCutSec, kind == 2);
+    std::string text;
+    ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
+    seeds.push_back(text);
+  }
+
+  // A state that a refused file must leave as it is: a built model with
+  // overrides and airfoil options of its own.
+  BatchState start;
+  {
+    WriteAll(dir_ / "seed.orvnp", seeds[0]);
+    NullModelViews views;
+    ASSERT_EQ(RunParamsFile((dir_ / "seed.orvnp").string(), start.Engine, start.Airfoil, views,
+                            start.Info)
+                  .status,
+              BatchStatus::Written);
+    start.Engine.LengthXOverride = 3.0;
+    start.Airfoil.ChordLength = 7.0;
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+  }
+
+  const fs::path job = dir_ / "job.orvnp";
+  Mutator mutator(kSeed);
+  int refused = 0;
+  int written = 0;
+  for (int i = 0; i < kParamsMutations; ++i) {
+    const std::string text = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
+    WriteAll(job, text);
+    const ParamsReadResult read = ParseParamsText(text);
+    if (IsParamsText(text) && read.Valid) {
+      // Accepted: the whole run, as long as its output stays in the folder.
+      const OutputPathResult output =
+          ResolveOutputPath(read.Values.file, job.string(), read.Values.format);
+      if (!output.ok || fs::path(output.path).parent_path() != dir_) continue;
+      BatchState state = start;
+      NullModelViews views;
+      written +=
+          RunParamsFile(job.string(), state.Engine, state.Airfoil, views, state.Info).status ==
+          BatchStatus::Written;
+      for (const fs::path& p : FolderEntries(dir_)) {
+        if (p != job) fs::remove(p);
+      }
+      continue;
+    }
+    ++refused;
+    BatchState state = start;
+    NullModelViews views;
+    const BatchResult result =
+        RunParamsFile(job.string(), state.Engine, state.Airfoil, views, state.Info);
+    ASSERT_TRUE(result.status == BatchStatus::Invalid || result.status == BatchStatus::Unreadable)
+        << "input " << i << ": " << result.message;
+    ASSERT_TRUE(SameOutcome(state, start)) << "input " << i;
+    ASSERT_EQ(FolderEntries(dir_), std::vector<fs::path>{job}) << "input " << i;
+  }
+  // The mutations reach both sides of the reader.
+  EXPECT_GT(refused, kParamsMutations / 10);
+  EXPECT_GT(written, kParamsMutations / 10);
+}
+
+// What opening a model file may change in the designer.
+struct DesignerSnapshot {
+  std::string Bytes;  // the design as a model file holds it
+  std::string FileName;
+  std::string Caption;
+  int32_t UndoTop = 0;
+  bool Saved = false;
+  int64_t Builds = 0;
+
+  explicit DesignerSnapshot(const Designer& d)
+      : Bytes(EncodeModelFile(d.Params, d.Engine, d.Airfoil)),
+        FileName(d.CurrentFileName),
+        Caption(d.Caption),
+        UndoTop(d.Undo.UndoTop()),
+        Saved(d.Params.Saved),
+        Builds(d.BuildCount) {}
+  bool operator==(const DesignerSnapshot&) const = default;
+};
+
+TEST_F(ReaderFuzzTest, ModelFilesRefusedChangeNothing) {
+  // The files the model tests write: the current layout of two designs, the
+  // older layout (its first 61 records) and legacy entries.
+  std::vector<std::string> seeds;
+  {
+    Designer d;
+    d.StartUp();
+    seeds.push_back(EncodeModelFile(d.Params, d.Engine, d.Airfoil));
+    d.ClickModeItem(ModeItem::ActWing);
+    d.ClickModeItem(ModeItem::ActCutSec);
+    ASSERT_TRUE(d.SetParamByTag(2, 30.0));
+    seeds.push_back(EncodeModelFile(d.Params, d.Engine, d.Airfoil));
+    seeds.push_back(seeds.back().substr(0, 61 * kModelRecordSize));
+  }
+  std::string legacy;
+  const auto entry = [&legacy](uint16_t index, const void* value, std::size_t size) {
+    legacy.push_back(static_cast<char>(index & 0xFF));
+    legacy.push_back(static_cast<char>(index >> 8));
+    legacy.append(static_cast<const char*>(value), size);
+  };
+  for (const auto& [index, value] : {std::pair<uint16_t, int32_t>{6, 3000}, {38, 1}, {51, 300}}) {
+    entry(index, &value, 4);
+  }
+  const double angle = 30.5;
+  entry(102, &angle, 8);
+  seeds.push_back(legacy);
+
+  const fs::path file = dir_ / "fuzz.orvn";
+  Designer d;
+  d.StartUp();
+  Mutator mutator(kSeed + 1);
+  int refused = 0;
+  for (int i = 0; i < kModelMutations; ++i) {
+    const std::string bytes = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
+    WriteAll(file, bytes);
+    const bool accepted = DecodeModelFile(bytes, file.string()).result.ok();
+    const DesignerSnapshot before(d);
+    const ModelReadResult read = d.OpenModel(file.string());
+    ASSERT_EQ(read.ok(), accepted) << "input " << i << ": " << read.message;
+    if (accepted) continue;
+    ++refused;
+    ASSERT_TRUE(DesignerSnapshot(d) == before) << "input " << i;
+  }
+  EXPECT_GT(refused, kModelMutations / 10);
+}
+
+}  // namespace
+}  // namespace orvane
