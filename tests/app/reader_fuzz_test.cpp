@@ -161,8 +161,8 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   {
     WriteAll(dir_ / "seed.orvnp", seeds[0]);
     NullModelViews views;
-    ASSERT_EQ(RunParamsFile((dir_ / "seed.orvnp").string(), start.Engine, start.Airfoil, views,
-                            start.Info)
+    ASSERT_EQ(RunParamsFile((dir_ / "seed.orvnp").string(), start.Engine, start.Airfoil,
+                            IgesExportOptions{}, views, start.Info)
                   .status,
               BatchStatus::Written);
     start.Engine.LengthXOverride = 3.0;
@@ -186,9 +186,9 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
       if (!output.ok || fs::path(output.path).parent_path() != dir_) continue;
       BatchState state = start;
       NullModelViews views;
-      written +=
-          RunParamsFile(job.string(), state.Engine, state.Airfoil, views, state.Info).status ==
-          BatchStatus::Written;
+      written += RunParamsFile(job.string(), state.Engine, state.Airfoil, IgesExportOptions{},
+                               views, state.Info)
+                     .status == BatchStatus::Written;
       for (const fs::path& p : FolderEntries(dir_)) {
         if (p != job) fs::remove(p);
       }
@@ -197,8 +197,8 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
     ++refused;
     BatchState state = start;
     NullModelViews views;
-    const BatchResult result =
-        RunParamsFile(job.string(), state.Engine, state.Airfoil, views, state.Info);
+    const BatchResult result = RunParamsFile(job.string(), state.Engine, state.Airfoil,
+                                             IgesExportOptions{}, views, state.Info);
     ASSERT_TRUE(result.status == BatchStatus::Invalid || result.status == BatchStatus::Unreadable)
         << "input " << i << ": " << result.message;
     ASSERT_TRUE(SameOutcome(state, start)) << "input " << i;
