@@ -446,7 +446,7 @@ TEST(StepLayout, ExportsLeaveTheEngineAsItWas) {
   in.csX = 0.5;
   in.csZ = 0.5;
   ASSERT_TRUE(BuildModel(st, in).ok());
-  if (st.GridX.empty()) GTEST_SKIP() << "the engine builds no grid yet";
+  ASSERT_FALSE(st.GridX.empty()) << "the build made no grid";
   ASSERT_TRUE(st.CutPresent[0] || st.CutPresent[2]);
   const EngineState before = st;
   std::string first;

@@ -116,7 +116,7 @@ TEST_P(StepSurfaceRead, FacesHoldTheGridColoursAndLayers) {
   BuildInputs in;
   c.set(in, st);
   ASSERT_TRUE(BuildModel(st, in).ok());
-  if (st.GridX.empty()) GTEST_SKIP() << "the engine builds no grid yet";
+  ASSERT_FALSE(st.GridX.empty()) << "the build made no grid";
 
   std::vector<int> pieces;
   for (int g = 0; g < 6; ++g) {
@@ -272,7 +272,7 @@ TEST_P(StepCurveRead, CurvesPassThroughTheSection) {
   in.SplitSurface = c.split ? 1 : 0;
   in.FlipHorizontal = c.flipHorizontal;
   ASSERT_TRUE(BuildModel(st, in).ok());
-  if (st.SectionX.empty()) GTEST_SKIP() << "the engine builds no section yet";
+  ASSERT_FALSE(st.SectionX.empty()) << "the build made no section";
 
   StepCurveOptions options;
   options.SplitSurface = c.split;
