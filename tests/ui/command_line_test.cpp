@@ -15,7 +15,8 @@
 #include "app/option_dialogs.h"
 #include "app/params_file.h"
 #include "app/ui/main_window.h"
-#include "tests/ui/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
 
 namespace orvane {
@@ -55,7 +56,7 @@ class CommandLineTest : public ::testing::Test {
     return ClassifyCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
   }
 
-  TempFolder dir_{"command_line"};
+  testing::TempFolder dir_{"command_line"};
 };
 
 struct ClassifyCase {
@@ -115,7 +116,7 @@ TEST_F(CommandLineTest, TheWindowOpensOneModelFileAndOtherwiseBuildsTheDefault) 
     }
     argv.push_back(nullptr);
 
-    ScriptedPrompts prompts;
+    testing::ScriptedPrompts prompts;
     MainWindow w;
     w.SetPrompts(&prompts);
     w.StartUp(static_cast<int>(argv.size()) - 1, argv.data());

@@ -9,7 +9,8 @@
 #include <sstream>
 
 #include "app/params_file.h"
-#include "tests/ui/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -64,7 +65,7 @@ TEST_P(SavePromptTest, GoesOnOnlyWhenNothingUnsavedIsLost) {
     SCOPED_TRACE(::testing::Message()
                  << "modified " << c.Modified << ", answer " << static_cast<int>(c.Answer)
                  << ", save " << static_cast<int>(c.Save));
-    TempFolder dir("prompt");
+    testing::TempFolder dir("prompt");
     // Another model, with the upper trailing edge angle at 30 degrees.
     const std::string other = dir.File("other.orvn");
     {
@@ -76,7 +77,7 @@ TEST_P(SavePromptTest, GoesOnOnlyWhenNothingUnsavedIsLost) {
 
     Designer d;
     d.StartUp();
-    ScriptedPrompts prompts;
+    testing::ScriptedPrompts prompts;
     FileCommands files(d, prompts);
     if (c.Save == SaveOutcome::NamedFileFails) {
       fs::create_directories(dir.Path() / "gone");
@@ -170,13 +171,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, SavePromptTest,
                          CommandName);
 
 TEST(FileCommandsTest, OtherExtensionsAndCancelledOpenDoNothing) {
-  TempFolder dir("other_ext");
+  testing::TempFolder dir("other_ext");
   const std::string text = dir.File("notes.TXT");
   std::ofstream(text) << "x";
   Designer d;
   d.StartUp();
   ASSERT_TRUE(d.SetParamByTag(2, 25.0));
-  ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   EXPECT_FALSE(files.DropFiles({text}));
   EXPECT_FALSE(files.Open());  // the dialog is cancelled
@@ -186,7 +187,7 @@ TEST(FileCommandsTest, OtherExtensionsAndCancelledOpenDoNothing) {
 }
 
 TEST(FileCommandsTest, ModelFileExtensionIgnoresCaseAndAFailedReadChangesNothing) {
-  TempFolder dir("open_case");
+  testing::TempFolder dir("open_case");
   const std::string upper = dir.File("UPPER.ORVN");
   {
     Designer source;
@@ -199,7 +200,7 @@ TEST(FileCommandsTest, ModelFileExtensionIgnoresCaseAndAFailedReadChangesNothing
 
   Designer d;
   d.StartUp();
-  ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   EXPECT_FALSE(files.OpenFile(empty));
   ASSERT_EQ(prompts.Errors.size(), 1u);
@@ -263,13 +264,13 @@ constexpr SaveAsCase kSaveAsCases[] = {
 TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
   for (const SaveAsCase& c : kSaveAsCases) {
     SCOPED_TRACE(::testing::Message() << "filter " << c.Filter << " " << c.Chosen);
-    TempFolder dir("save_as");
+    testing::TempFolder dir("save_as");
     Designer d;
     d.StartUp();
     if (!c.Mode3D) d.ClickModeItem(ModeItem::Act3D);
     ASSERT_EQ(d.Is3D(), c.Mode3D);
     ASSERT_TRUE(d.SetParamByTag(2, 25.0));
-    ScriptedPrompts prompts;
+    testing::ScriptedPrompts prompts;
     prompts.SaveChoice = SaveFileChoice{dir.File(c.Chosen), c.Filter};
     FileCommands files(d, prompts);
 
@@ -308,8 +309,8 @@ TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
   ASSERT_EQ(d.Engine.TriangleLastIndex, -1);
   for (const auto& [filter, name] : {std::pair{3, "cut.igs"}, {4, "cut.stp"}, {5, "cut.stl"}}) {
     SCOPED_TRACE(name);
-    TempFolder dir("cut_keeps_nothing");
-    ScriptedPrompts prompts;
+    testing::TempFolder dir("cut_keeps_nothing");
+    testing::ScriptedPrompts prompts;
     prompts.SaveChoice = SaveFileChoice{dir.File(name), filter};
     FileCommands files(d, prompts);
     EXPECT_FALSE(files.SaveAs());
@@ -321,11 +322,11 @@ TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
 }
 
 TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
-  TempFolder dir("propose");
+  testing::TempFolder dir("propose");
   Designer d;
   d.StartUp();
   ASSERT_TRUE(d.SaveModelAs(dir.File("first.orvn")).ok());
-  ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   EXPECT_FALSE(files.SaveAs());  // cancelled
   EXPECT_EQ(prompts.ProposedName, dir.File("first"));
@@ -338,11 +339,11 @@ TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
 }
 
 TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
-  TempFolder dir("not_params");
+  testing::TempFolder dir("not_params");
   Designer d;
   d.StartUp();
   ASSERT_TRUE(d.SaveModelAs(dir.File("model.orvnp")).ok());
-  ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   EXPECT_FALSE(files.OpenFile(dir.File("model.orvnp")));
   ASSERT_EQ(prompts.Errors.size(), 1u);
@@ -367,7 +368,7 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
 }
 
 TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
-  TempFolder dir("params");
+  testing::TempFolder dir("params");
   Designer d;
   d.StartUp();
   const std::string job = dir.File("job.orvnp");
@@ -376,7 +377,7 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   const std::string output = dir.File(std::string(kDefaultOutputName3D));
   ASSERT_TRUE(d.SetParamByTag(2, 25.0));
 
-  ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   int rebuilt = 0;
   files.ParamsModelBuilt = [&rebuilt] { ++rebuilt; };
@@ -407,7 +408,7 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
 }
 
 TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
-  TempFolder dir("params_iges");
+  testing::TempFolder dir("params_iges");
   Designer d;
   d.StartUp();
   const std::string job = dir.File("job.orvnp");
@@ -420,7 +421,7 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
   text.replace(file, text.find('\r', file) - file, "file=wing.igs");
   std::ofstream(job, std::ios::binary) << text;
 
-  ScriptedPrompts prompts;
+  testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   files.Iges.IgesAuthor = "Ann Lee";
   EXPECT_TRUE(files.OpenFile(job));

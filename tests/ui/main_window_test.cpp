@@ -19,7 +19,8 @@
 #include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
-#include "tests/ui/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
 
 namespace orvane {
@@ -39,11 +40,11 @@ class MainWindowTest : public ::testing::Test {
     return window;
   }
 
-  ScriptedPrompts prompts_;
+  testing::ScriptedPrompts prompts_;
 };
 
 TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
-  TempFolder dir("smoke");
+  testing::TempFolder dir("smoke");
   auto w = StartWindow();
   EXPECT_EQ(w->windowTitle(), "orvane");
   EXPECT_EQ(w->Core().BuildCount, 1);

@@ -29,7 +29,8 @@
 #include "app/ui/input_box.h"
 #include "app/ui/main_window.h"
 #include "app/ui/slider_panel.h"
-#include "tests/ui/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
 
 namespace orvane {
@@ -111,7 +112,7 @@ class MenuCommandsTest : public ::testing::Test {
     w.MaxValuePopup()->hide();
   }
 
-  ScriptedPrompts prompts_;
+  testing::ScriptedPrompts prompts_;
   ScriptedInputBox input_;
 };
 
@@ -350,7 +351,7 @@ TEST_F(MenuCommandsTest, ARefusedOkKeepsTheDialogOpenAndStoresNothing) {
 }
 
 TEST_F(MenuCommandsTest, IgesOptionsComeBeforeAnIgesSaveAs) {
-  TempFolder dir("iges_options");
+  testing::TempFolder dir("iges_options");
   auto w = StartWindow();
   const std::string file = dir.File("wing.igs");
   prompts_.SaveChoice = SaveFileChoice{file, 3};
@@ -454,7 +455,7 @@ TEST_F(MenuCommandsTest, InputBoxReturnsTheEditedTextOnlyOnOk) {
 }
 
 TEST_F(MenuCommandsTest, RegistrationIsWrittenOnlyWhenNotTurnedOff) {
-  TempFolder dataHome("registration");
+  testing::TempFolder dataHome("registration");
   const char* oldPath = std::getenv("PATH");
   const std::string path = oldPath != nullptr ? oldPath : "";
   ::setenv("XDG_DATA_HOME", dataHome.Path().c_str(), 1);

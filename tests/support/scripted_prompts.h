@@ -2,9 +2,6 @@
 // it was asked, so the file commands run without real dialogs.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,7 +9,7 @@
 
 #include "app/ui/window_prompts.h"
 
-namespace orvane {
+namespace orvane::testing {
 
 struct ScriptedPrompts : WindowPrompts {
   SavePromptAnswer Answer = SavePromptAnswer::Cancel;
@@ -54,24 +51,4 @@ struct ScriptedPrompts : WindowPrompts {
   void ShowError(const std::string& Text) override { Errors.push_back(Text); }
 };
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("orvane_ui_" + name + "_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace orvane
+}  // namespace orvane::testing
