@@ -21,8 +21,8 @@
 #include <string>
 
 #include "app/designer.h"
+#include "app/file_commands.h"
 #include "app/option_dialogs.h"
-#include "app/ui/file_commands.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/value_editing.h"
 #include "app/view/canvas_model_views.h"

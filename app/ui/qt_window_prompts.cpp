@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "app/designer.h"
+#include "app/file_commands.h"
 #include "app/message_text.h"
-#include "app/ui/file_commands.h"
 
 namespace orvane {
 

@@ -1,5 +1,5 @@
 // The File menu's commands; see file_commands.h.
-#include "app/ui/file_commands.h"
+#include "app/file_commands.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/designer.h"
-#include "app/ui/window_prompts.h"
+#include "app/window_prompts.h"
 #include "export/iges_layout.h"
 #include "geometry/model_views.h"
 

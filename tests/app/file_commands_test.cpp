@@ -1,6 +1,6 @@
 // The file commands without a window: the save prompt in front of closing,
 // New, Open and drop; Save As by filter; parameter files opened in the window.
-#include "app/ui/file_commands.h"
+#include "app/file_commands.h"
 
 #include <gtest/gtest.h>
 
