@@ -1,20 +1,12 @@
-// The command line: what one argument asks for, how the window starts with
-// it, and a batch run of the program with no display at all.
-#include "app/command_line.h"
-
+// The window started with a command line: it opens one model file and
+// otherwise builds the default design.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/option_dialogs.h"
-#include "app/params_file.h"
 #include "app/ui/main_window.h"
+#include "tests/support/command_line_files.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
@@ -22,72 +14,12 @@
 namespace orvane {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The files the cases name: a model (angle 30) under two spellings, an
-// empty model file, a parameter file, and a text file.
 class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Designer source;
-    source.StartUp();
-    ASSERT_TRUE(source.SetParamByTag(2, 30.0));
-    ASSERT_TRUE(source.SaveModelAs(dir_.File("Model.ORVN")).ok());
-    ASSERT_TRUE(source.SaveModelAs(dir_.File("model.orvn")).ok());
-    std::ofstream(dir_.File("empty.orvn")).close();
-    std::ofstream(dir_.File("notes.txt")) << "text";
-    ASSERT_TRUE(WriteParamsFile(dir_.File("Job.ORVNP"), source.Params, source.Engine, "").ok());
-  }
-
-  CommandLineAction Classify(std::vector<std::string> args) const {
-    std::vector<const char*> argv = {"orvane"};
-    for (std::string& a : args) {
-      if (!a.empty() && a[0] != '/' && a[0] != '-') a = dir_.File(a);
-      argv.push_back(a.c_str());
-    }
-    argv.push_back(nullptr);
-    return ClassifyCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::WriteCommandLineFiles(dir_)); }
 
   testing::TempFolder dir_{"command_line"};
 };
-
-struct ClassifyCase {
-  std::vector<std::string> Args;
-  CommandLineAction Action;
-};
-
-TEST_F(CommandLineTest, OneExistingFileChoosesByItsExtensionInAnyCase) {
-  const std::vector<ClassifyCase> cases = {
-      {{}, CommandLineAction::StartDesigner},
-      {{"model.orvn"}, CommandLineAction::OpenModel},
-      {{"Model.ORVN"}, CommandLineAction::OpenModel},
-      {{"Job.ORVNP"}, CommandLineAction::BatchRun},
-      {{"missing.orvn"}, CommandLineAction::StartDesigner},
-      {{"missing.orvnp"}, CommandLineAction::StartDesigner},
-      {{"notes.txt"}, CommandLineAction::StartDesigner},
-      {{"model.orvn", "Model.ORVN"}, CommandLineAction::StartDesigner},
-      {{"--help"}, CommandLineAction::ShowHelp},
-      {{"-h", "model.orvn"}, CommandLineAction::ShowHelp},
-      {{"--version"}, CommandLineAction::ShowVersion},
-      {{"model.orvn", "--version"}, CommandLineAction::ShowVersion},
-      {{"-x"}, CommandLineAction::UnknownOption},
-      {{"--open", "model.orvn"}, CommandLineAction::UnknownOption},
-      {{"Job.ORVNP", "-"}, CommandLineAction::UnknownOption},
-      {{"--version", "--help"}, CommandLineAction::ShowVersion},
-  };
-  for (const ClassifyCase& c : cases) {
-    SCOPED_TRACE(c.Args.empty() ? std::string("no argument") : c.Args.front());
-    EXPECT_EQ(Classify(c.Args), c.Action);
-  }
-}
 
 struct StartCase {
   std::vector<std::string> Args;
@@ -127,66 +59,6 @@ TEST_F(CommandLineTest, TheWindowOpensOneModelFileAndOtherwiseBuildsTheDefault) 
     EXPECT_FALSE(w.Action("ActUndo")->isEnabled());  // the start is undo slot 0
     EXPECT_EQ(prompts.Errors.size(), c.Error ? 1u : 0u);
   }
-}
-
-struct ProgramCase {
-  const char* Name;
-  std::string Environment;  // settings for env(1)
-  std::string Args;
-  int Status;
-  std::string Stdout;
-  std::string Stderr;
-};
-
-// Help, version and option errors need no display; the window without one
-// says so in one line and ends with a non-zero status.
-TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
-  const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
-  const std::string deadDisplay = "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:31999";
-  const std::string noDisplayLine = std::string(kNoDisplayText) + "\n";
-  const std::string model = Quoted(dir_.File("model.orvn"));
-  const ProgramCase cases[] = {
-      {"help", noDisplay, "--help", 0, UsageText(), ""},
-      {"short help", noDisplay, "-h", 0, UsageText(), ""},
-      {"version", noDisplay, "--version", 0, VersionText() + "\n", ""},
-      {"unknown option", noDisplay, std::string("-x ").append(model), kUsageExitStatus, "",
-       "orvane: unknown option \"-x\"\n" + UsageText()},
-      {"window", noDisplay, "", kNoDisplayExitStatus, "", noDisplayLine},
-      {"model", noDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
-      {"display gone", deadDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
-  };
-  const std::string out = dir_.File("stdout.txt");
-  const std::string err = dir_.File("stderr.txt");
-  for (const ProgramCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::string command = "ORVANE_NO_REGISTRATION=1 env " + c.Environment + " " +
-                                Quoted(ORVANE_BATCH_EXECUTABLE) + " " + c.Args + " >" +
-                                Quoted(out) + " 2>" + Quoted(err);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.Status);
-    EXPECT_EQ(ReadAll(out), c.Stdout);
-    EXPECT_EQ(ReadAll(err), c.Stderr);
-  }
-  // The version is the About box's.
-  const std::string_view about = AboutBox::LabelVersion;
-  EXPECT_NE(VersionText().find(about.substr(about.find(' ') + 1)), std::string::npos);
-  // The usage names both forms of the argument, the exit codes and the opt-out.
-  for (const char* part : {".orvn ", ".orvnp ", "no display", "  3  ", "ORVANE_NO_REGISTRATION"}) {
-    EXPECT_NE(UsageText().find(part), std::string::npos) << part;
-  }
-}
-
-TEST_F(CommandLineTest, ABatchRunNeedsNoDisplay) {
-  const std::string job = dir_.File("Job.ORVNP");
-  const std::string output = dir_.File(std::string(kDefaultOutputName3D));
-  const std::string command =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
-      ORVANE_BATCH_EXECUTABLE + "' '" + job + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_GT(fs::file_size(output), 84u);
 }
 
 }  // namespace
