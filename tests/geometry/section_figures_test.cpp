@@ -5,20 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/section.h"
+#include "tests/support/default_section.h"
 
 namespace orvane {
 namespace {
-
-// The designer's default section: 41 points, unit chord, symmetric.
-EngineState DefaultSection() {
-  EngineState st;
-  st.SectionLastIndex = 40;
-  st.SectionPointCount = 41;
-  GenerateSection(st, 0.0575, 0.0, 0.9815, 0.9815, 1.0, 1.0, 44.0, 0.0, 44.0, 0.0, 1);
-  OrderSectionSurfaces(st);
-  return st;
-}
 
 TEST(SectionFigures, LiftAndDragOfTheDefaultSection) {
   struct Case {
@@ -29,7 +19,7 @@ TEST(SectionFigures, LiftAndDragOfTheDefaultSection) {
   };
   for (const Case c : {Case{5.0, 0.614, 0.0536, 5e-5}, Case{-5.0, -0.614, 0.0536, 5e-5},
                        Case{10.0, 1.223, 0.213, 5e-4}}) {
-    EngineState st = DefaultSection();
+    EngineState st = testing::DefaultSection();
     double cl = 0.0;
     double cd = 0.0;
     ComputeSectionCoefficients(st, c.aoa, cl, cd);
@@ -41,7 +31,7 @@ TEST(SectionFigures, LiftAndDragOfTheDefaultSection) {
 }
 
 TEST(SectionFigures, ZeroIncidenceOnASymmetricSection) {
-  EngineState st = DefaultSection();
+  EngineState st = testing::DefaultSection();
   double cl = 1.0;
   double cd = 1.0;
   ComputeSectionCoefficients(st, 0.0, cl, cd);
@@ -60,8 +50,8 @@ TEST(SectionFigures, ZeroIncidenceOnASymmetricSection) {
 // A leading edge stored as -0.0 lies on the wake line all the same: its wake
 // angle must not jump by 2 pi.
 TEST(SectionFigures, SignOfAZeroLeadingEdgeDoesNotMatter) {
-  EngineState positive = DefaultSection();
-  EngineState negative = DefaultSection();
+  EngineState positive = testing::DefaultSection();
+  EngineState negative = testing::DefaultSection();
   negative.SectionY[20] = -0.0;
   double clPositive, cdPositive, clNegative, cdNegative;
   ComputeSectionCoefficients(positive, 5.0, clPositive, cdPositive);
@@ -72,7 +62,7 @@ TEST(SectionFigures, SignOfAZeroLeadingEdgeDoesNotMatter) {
 }
 
 TEST(SectionFigures, AreaAndHeightOfTheDefaultSection) {
-  const EngineState st = DefaultSection();
+  const EngineState st = testing::DefaultSection();
   double area, height;
   SectionAreaHeight(st, area, height);
   EXPECT_NEAR(area, 0.118871, 5e-7);

@@ -6,23 +6,12 @@
 #include <string>
 
 #include "app/number_text.h"
-#include "geometry/section.h"
 #include "geometry/section_figures.h"
+#include "tests/support/default_section.h"
 #include "tests/view/recording_canvas.h"
 
 namespace orvane {
 namespace {
-
-// The designer's default section (unit chord, trailing edge at (1, 0)) with
-// N + 1 points.
-EngineState DefaultSection(int N) {
-  EngineState st;
-  st.SectionLastIndex = N;
-  st.SectionPointCount = N + 1;
-  GenerateSection(st, 0.0575, 0.0, 0.9815, 0.9815, 1.0, 1.0, 44.0, 0.0, 44.0, 0.0, 1);
-  OrderSectionSurfaces(st);
-  return st;
-}
 
 TEST(SectionPlot, LayoutOfA400By301Bitmap) {
   const SectionPlotLayout layout = SectionPlotLayoutFor(400, 301);
@@ -116,7 +105,7 @@ TEST(SectionPlot, DiagramAndTurnOfTheSection) {
   for (const Case& c : cases) {
     SCOPED_TRACE("N " + std::to_string(c.N) + " tunnel " + std::to_string(c.tunnel) + " AOA " +
                  std::to_string(c.aoa));
-    EngineState st = DefaultSection(c.N);
+    EngineState st = testing::DefaultSection(c.N);
     double cl = 0.0;
     double cd = 0.0;
     if (c.tunnel && c.N < 640) ComputeSectionCoefficients(st, c.aoa, cl, cd);
@@ -152,7 +141,7 @@ TEST(SectionPlot, DiagramAndTurnOfTheSection) {
 }
 
 TEST(SectionPlot, CurvesAndLegendOfTheDefaultSection) {
-  EngineState st = DefaultSection(40);
+  EngineState st = testing::DefaultSection(40);
   double cl = 0.0;
   double cd = 0.0;
   ComputeSectionCoefficients(st, 5.0, cl, cd);

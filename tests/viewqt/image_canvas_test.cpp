@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/view/section_plot.h"
-#include "geometry/section.h"
 #include "geometry/section_figures.h"
+#include "tests/support/default_section.h"
 #include "tests/viewqt/qt_test_app.h"
 
 namespace orvane {
@@ -138,23 +138,13 @@ TEST(ImageCanvas, ZeroSizeIgnoresDrawing) {
   EXPECT_TRUE(canvas.Image().isNull());
 }
 
-// The designer's default section (unit chord) with 41 points.
-EngineState DefaultSection() {
-  EngineState st;
-  st.SectionLastIndex = 40;
-  st.SectionPointCount = 41;
-  GenerateSection(st, 0.0575, 0.0, 0.9815, 0.9815, 1.0, 1.0, 44.0, 0.0, 44.0, 0.0, 1);
-  OrderSectionSurfaces(st);
-  return st;
-}
-
 TEST(ImageCanvasSectionPlot, BackgroundSectionAndGrid) {
   EnsureQtApplication();
   const SectionPlotLayout layout = SectionPlotLayoutFor(400, 301);
 
   // Without the pressure diagram: the navy section on black.
   {
-    EngineState st = DefaultSection();
+    EngineState st = testing::DefaultSection();
     ImageCanvas canvas;
     std::string info;
     DrawSectionPlot(canvas, st, 400, 301, false, 0.0, 0.0, 0.0, info);
@@ -173,7 +163,7 @@ TEST(ImageCanvasSectionPlot, BackgroundSectionAndGrid) {
 
   // With it: the grey grid lines at the chord tenths.
   {
-    EngineState st = DefaultSection();
+    EngineState st = testing::DefaultSection();
     double cl = 0.0;
     double cd = 0.0;
     ComputeSectionCoefficients(st, 5.0, cl, cd);
