@@ -24,6 +24,7 @@
 
 #include "app/model_file.h"
 #include "geometry/build_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -39,13 +40,6 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-batch-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The default design in 3D (stl) or 2D (dat), with `file` and extra lines
   // appended to their sections by the caller through Set.
   std::string DefaultText(bool mode3D) const {
@@ -85,7 +79,8 @@ class BatchRunTest : public ::testing::Test {
     return static_cast<std::size_t>(std::count(stderr_.begin(), stderr_.end(), '\n'));
   }
 
-  fs::path dir_;
+  testing::TempFolder temp_{"batch"};
+  const fs::path dir_ = temp_.Path();
   std::string stderr_;
 };
 

@@ -15,27 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "orvane-registration-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Sets an environment variable for a scope and restores it afterwards.
 class ScopedEnv {
@@ -119,8 +104,8 @@ TEST(FileTypeRegistration, ExecLineQuoting) {
 }
 
 TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
-  TempFolder home;
-  const std::string data = (home.path() / "data home").string();
+  testing::TempFolder home("registration");
+  const std::string data = (home.Path() / "data home").string();
   std::vector<std::vector<std::string>> started;
   const ProgramStarter recorder = [&](const std::vector<std::string>& argv) {
     started.push_back(argv);
@@ -154,16 +139,16 @@ TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
   EXPECT_EQ(started.size(), 1u);
 
   // Without the tool the package is still written.
-  TempFolder other;
-  r = RegisterFileType(exe, other.path().string(), "", recorder);
+  testing::TempFolder other("registration");
+  r = RegisterFileType(exe, other.Path().string(), "", recorder);
   EXPECT_EQ(r.Written.size(), 3u);
   EXPECT_FALSE(r.MimeDatabaseUpdated);
   EXPECT_EQ(started.size(), 1u);
 }
 
 TEST(FileTypeRegistration, UnwritableFoldersRaiseNothing) {
-  TempFolder home;
-  const fs::path file = home.path() / "plain file";
+  testing::TempFolder home("registration");
+  const fs::path file = home.Path() / "plain file";
   std::ofstream(file) << "x";
   int starts = 0;
   const ProgramStarter counter = [&](const std::vector<std::string>&) { ++starts; };
@@ -174,7 +159,7 @@ TEST(FileTypeRegistration, UnwritableFoldersRaiseNothing) {
   EXPECT_TRUE(r.Written.empty());
   EXPECT_EQ(starts, 0);
 
-  const fs::path locked = home.path() / "locked";
+  const fs::path locked = home.Path() / "locked";
   fs::create_directory(locked);
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   if (::geteuid() != 0) {  // root writes into read-only folders
@@ -188,32 +173,32 @@ TEST(FileTypeRegistration, UnwritableFoldersRaiseNothing) {
 }
 
 TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
-  TempFolder home;
-  ScopedEnv data("XDG_DATA_HOME", home.path().c_str());
+  testing::TempFolder home("registration");
+  ScopedEnv data("XDG_DATA_HOME", home.Path().c_str());
   ScopedEnv path("PATH", "/nonexistent");  // no update-mime-database to start
   {
     ScopedEnv optOut("ORVANE_NO_REGISTRATION", "1");
     EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", false));
-    EXPECT_TRUE(fs::is_empty(home.path()));
+    EXPECT_TRUE(fs::is_empty(home.Path()));
   }
   ScopedEnv optIn("ORVANE_NO_REGISTRATION", "0");
   EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", true));
-  EXPECT_TRUE(fs::is_empty(home.path()));
+  EXPECT_TRUE(fs::is_empty(home.Path()));
   EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
-  EXPECT_EQ(ReadFile(home.path() / "mime/packages/orvane.xml"), kPackage);
-  EXPECT_EQ(ReadFile(home.path() / "applications/orvane.desktop"),
+  EXPECT_EQ(ReadFile(home.Path() / "mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(ReadFile(home.Path() / "applications/orvane.desktop"),
             EntryWithExec(R"("/opt/orvane" %f)"));
 }
 
 TEST(FileTypeRegistration, StartsTheToolDetached) {
-  TempFolder home;
-  const fs::path marker = home.path() / "ran";
+  testing::TempFolder home("registration");
+  const fs::path marker = home.Path() / "ran";
   // /usr/bin/touch stands in for the tool: it receives its arguments unchanged.
   const std::string touch = fs::exists("/usr/bin/touch") ? "/usr/bin/touch" : "/bin/touch";
   StartDetached({touch, marker.string()});
   for (int i = 0; i < 200 && !fs::exists(marker); ++i) ::usleep(10000);
   EXPECT_TRUE(fs::exists(marker));
-  StartDetached({(home.path() / "no such program").string()});  // nothing happens
+  StartDetached({(home.Path() / "no such program").string()});  // nothing happens
   EXPECT_EQ(FindOnPath("no-such-program-orvane"), "");
   EXPECT_EQ(FindOnPath("a/b"), "");
   EXPECT_TRUE(RunningExecutablePath().ends_with("/app_file_type_registration_test"));

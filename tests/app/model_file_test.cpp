@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/designer.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -72,13 +73,6 @@ void PutLegacyDouble(std::string& bytes, uint16_t index, double value) {
 
 class ModelFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-model-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // The default design's file bytes.
@@ -95,7 +89,8 @@ class ModelFileTest : public ::testing::Test {
     return d.OpenModelFile(Path(name));
   }
 
-  fs::path dir_;
+  testing::TempFolder temp_{"model"};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(ModelFileTest, DefaultDesignBytes) {

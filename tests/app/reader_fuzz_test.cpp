@@ -5,7 +5,6 @@
 // sanitized build runs this too), and every input a reader refuses must
 // change nothing: no state, no file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include "app/designer.h"
 #include "app/model_file.h"
 #include "app/params_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -101,21 +101,17 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// On a memory file system where there is one: the batch syncs every file it
+// writes, which a disk would make slow.
+fs::path MemoryFolder() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 class ReaderFuzzTest : public ::testing::Test {
  protected:
-  // On a memory file system where there is one: the batch syncs every file
-  // it writes, which a disk would make slow.
-  void SetUp() override {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "orvane-fuzz-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  testing::TempFolder temp_{"fuzz", MemoryFolder()};
+  const fs::path dir_ = temp_.Path();
 };
 
 // What a batch run may change: the engine's model and overrides, the airfoil

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,29 +14,12 @@
 #include <vector>
 
 #include "app/designer.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for each test, removed at the end.
-class TempRoot {
- public:
-  TempRoot() {
-    std::string pattern = (fs::temp_directory_path() / "orvane-rhino-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempRoot() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  bool Empty() const { return fs::is_empty(path_); }
-
- private:
-  fs::path path_;
-};
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -93,7 +75,7 @@ class FakeRhino : public RhinoAutomation {
 struct Harness {
   Designer d;
   IgesExportOptions iges;
-  TempRoot root;
+  testing::TempFolder root{"rhino"};
   std::vector<int> sleeps;
 
   explicit Harness(bool surface) {
@@ -107,7 +89,7 @@ struct Harness {
     c.Iges = &iges;
     c.Sleep = [this](int ms) { sleeps.push_back(ms); };
     c.Clock = [] { return IgesDateTime{2026, 3, 4, 5, 6, 7}; };
-    c.TempRoot = root.path().string();
+    c.TempRoot = root.Path().string();
     return c;
   }
 };
@@ -217,7 +199,7 @@ TEST(RhinoExport, ImportsAValidFileThatIsGoneAfterwards) {
     EXPECT_FALSE(MessageForRhinoExport(r.Status));
     ASSERT_EQ(rhino.imports.size(), 1u);
     const ImportSeen& seen = rhino.imports[0];
-    const std::string prefix = "_Import \"" + h.root.path().string() + "/orvane-rhino-";
+    const std::string prefix = "_Import \"" + h.root.Path().string() + "/orvane-rhino-";
     EXPECT_TRUE(seen.command.starts_with(prefix)) << seen.command;
     EXPECT_TRUE(seen.command.ends_with("/orvane4rhino.igs\"")) << seen.command;
     EXPECT_TRUE(seen.fileExisted);
@@ -258,7 +240,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
   {
     // A temporary path with a double quote cannot be quoted for the command.
     Harness h(true);
-    const fs::path quoted = h.root.path() / "a\"b";
+    const fs::path quoted = h.root.Path() / "a\"b";
     fs::create_directory(quoted);
     RhinoExportContext context = h.Context();
     context.TempRoot = quoted.string();
@@ -270,7 +252,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
   {
     Harness h(true);
     RhinoExportContext context = h.Context();
-    context.TempRoot = (h.root.path() / "missing").string();
+    context.TempRoot = (h.root.Path() / "missing").string();
     FakeRhino rhino;
     EXPECT_EQ(ExportToRhino(rhino, context, false).Status, RhinoExportStatus::Failed);
   }
@@ -293,25 +275,25 @@ TEST(RhinoProcess, NameInAnyLetterCase) {
 }
 
 TEST(RhinoProcess, LookupOverAProcFolder) {
-  TempRoot proc;
+  testing::TempFolder proc("rhino-proc");
   const auto process = [&](const std::string& pid, const std::string& comm,
                            const std::string& cmdline) {
-    fs::create_directory(proc.path() / pid);
-    std::ofstream(proc.path() / pid / "comm") << comm;
-    std::ofstream(proc.path() / pid / "cmdline", std::ios::binary) << cmdline;
+    fs::create_directory(proc.Path() / pid);
+    std::ofstream(proc.Path() / pid / "comm") << comm;
+    std::ofstream(proc.Path() / pid / "cmdline", std::ios::binary) << cmdline;
   };
   process("1", "init\n", std::string("/sbin/init\0splash", 17));
   process("self", "RHINO.EXE\n", "");  // not a process number
-  EXPECT_FALSE(FindRhinoProcess(proc.path().string()));
+  EXPECT_FALSE(FindRhinoProcess(proc.Path().string()));
   process("4711", "wine64-preload\n",
           std::string("C:\\Program Files\\Rhino 7\\System\\Rhino.exe\0/nosplash", 51));
-  EXPECT_TRUE(FindRhinoProcess(proc.path().string()));
+  EXPECT_TRUE(FindRhinoProcess(proc.Path().string()));
 
-  TempRoot proc2;
-  fs::create_directory(proc2.path() / "12");
-  std::ofstream(proc2.path() / "12" / "comm") << "Rhino.Exe\n";
-  EXPECT_TRUE(FindRhinoProcess(proc2.path().string()));
-  EXPECT_FALSE(FindRhinoProcess((proc2.path() / "none").string()));
+  testing::TempFolder proc2("rhino-proc");
+  fs::create_directory(proc2.Path() / "12");
+  std::ofstream(proc2.Path() / "12" / "comm") << "Rhino.Exe\n";
+  EXPECT_TRUE(FindRhinoProcess(proc2.Path().string()));
+  EXPECT_FALSE(FindRhinoProcess((proc2.Path() / "none").string()));
 }
 
 TEST(RhinoProcess, NoAutomationBridgeOnThisSystem) {

@@ -1,11 +1,10 @@
 // The undo and redo history of the designer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/designer.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -142,10 +141,8 @@ TEST(Undo, RestoresTheCutPositionAboveTheWingMaximum) {
 }
 
 TEST(Undo, StartingWithAModelFileKeepsItInSlotZero) {
-  char pattern[] = "/tmp/orvane-undo-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir = pattern;
-  const std::string file = (dir / "start.orvn").string();
+  const testing::TempFolder dir("undo");
+  const std::string file = dir.File("start.orvn");
   {
     Designer writer;
     writer.StartUp();
@@ -163,7 +160,6 @@ TEST(Undo, StartingWithAModelFileKeepsItInSlotZero) {
   EXPECT_EQ(d.Params.Bars.Position(BarTEAU), 3100);
   EXPECT_EQ(d.Params.Bars.Position(BarX0), 900);
   EXPECT_EQ(d.Params.ParamByTag[5], 0.09);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Undo, StatusTextIsCutWithoutSplittingACharacter) {

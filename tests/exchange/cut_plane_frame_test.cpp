@@ -35,6 +35,7 @@
 #include "export/step_surfaces.h"
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -42,9 +43,8 @@ namespace {
 using Point = std::array<double, 3>;
 
 std::string TempFile(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "orvane_cut_plane_frame";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static const testing::TempFolder dir("cut-plane-frame");
+  return dir.File(name);
 }
 
 // The vertices of a binary STL file.

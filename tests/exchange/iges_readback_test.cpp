@@ -41,6 +41,7 @@
 #include "export/iges_layout.h"
 #include "export/iges_surfaces.h"
 #include "geometry/build_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -156,9 +157,8 @@ std::vector<std::string> Split(const std::string& data) {
 }
 
 std::string TempPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "orvane_iges_test";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static const testing::TempFolder dir("iges-readback");
+  return dir.File(name);
 }
 
 std::string ReadFile(const std::string& path) {

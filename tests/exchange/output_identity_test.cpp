@@ -19,6 +19,7 @@
 #include "export/step_surfaces.h"
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -161,9 +162,8 @@ Hashes Measure(const Design& d) {
   Hashes h;
   h.model = ModelHash(st);
   if (!d.in.Mode3D) return h;
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("orvane_identity_" + std::string(d.name)))
-          .string();
+  static const testing::TempFolder dir("identity");
+  const std::string path = dir.File("orvane_identity_" + std::string(d.name));
   EXPECT_TRUE(SaveStl(st, path + ".stl", 0).ok());
   h.stl = TextHash(ReadFile(path + ".stl"));
   std::filesystem::remove(path + ".stl");

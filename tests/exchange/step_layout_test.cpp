@@ -21,6 +21,7 @@
 #include "export/step_curves.h"
 #include "export/step_surfaces.h"
 #include "geometry/build_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -175,9 +176,8 @@ EngineState EllipseSection(int L) {
 }
 
 std::filesystem::path TempPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "orvane_step_layout";
-  std::filesystem::create_directories(dir);
-  return dir / name;
+  static const testing::TempFolder dir("step-layout");
+  return dir.Path() / name;
 }
 
 struct FloatCase {

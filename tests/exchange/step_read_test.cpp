@@ -42,6 +42,7 @@
 #include "export/step_curves.h"
 #include "export/step_surfaces.h"
 #include "geometry/build_model.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -49,9 +50,8 @@ namespace {
 StepClock FixedClock() { return StepClock{2026, 12, 5, 19, 49, 5, 60}; }
 
 std::string TempFile(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / "orvane_step_read";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static const testing::TempFolder dir("step-read");
+  return dir.File(name);
 }
 
 bool PiecePresent(const EngineState& st, int g) {

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -18,25 +19,14 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-atomic-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::size_t EntryCount() const {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-  }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
   static std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void WriteOld(const std::string& path) { std::ofstream(path, std::ios::binary) << "old"; }
 
-  fs::path dir_;
+  testing::TempFolder dir_{"atomic"};
 };
 
 TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions) {
@@ -47,7 +37,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions) {
   struct stat info {};
   ASSERT_EQ(::stat(Path("a.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
@@ -66,7 +56,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(result.kind, WriteErrorKind::Io);
   EXPECT_NE(result.message.find("big.bin"), std::string::npos);
   EXPECT_EQ(ReadAll(Path("big.bin")), "old");
-  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 TEST_F(AtomicFileTest, TargetsThatAreNotRegularFilesAreRefused) {
@@ -78,7 +68,7 @@ TEST_F(AtomicFileTest, TargetsThatAreNotRegularFilesAreRefused) {
     EXPECT_NE(result.message.find(target), std::string::npos);
   }
   EXPECT_TRUE(fs::is_fifo(Path("pipe")));
-  EXPECT_EQ(EntryCount(), 2u);
+  EXPECT_EQ(dir_.EntryCount(), 2u);
 }
 
 TEST_F(AtomicFileTest, AMissingFolderIsAnError) {
@@ -93,10 +83,10 @@ TEST_F(AtomicFileTest, AnAbandonedFileLeavesNothingBehind) {
     AtomicFile file(Path("a.txt"));
     ASSERT_TRUE(file.Open().ok());
     file.Write("half");
-    EXPECT_EQ(EntryCount(), 2u);
+    EXPECT_EQ(dir_.EntryCount(), 2u);
   }
   EXPECT_EQ(ReadAll(Path("a.txt")), "old");
-  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 }  // namespace

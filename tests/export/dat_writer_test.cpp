@@ -1,7 +1,6 @@
 #include "export/dat_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "tests/app/comma_locale.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
@@ -89,10 +89,8 @@ TEST(DatWriter, TheLocaleDoesNotChangeABit) {
 }
 
 TEST(DatWriter, NothingToExportLeavesNoFile) {
-  char pattern[] = "/tmp/orvane-dat-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
-  const std::string path = (dir / "a.dat").string();
+  const testing::TempFolder dir("dat");
+  const std::string path = dir.File("a.dat");
   struct Case {
     const char* name;
     EngineState st;
@@ -120,7 +118,6 @@ TEST(DatWriter, NothingToExportLeavesNoFile) {
   }
   EXPECT_NE(SaveAirfoilDat(EngineState{}, path).message.find("nothing to export"),
             std::string::npos);
-  fs::remove_all(dir);
 }
 
 }  // namespace

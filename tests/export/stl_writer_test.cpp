@@ -1,40 +1,31 @@
 #include "export/stl_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace orvane {
 namespace {
 
-namespace fs = std::filesystem;
-
 class StlWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-stl-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
 
   static std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
+  testing::TempFolder dir_{"stl"};
 };
 
 float FloatAt(const std::string& bytes, std::size_t offset) {
@@ -85,7 +76,7 @@ TEST_F(StlWriterTest, AnEmptyListIsNothingToWrite) {
   EXPECT_EQ(result.kind, WriteErrorKind::NothingToExport);
   EXPECT_NE(result.message.find("nothing to write"), std::string::npos) << result.message;
   EXPECT_EQ(ReadAll(Path("empty.stl")), "previous");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 TEST(StlFacetNormal, ExactUnitNormals) {
@@ -142,7 +133,7 @@ TEST_F(StlWriterTest, NonFiniteCoordinatesAreRefusedAndTheOldFileStays) {
   shorter.TriangleLastIndex = 3;
   EXPECT_EQ(SaveStl(shorter, Path("model.stl"), 0).kind, WriteErrorKind::InvalidGeometry);
   EXPECT_EQ(ReadAll(Path("model.stl")), "previous");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 TEST_F(StlWriterTest, WritingToDevFullFails) {

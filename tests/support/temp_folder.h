@@ -5,7 +5,9 @@
 
 #include <stdlib.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +41,10 @@ class TempFolder {
   // The path of Name inside the folder.
   std::string File(std::string_view Name) const { return (path_ / Name).string(); }
   bool Empty() const { return std::filesystem::is_empty(path_); }
+  std::size_t EntryCount() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
+                                                  std::filesystem::directory_iterator()));
+  }
 
  private:
   std::filesystem::path path_;
