@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/view/control_3d.h"
+#include "tests/viewqt/one_facet_view.h"
 #include "tests/viewqt/qt_test_app.h"
 
 namespace orvane {
@@ -10,13 +10,8 @@ namespace {
 // nothing crashes.
 TEST(Control3DOffscreen, ShowsAndPaintsWithoutCrashing) {
   EnsureQtApplication({{"QT_QPA_PLATFORM", "offscreen"}});
-  EngineState model;
-  model.Triangles = {T3p{{-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, 0.0f, 0.5f, 0.0f}}};
-  model.TriangleLastIndex = 0;
-  TControl3D view;
-  view.SetModel(&model);
-  view.resize(100, 100);
-  view.show();
+  OneFacetView oneFacet;
+  TControl3D& view = oneFacet.View;
   QApplication::processEvents();
   EXPECT_EQ(view.Surface(), nullptr);
   EXPECT_TRUE(view.GrabFramebuffer().isNull());

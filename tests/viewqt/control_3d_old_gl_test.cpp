@@ -2,8 +2,8 @@
 
 #include <QOpenGLContext>
 
-#include "app/view/control_3d.h"
 #include "app/view/gl_surface.h"
+#include "tests/viewqt/one_facet_view.h"
 #include "tests/viewqt/qt_test_app.h"
 
 namespace orvane {
@@ -13,13 +13,8 @@ namespace {
 // nothing crashes, also when a new mesh arrives.
 TEST(Control3DOldGL, ViewStaysEmpty) {
   EnsureQtApplication({{"MESA_GL_VERSION_OVERRIDE", "3.2"}});
-  EngineState model;
-  model.Triangles = {T3p{{-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, 0.0f, 0.5f, 0.0f}}};
-  model.TriangleLastIndex = 0;
-  TControl3D view;
-  view.SetModel(&model);
-  view.resize(100, 100);
-  view.show();
+  OneFacetView oneFacet;
+  TControl3D& view = oneFacet.View;
   for (int frame = 0; frame < 2; ++frame) {
     const QImage image = view.GrabFramebuffer();
     QApplication::processEvents();
