@@ -54,10 +54,10 @@ case "${1:-run}" in
     # Mesa's software OpenGL, for this run only.
     xvfb-run -a -s "-screen 0 1280x1024x24" \
       ctest --test-dir build --output-on-failure -j "$JOBS"
-    # The engine, the writers and the designer's core (the readers, the batch
-    # run through the program itself, and their fuzz test) once more under
-    # AddressSanitizer and UndefinedBehaviorSanitizer, with the standard
-    # library's assertions on.
+    # The engine, the writers and the designer's core (the readers, the file
+    # commands, the command line and the batch run through the program itself,
+    # and their fuzz test) once more under AddressSanitizer and
+    # UndefinedBehaviorSanitizer, with the standard library's assertions on.
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON \
       -DORVANE_BENCH=OFF >/dev/null
     cmake --build build-asan -j "$JOBS" \
