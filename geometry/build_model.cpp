@@ -32,11 +32,11 @@ class ReleaseGuard {
   ~ReleaseGuard() { ReleaseWorkArrays(st_, mode_); }
   ReleaseGuard(const ReleaseGuard&) = delete;
   ReleaseGuard& operator=(const ReleaseGuard&) = delete;
-  void SetMode(int mode) { mode_ = mode; }
+  void SetMode(ReleaseMode mode) { mode_ = mode; }
 
  private:
   EngineState& st_;
-  int mode_ = 2;
+  ReleaseMode mode_ = ReleaseMode::Both;
 };
 
 std::string CountError(const char* what, int32_t value, int32_t max) {
@@ -229,7 +229,7 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
   double UpperRoundedTrailingEdge = in.UpperRoundedTrailingEdge;
   double LowerRoundedTrailingEdge = in.LowerRoundedTrailingEdge;
 
-  ReleaseWorkArrays(st, 2);
+  ReleaseWorkArrays(st, ReleaseMode::Both);
 
   int32_t c = in.ChordwisePosition;
   int32_t s = in.SpanwisePosition;
@@ -277,7 +277,7 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
         views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
                                  cut.CutPositionY, cut.CutPositionZ, InfoText);
       }
-      release.SetMode(1);
+      release.SetMode(ReleaseMode::Section);
       // The foil's crease tangents take this build's placement and scale factors.
       ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
       ComputeBoundaryTangents(st, in.Wing, Cut, wty, in.UpperLeadingEdge, UpperRoundedTrailingEdge,
@@ -294,7 +294,7 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
                      FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, TeaUpper, LeaUpper, TeaLower,
                      LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2, in.kc2,
                      in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
-      release.SetMode(0);
+      release.SetMode(ReleaseMode::Triangles);
       if (FlipVertical > 0 && TeaUpper != TeaLower) std::swap(TeaUpper, TeaLower);
       ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, TeaUpper, TeaLower,
                                 in.UpperLeadingEdge, UpperRoundedTrailingEdge, in.LowerLeadingEdge,

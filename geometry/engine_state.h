@@ -166,9 +166,17 @@ struct EngineState {
 // Section: sizes SectionX/SectionY to SectionPointCount, keeping old values.
 void AllocSurfaceArrays(EngineState& st, bool Grid, bool Section);
 
-// Empties the work arrays; Mode 0 also the triangle list, 1 the section,
-// 2 both. An emptied triangle list always has TriangleLastIndex -1.
-void ReleaseWorkArrays(EngineState& st, int Mode);
+// What ReleaseWorkArrays empties besides the work arrays. Any other value
+// empties the work arrays only.
+enum class ReleaseMode : uint8_t {
+  Triangles = 0,  // the triangle list: after a 2D build, which keeps its section
+  Section = 1,    // the section: after a surface build, which keeps its mesh
+  Both = 2,       // before a build, and when a 2D build was skipped
+};
+
+// Empties the work arrays, and what Mode names. An emptied triangle list
+// always has TriangleLastIndex -1.
+void ReleaseWorkArrays(EngineState& st, ReleaseMode Mode);
 
 void ResetPatchColumns(EngineState& st);
 

@@ -57,12 +57,12 @@ TEST(EngineState, ReleaseModesKeepTheOtherArrays) {
   st.TriangleLastIndex = 2;
   st.SectionX = {1, 2};
   st.SectionY = {1, 2};
-  ReleaseWorkArrays(st, 1);
+  ReleaseWorkArrays(st, ReleaseMode::Section);
   EXPECT_EQ(st.TriangleLastIndex, 2);
   EXPECT_EQ(st.Triangles.size(), 3u);
   EXPECT_TRUE(st.SectionX.empty());
   st.SectionX = {1, 2};
-  ReleaseWorkArrays(st, 0);
+  ReleaseWorkArrays(st, ReleaseMode::Triangles);
   EXPECT_TRUE(st.Triangles.empty());
   // An emptied list never keeps a stale count.
   EXPECT_EQ(st.TriangleLastIndex, -1);
