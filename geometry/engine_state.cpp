@@ -87,12 +87,12 @@ void GetDimensions(const EngineState& st, double& LengthX, double& WidthY, doubl
   HeightZ = st.HeightZOverride > -1.0 ? st.HeightZOverride : st.ExtentZ;
 }
 
-void PermuteFacetAxes(T3p& Facet, int Mode) {
-  if (Mode != 1 && Mode != 2) return;
+void PermuteFacetAxes(T3p& Facet, AxisOrder Mode) {
+  if (Mode != AxisOrder::YZX && Mode != AxisOrder::ZXY) return;
   for (int v = 0; v < 3; ++v) {
     float* p = &Facet.c[3 * v];
     const float x = p[0], y = p[1], z = p[2];
-    if (Mode == 1) {
+    if (Mode == AxisOrder::YZX) {
       p[0] = y;
       p[1] = z;
       p[2] = x;

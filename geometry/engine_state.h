@@ -188,7 +188,14 @@ void ResetDimensionOverrides(EngineState& st);
 // Each output is its override when that is greater than -1.0, else the extent.
 void GetDimensions(const EngineState& st, double& LengthX, double& WidthY, double& HeightZ);
 
-// Mode 1: (x, y, z) -> (y, z, x); Mode 2: (x, y, z) -> (z, x, y); else unchanged.
-void PermuteFacetAxes(T3p& Facet, int Mode);
+// How PermuteFacetAxes turns every vertex (x, y, z). Any other value leaves
+// the facet unchanged.
+enum class AxisOrder : uint8_t {
+  Keep = 0,  // (x, y, z)
+  YZX = 1,   // (y, z, x)
+  ZXY = 2,   // (z, x, y)
+};
+
+void PermuteFacetAxes(T3p& Facet, AxisOrder Mode);
 
 }  // namespace orvane

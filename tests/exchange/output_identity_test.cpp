@@ -164,7 +164,7 @@ Hashes Measure(const Design& d) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("orvane_identity_" + std::string(d.name)))
           .string();
-  EXPECT_TRUE(SaveStl(st, path + ".stl", 0).ok());
+  EXPECT_TRUE(SaveStl(st, path + ".stl", AxisOrder::Keep).ok());
   h.stl = TextHash(ReadFile(path + ".stl"));
   std::filesystem::remove(path + ".stl");
   if (!d.files) return h;

@@ -24,15 +24,15 @@ TEST(EngineState, PermuteFacetAxesRoundTrips) {
   const T3p original{{1, 2, 3, 4, 5, 6, 7, 8, 9}};
   for (int mode : {0, 3, 255}) {
     T3p f = original;
-    PermuteFacetAxes(f, mode);
+    PermuteFacetAxes(f, static_cast<AxisOrder>(mode));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(f.c[i], original.c[i]);
   }
   T3p f = original;
-  PermuteFacetAxes(f, 1);
+  PermuteFacetAxes(f, AxisOrder::YZX);
   EXPECT_EQ(f.c[0], 2);
   EXPECT_EQ(f.c[1], 3);
   EXPECT_EQ(f.c[2], 1);
-  PermuteFacetAxes(f, 2);
+  PermuteFacetAxes(f, AxisOrder::ZXY);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(f.c[i], original.c[i]);
 }
 
