@@ -102,7 +102,7 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
       if (set3) {
         recipe.Generate(nm3, Versus);
       } else {
-        recipe.Generate(1.0, 1);
+        recipe.Generate(1.0, kLeadingEdgeAtZero);
       }
       recipe.Flips();
     }
@@ -111,7 +111,7 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
     recipe.Generate(nm3, Versus);
     ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
   } else {
-    recipe.Generate(1.0, 1);
+    recipe.Generate(1.0, kLeadingEdgeAtZero);
   }
   OrderSectionSurfaces(st);
 
@@ -135,7 +135,7 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
   const bool set3 = ModellerActive(tx3, tz3);
   if (!set3) {
     nm3 = 1.0;
-    Versus = 0;
+    Versus = kTrailingEdgeAtZero;
   }
   if (!CutMode) Cut = 0;
   BuildFoilSurface(st, x0, TeaUpper, LeaUpper, TeaLower, LeaLower, nm3, rb, rc1, rc2, fY, fZ,
@@ -148,7 +148,7 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
     ApplyModeller(st, kc3, kt3, tx3, tz3 - h, dY);
   }
   if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
-  OrientationSign *= Versus != 0 ? 1 : -1;
+  OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
   FinishFoilGrid(st, Cut, OrientationSign);
 }
 
@@ -177,7 +177,7 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
   } else if (set2) {
     recipe.Generate(nm2, Versus2);
     ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
-    if (Versus == 0) ScaleSection(st, 1.0, 0);
+    if (Versus == kTrailingEdgeAtZero) ScaleSection(st, 1.0, kTrailingEdgeAtZero);
     recipe.Flips();
   } else {
     recipe.Generate(1.0, Versus);
@@ -192,9 +192,9 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
     OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
     ApplyModeller(st, kc3, kt3, tx3, tz3 - st.SectionMinY, dY);
     if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
-    OrientationSign *= Versus != 0 ? 1 : -1;
+    OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
   } else {
-    OrientationSign = Versus != 0 ? 1 : -1;
+    OrientationSign = Versus != kTrailingEdgeAtZero ? 1 : -1;
   }
 }
 

@@ -64,6 +64,11 @@ struct PlotPoint {
   int32_t y;
 };
 
+// Chord directions, the Versus of the section and the foil: which end of the
+// chord lies at x = 0. The designer passes no other value.
+inline constexpr int kTrailingEdgeAtZero = 0;
+inline constexpr int kLeadingEdgeAtZero = 1;
+
 // The value that marks a tangent component as "not given": the fit computes it.
 inline constexpr double kTangentNotGiven = 2.0;
 

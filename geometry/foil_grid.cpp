@@ -66,8 +66,8 @@ ModellerMap MapModellerPoint(double kc, double kExp, double half, double a, doub
 }
 
 // Where the tips of the foil lie along x and how the ring abscissa is
-// scaled to put them there: the trailing-edge tip at 0 (Versus 0) or nm
-// (Versus not 0), the leading-edge tip at the other end.
+// scaled to put them there: the trailing-edge tip at 0 or nm by Versus, the
+// leading-edge tip at the other end.
 struct FoilAxis {
   double StartX;
   double EndX;
@@ -76,7 +76,7 @@ struct FoilAxis {
 };
 
 FoilAxis FoilAxisOf(double nm, double E, int Versus) {
-  if (Versus == 0) return {0.0, nm, 1.0, (0.5 / E - 0.5) * nm};
+  if (Versus == kTrailingEdgeAtZero) return {0.0, nm, 1.0, (0.5 / E - 0.5) * nm};
   return {nm, 0.0, (1.0 + E) / (1.0 - E), (0.5 - 0.5 / E) * nm};
 }
 

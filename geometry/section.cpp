@@ -92,7 +92,7 @@ SideMap SideMapOf(double x0, double fZ, double Norm, double Tea, double Lea, int
   const double yScale = (1.0 - 1.0 / e) * (fZ * Norm);
   double xScale = (0.5 - 0.5 / e) * Norm;
   double shift;
-  if (Versus == 0) {
+  if (Versus == kTrailingEdgeAtZero) {
     shift = 1.0;
     xScale = -xScale;
   } else {
@@ -233,14 +233,14 @@ void MapSectionHalf(EngineState& st, double x0, double y0, double rc1, double rc
   Y[0] = 0.0;
   X[At(le)] = 2.0 * x0 - 1.0;
   Y[At(le)] = 0.0;
-  X[0] = Versus == 0 ? 0.0 : Norm;
+  X[0] = Versus == kTrailingEdgeAtZero ? 0.0 : Norm;
   X[At(n)] = X[0];
   Y[At(n)] = 0.0;
 
   MapSidePoints(X, Y, n, map, UpperSide, LowerSide, st.SectionMinY);
 
   if (Finish) {
-    if (Versus == 1) X[At(le)] = 0.0;
+    if (Versus == kLeadingEdgeAtZero) X[At(le)] = 0.0;
     Y[At(le)] = 0.0;
     st.SectionMinY = MinOf(0.0, st.SectionMinY);
   }
@@ -290,13 +290,13 @@ void ScaleSection(EngineState& st, double Norm, int Versus) {
   const int n = st.SectionLastIndex;
   const int le = st.LeadingEdgeIndex;
   for (int i = n - 1; i >= 1; --i) {
-    X[At(i)] = Versus != 0 ? X[At(i)] * Norm : (1.0 - X[At(i)]) * Norm;
+    X[At(i)] = Versus != kTrailingEdgeAtZero ? X[At(i)] * Norm : (1.0 - X[At(i)]) * Norm;
     Y[At(i)] = Y[At(i)] * Norm;
   }
   Y[0] = 0.0;
   Y[At(le)] = 0.0;
   Y[At(n)] = 0.0;
-  if (Versus == 1) {
+  if (Versus == kLeadingEdgeAtZero) {
     X[0] = Norm;
     X[At(le)] = 0.0;
   } else {
