@@ -287,52 +287,44 @@ void RoundedTipPoint(const GridRow& row, const Planform& p, const TipSection& ti
   row.gz[col] = p.wtz * g + p.foldZ * e + (cs * tip.dz + tip.sz) * h;
 }
 
-// The first tip, from the end of side one to the start of side two: rounded,
-// or a straight closing at y1e.
+// One point of a straight tip at column col, the fraction t of the way from
+// column a to column b, at span y.
+void StraightTipPoint(const GridRow& row, int32_t col, double t, int32_t a, int32_t b, double y) {
+  row.gx[col] = row.gx[a] + t * (row.gx[b] - row.gx[a]);
+  row.gy[col] = y;
+  row.gz[col] = row.gz[a] + t * (row.gz[b] - row.gz[a]);
+}
+
+// The first tip, columns ns .. ns + nA - 1 between the end of side one and
+// the start of side two: rounded beyond y1e, or straight at y1e.
 void LoftFirstTip(const GridRow& row, const Planform& p, const ColumnLayout& lay,
                   const TipSection& tip, const TipAngles& angles, bool rounded) {
-  double* gx = row.gx;
-  double* gy = row.gy;
-  double* gz = row.gz;
   const int32_t nA = lay.nA;
-  if (!rounded) {
-    const int32_t from = lay.ns - 1;
-    const int32_t to = lay.ns + nA;
-    for (int32_t k = 1; k <= nA; ++k) {
-      const double t = static_cast<double>(k) / (nA + 1);
-      gx[from + k] = gx[from] + t * (gx[to] - gx[from]);
-      gy[from + k] = lay.y1e;
-      gz[from + k] = gz[from] + t * (gz[to] - gz[from]);
-    }
-  } else {
-    for (int32_t k = 1; k <= nA; ++k) {
+  for (int32_t k = 1; k <= nA; ++k) {
+    const int32_t col = lay.ns - 1 + k;
+    if (rounded) {
       const double sn = angles.Sin[static_cast<std::size_t>(k)];
-      RoundedTipPoint(row, p, tip, angles, lay.ns - 1 + k, k, lay.y1e - tip.R * sn, true);
+      RoundedTipPoint(row, p, tip, angles, col, k, lay.y1e - tip.R * sn, true);
+    } else {
+      const double t = static_cast<double>(k) / (nA + 1);
+      StraightTipPoint(row, col, t, lay.ns - 1, lay.ns + nA, lay.y1e);
     }
   }
 }
 
-// The second tip, from the end of side two back to column 0: rounded, or a
-// straight closing at y0e.
+// The second tip, columns back .. cw - 1 between the end of side two and
+// column 0: rounded beyond y0e, or straight at y0e.
 void LoftSecondTip(const GridRow& row, const Planform& p, const ColumnLayout& lay,
                    const TipSection& tip, const TipAngles& angles, bool rounded) {
-  double* gx = row.gx;
-  double* gy = row.gy;
-  double* gz = row.gz;
   const int32_t nB = lay.nB;
-  const int32_t cw = lay.cw;
-  if (rounded) {
-    for (int32_t k = nB; k >= 1; --k) {
+  for (int32_t k = nB; k >= 1; --k) {
+    const int32_t col = lay.cw - k;
+    if (rounded) {
       const double sn = angles.Sin[static_cast<std::size_t>(k)];
-      RoundedTipPoint(row, p, tip, angles, cw - k, k, lay.y0e + tip.R * sn, false);
-    }
-  } else {
-    const int32_t to = lay.back - 1;
-    for (int32_t k = nB; k >= 1; --k) {
+      RoundedTipPoint(row, p, tip, angles, col, k, lay.y0e + tip.R * sn, false);
+    } else {
       const double t = static_cast<double>(k) / (nB + 1);
-      gx[cw - k] = gx[0] + t * (gx[to] - gx[0]);
-      gy[cw - k] = lay.y0e;
-      gz[cw - k] = gz[0] + t * (gz[to] - gz[0]);
+      StraightTipPoint(row, col, t, 0, lay.back - 1, lay.y0e);
     }
   }
 }
