@@ -77,8 +77,8 @@ void AddPanelInfluence(const EngineState& st, std::vector<double>& row, double f
   row[At(a + 1)] = (row[At(a + 1)] - influence) + t;
 }
 
-// Row 1 of the system: the Dirichlet condition at the trailing edge T = (1, 0),
-// which the two panels that end at T do not influence.
+// Row 1 of the system: the Dirichlet condition at the trailing edge
+// T = (1, 0), with every panel but the two that end at T.
 void FillTrailingEdgeRow(const EngineState& st, std::vector<double>& row, int n, double cosA) {
   const auto& X = st.SectionX;
   const auto& Y = st.SectionY;
