@@ -171,7 +171,7 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
   result.OutputPath = output.path;
   WriteResult written;
   if (format == "stl") {
-    written = SaveStl(st, output.path, 0);
+    written = SaveStl(st, output.path, AxisOrder::Keep);
   } else if (format == "dat") {
     written = SaveAirfoilDat(st, output.path);
   } else if (iges) {

@@ -165,7 +165,7 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
         prompts_->ShowInformation(std::string(kActivate3DText));
         return false;
       }
-      return Report(SaveStl(st, FileName, 0));
+      return Report(SaveStl(st, FileName, AxisOrder::Keep));
     case 6:
       return Report(SaveAirfoilDat(st, FileName));
     default:

@@ -41,7 +41,7 @@ void BM_SaveStlMillionFacets(benchmark::State& state) {
   const orvane::EngineState& st = MillionFacets();
   const std::string path = BenchFolder() + "/orvane_bench.stl";
   for (auto _ : state) {
-    const orvane::WriteResult result = orvane::SaveStl(st, path, 0);
+    const orvane::WriteResult result = orvane::SaveStl(st, path, orvane::AxisOrder::Keep);
     if (!result.ok()) state.SkipWithError(result.message.c_str());
   }
   ::unlink(path.c_str());

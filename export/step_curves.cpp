@@ -25,6 +25,7 @@ struct CurvePlan {
   const char* Name;
   bool Reversed;               // data point i is section point L - i
   std::array<int, 4> Tangent;  // indices into SectionEndTangents: start x, y, end x, y
+  int32_t LastIndex;           // n: the curve runs through data points 0..n
 };
 
 std::string Ref(int32_t n) {
@@ -33,11 +34,19 @@ std::string Ref(int32_t n) {
   return t;
 }
 
-}  // namespace
+// The curves of the section: one from its first point to its last, or two
+// that meet at the leading edge.
+std::vector<CurvePlan> PlanCurves(const EngineState& st, bool SplitSurface) {
+  if (SplitSurface) {
+    const int32_t E = st.LeadingEdgeIndex;
+    return {{"UpperSrf", true, {1, 5, 0, 4}, E}, {"LowerSrf", false, {3, 7, 2, 6}, E}};
+  }
+  return {{"AirfoilC", false, {3, 7, 1, 5}, st.SectionPointCount - 1}};
+}
 
-WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
-                             const std::string& FileName, const StepClock& When, std::string& out) {
-  out.clear();
+// Refuses a section that cannot be written as the plans say; ok otherwise.
+WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
+                         const std::vector<CurvePlan>& plans, const std::string& FileName) {
   const int32_t L = st.SectionLastIndex;
   const int32_t E = st.LeadingEdgeIndex;
   if (st.SectionX.empty() || st.SectionY.empty()) {
@@ -59,92 +68,85 @@ WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Opti
   if (!finite) {
     return Refuse(WriteErrorKind::InvalidGeometry, FileName, "the section has non-finite values");
   }
-
-  std::vector<CurvePlan> plans;
-  std::vector<int32_t> lastIndex;
-  if (Options.SplitSurface) {
-    plans = {{"UpperSrf", true, {1, 5, 0, 4}}, {"LowerSrf", false, {3, 7, 2, 6}}};
-    lastIndex = {E, E};
-  } else {
-    plans = {{"AirfoilC", false, {3, 7, 1, 5}}};
-    lastIndex = {st.SectionPointCount - 1};
-    if (lastIndex[0] != L) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the section does not match its counts");
-    }
+  if (!Options.SplitSurface && plans.front().LastIndex != L) {
+    return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                  "the section does not match its counts");
   }
   // The interpolation meets every point only from four points on; with fewer
   // its system is singular or skips the middle point. The IGES writer refuses
   // the same curves with the same words.
-  for (int32_t n : lastIndex) {
-    if (n < 3) {
+  for (const CurvePlan& plan : plans) {
+    if (plan.LastIndex < 3) {
       return Refuse(WriteErrorKind::InvalidGeometry, FileName,
                     "the section has too few points for a cubic curve");
     }
   }
+  return {};
+}
 
-  AppendStepHeader(out, FileName, When);
-  int32_t N = 0;
-  std::vector<int32_t> curves;
-  TCubicSpline fit;
+// Fits the curve of one plan through the section points times the chord
+// length c, with the section's end tangents unscaled.
+void FitCurve(const EngineState& st, const CurvePlan& plan, double c, TCubicSpline& fit) {
+  const int32_t L = st.SectionLastIndex;
+  const int32_t n = plan.LastIndex;
+  fit.LastPoint = n;
+  fit.Allocate();
+  for (int32_t i = 0; i <= n; ++i) {
+    const int32_t src = plan.Reversed ? L - i : i;
+    fit.DataX[i] = st.SectionX[src] * c;
+    fit.DataY[i] = st.SectionY[src] * c;
+  }
   const auto& T = st.SectionEndTangents;
-  for (std::size_t k = 0; k < plans.size(); ++k) {
-    const CurvePlan& plan = plans[k];
-    const int32_t n = lastIndex[k];
-    fit.LastPoint = n;
-    fit.Allocate();
-    for (int32_t i = 0; i <= n; ++i) {
-      const int32_t src = plan.Reversed ? L - i : i;
-      fit.DataX[i] = st.SectionX[src] * c;
-      fit.DataY[i] = st.SectionY[src] * c;
-    }
-    fit.Interpolate(T[plan.Tangent[0]], T[plan.Tangent[1]], T[plan.Tangent[2]], T[plan.Tangent[3]]);
-    if (!AllFinite(fit.CtrlX) || !AllFinite(fit.CtrlY) || !AllFinite(fit.Knot)) {
-      out.clear();
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the fitted curve has non-finite values");
-    }
+  fit.Interpolate(T[plan.Tangent[0]], T[plan.Tangent[1]], T[plan.Tangent[2]], T[plan.Tangent[3]]);
+}
 
-    const int32_t P = N + 1;
-    for (int32_t i = 0; i <= n + 2; ++i) {
-      ++N;
-      out += Ref(N);
-      out += "=CARTESIAN_POINT('',(";
-      out += StepFloatToStr(fit.CtrlX[i]);
-      out += Options.XZPlane ? ",0.0," : ",";
-      out += StepFloatToStr(fit.CtrlY[i]);
-      out += Options.XZPlane ? "));\r\n" : ",0.0));\r\n";
-    }
-
+// Writes the control points of a fitted curve and then its
+// B_SPLINE_CURVE_WITH_KNOTS instance. N is the last instance number written
+// so far and is advanced; returns the curve's number.
+int32_t AppendCurve(std::string& out, const TCubicSpline& fit, const char* Name, bool XZPlane,
+                    int32_t& N) {
+  const int32_t n = fit.LastPoint;
+  const int32_t P = N + 1;
+  for (int32_t i = 0; i <= n + 2; ++i) {
     ++N;
-    curves.push_back(N);
-    std::string line = Ref(N);
-    line += "=B_SPLINE_CURVE_WITH_KNOTS('";
-    line += plan.Name;
-    line += "'," + StepIntToStr(fit.Degree) + ",(";
-    for (int32_t i = 0; i <= n + 2; ++i) {
-      AppendStepRef(line, P + i);
-      if (i < n + 2) line += ',';
-      FlushStepLine(out, line);
-    }
-    line += "),.UNSPECIFIED.,";
-    FlushStepLine(out, line);
-    line += ".F.,.F.,";
-    FlushStepLine(out, line);
-    line += '(';
-    AppendStepKnotMultiplicities(out, line, fit.Knot, false);
-    line += "),(";
-    AppendStepKnotValues(out, line, fit.Knot, false);
-    line += "),.UNSPECIFIED.);";
-    out += line;
-    out += "\r\n";
-    fit.Clear();
+    out += Ref(N);
+    out += "=CARTESIAN_POINT('',(";
+    out += StepFloatToStr(fit.CtrlX[i]);
+    out += XZPlane ? ",0.0," : ",";
+    out += StepFloatToStr(fit.CtrlY[i]);
+    out += XZPlane ? "));\r\n" : ",0.0));\r\n";
   }
 
-  // Unsplit, the slots that would name a second curve name the one curve.
+  ++N;
+  std::string line = Ref(N);
+  line += "=B_SPLINE_CURVE_WITH_KNOTS('";
+  line += Name;
+  line += "'," + StepIntToStr(fit.Degree) + ",(";
+  for (int32_t i = 0; i <= n + 2; ++i) {
+    AppendStepRef(line, P + i);
+    if (i < n + 2) line += ',';
+    FlushStepLine(out, line);
+  }
+  line += "),.UNSPECIFIED.,";
+  FlushStepLine(out, line);
+  line += ".F.,.F.,";
+  FlushStepLine(out, line);
+  line += '(';
+  AppendStepKnotMultiplicities(out, line, fit.Knot, false);
+  line += "),(";
+  AppendStepKnotValues(out, line, fit.Knot, false);
+  line += "),.UNSPECIFIED.);";
+  out += line;
+  out += "\r\n";
+  return N;
+}
+
+// The presentation and representation instances from W, the first number
+// after the last curve, on, then the closing block at W + 13. Unsplit, the
+// slots that would name a second curve name the one curve.
+void AppendPresentation(std::string& out, int32_t W, const std::vector<int32_t>& curves) {
   const int32_t C0 = curves.front();
   const int32_t C1 = curves.back();
-  const int32_t W = N + 1;
   const auto row = [&](int32_t number, const std::string& text) {
     out += Ref(number) + text + "\r\n";
   };
@@ -172,6 +174,33 @@ WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Opti
   row(W + 12, "=PRESENTATION_LAYER_ASSIGNMENT('Default','',(" + Ref(C1) + "));");
   AppendStepClosingBlock(out, W + 13,
                          Ref(font) + "=DRAUGHTING_PRE_DEFINED_CURVE_FONT('continuous');");
+}
+
+}  // namespace
+
+WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                             const std::string& FileName, const StepClock& When, std::string& out) {
+  out.clear();
+  const std::vector<CurvePlan> plans = PlanCurves(st, Options.SplitSurface);
+  if (WriteResult checked = CheckSection(st, Options, plans, FileName); !checked.ok()) {
+    return checked;
+  }
+
+  AppendStepHeader(out, FileName, When);
+  int32_t N = 0;
+  std::vector<int32_t> curves;
+  TCubicSpline fit;
+  for (const CurvePlan& plan : plans) {
+    FitCurve(st, plan, Options.ChordLength, fit);
+    if (!AllFinite(fit.CtrlX) || !AllFinite(fit.CtrlY) || !AllFinite(fit.Knot)) {
+      out.clear();
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
+                    "the fitted curve has non-finite values");
+    }
+    curves.push_back(AppendCurve(out, fit, plan.Name, Options.XZPlane, N));
+    fit.Clear();
+  }
+  AppendPresentation(out, N + 1, curves);
   return {};
 }
 

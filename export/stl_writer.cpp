@@ -74,7 +74,7 @@ std::array<float, 3> StlFacetNormal(const T3p& f) {
   return {static_cast<float>(dx / dl), static_cast<float>(dy / dl), static_cast<float>(dz / dl)};
 }
 
-WriteResult SaveStl(const EngineState& st, const std::string& FileName, int AxisMode) {
+WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode) {
   const int64_t count = static_cast<int64_t>(st.TriangleLastIndex) + 1;
   if (count < 0 || static_cast<uint64_t>(count) > st.Triangles.size()) {
     return WriteResult::Failure(

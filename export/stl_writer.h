@@ -28,9 +28,9 @@ inline constexpr std::string_view StlHeaderText = "orvane binary STL";
 inline constexpr std::size_t kStlHeaderSize = 80;
 inline constexpr std::size_t kStlFacetSize = 50;
 
-// Writes facets 0..TriangleLastIndex of st.Triangles. AxisMode as in
-// PermuteFacetAxes: 0 keeps x, y, z.
-WriteResult SaveStl(const EngineState& st, const std::string& FileName, int AxisMode);
+// Writes facets 0..TriangleLastIndex of st.Triangles, each turned by
+// PermuteFacetAxes with AxisMode.
+WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode);
 
 // The unit normal of a facet by the right-hand rule; (0, 0, 0) for zero area.
 std::array<float, 3> StlFacetNormal(const T3p& facet);

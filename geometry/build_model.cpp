@@ -32,11 +32,11 @@ class ReleaseGuard {
   ~ReleaseGuard() { ReleaseWorkArrays(st_, mode_); }
   ReleaseGuard(const ReleaseGuard&) = delete;
   ReleaseGuard& operator=(const ReleaseGuard&) = delete;
-  void SetMode(int mode) { mode_ = mode; }
+  void SetMode(ReleaseMode mode) { mode_ = mode; }
 
  private:
   EngineState& st_;
-  int mode_ = 2;
+  ReleaseMode mode_ = ReleaseMode::Both;
 };
 
 std::string CountError(const char* what, int32_t value, int32_t max) {
@@ -102,7 +102,7 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
       if (set3) {
         recipe.Generate(nm3, Versus);
       } else {
-        recipe.Generate(1.0, 1);
+        recipe.Generate(1.0, kLeadingEdgeAtZero);
       }
       recipe.Flips();
     }
@@ -111,7 +111,7 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
     recipe.Generate(nm3, Versus);
     ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
   } else {
-    recipe.Generate(1.0, 1);
+    recipe.Generate(1.0, kLeadingEdgeAtZero);
   }
   OrderSectionSurfaces(st);
 
@@ -122,6 +122,141 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
   if (AllFinite(st.SectionX) && AllFinite(st.SectionY)) {
     views.DrawSectionPlot(st, ViewWidth, ViewHeight, Tunnel, Cl, Cd, AOA, InfoText);
   }
+}
+
+// Refuses the counts before anything is touched, so no count can overflow an
+// index or ask for an absurd allocation.
+BuildResult CheckCounts(const BuildInputs& in, bool surface) {
+  const int32_t maxChordwise = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
+  if (in.ChordwisePosition < kMinSubdivisions || in.ChordwisePosition > maxChordwise) {
+    return {BuildStatus::CountOutOfRange,
+            CountError("chordwise count", in.ChordwisePosition, maxChordwise)};
+  }
+  if (in.SpanwisePosition < kMinSubdivisions || in.SpanwisePosition > kMaxSubdivisions) {
+    return {BuildStatus::CountOutOfRange,
+            CountError("spanwise count", in.SpanwisePosition, kMaxSubdivisions)};
+  }
+  if (in.SpanwiseMax < kMinSubdivisions || in.SpanwiseMax > kMaxSubdivisions) {
+    return {BuildStatus::CountOutOfRange,
+            CountError("spanwise maximum", in.SpanwiseMax, kMaxSubdivisions)};
+  }
+  return {};
+}
+
+// The chordwise count rounded up to a multiple of 8 (a foil surface takes 16
+// for 8), the spanwise count to a multiple of 4; the section has one point
+// per chordwise column.
+void SetCounts(EngineState& st, const BuildInputs& in, bool surface) {
+  int32_t c = in.ChordwisePosition;
+  int32_t s = in.SpanwisePosition;
+  if (c == 8 && !in.Wing && surface) c = 16;
+  c = c + ((8 - (c % 8)) % 8);
+  s = s + ((4 - (s % 4)) % 4);
+  st.ChordwiseCount = c;
+  st.SpanwiseCount = s;
+  st.SpanwisePoints = s + 1;
+  st.ChordwisePoints = c + 1;
+  st.SectionLastIndex = c;
+  st.SectionPointCount = c + 1;
+}
+
+// The build's own copies of the values it changes on the way: the doubled
+// edge angles, what the drivers write back and the rounded-trailing-edge
+// factors that the edge angles switch off. The caller's inputs stay as they
+// are.
+struct BuildValues {
+  double TeaUpper;
+  double LeaUpper;
+  double TeaLower;
+  double LeaLower;
+  int Cut;
+  double wty;
+  double wtx;
+  double wtz;
+  double UpperRoundedTrailingEdge;
+  double LowerRoundedTrailingEdge;
+};
+
+BuildValues BuildValuesOf(const BuildInputs& in) {
+  return {in.TeaUpper * 2.0,
+          in.LeaUpper * 2.0,
+          in.TeaLower * 2.0,
+          in.LeaLower * 2.0,
+          in.Cut,
+          in.wty,
+          in.wtx,
+          in.wtz,
+          in.UpperRoundedTrailingEdge,
+          in.LowerRoundedTrailingEdge};
+}
+
+// The wing or the foil grid; returns the orientation sign for the mesh.
+int BuildSurfaceGrid(EngineState& st, const BuildInputs& in, BuildValues& v) {
+  int OrientationSign = 1;
+  if (in.Wing) {
+    if (180.0 > v.TeaUpper) v.UpperRoundedTrailingEdge = 0.0;
+    if (180.0 > v.TeaLower) v.UpperRoundedTrailingEdge = 0.0;
+    BuildWing(st, in.Versus, in.Versus2, in.FlipVertical, in.FlipHorizontal, v.Cut, OrientationSign,
+              in.CutMode, in.Elliptical, in.x0, in.y0, v.TeaUpper, v.LeaUpper, v.TeaLower,
+              v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2, in.kc2, in.kt2,
+              in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX, in.foldZ, in.ss, v.wty, v.wtx,
+              v.wtz);
+  } else {
+    if (180.0 > v.TeaUpper) {
+      v.UpperRoundedTrailingEdge = 0.0;
+      v.LowerRoundedTrailingEdge = 0.0;
+    }
+    BuildFoil(st, in.Versus, in.SpanwiseMax, v.Cut, OrientationSign, in.CutMode, in.x0, v.TeaUpper,
+              v.LeaUpper, v.TeaLower, v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.rb,
+              in.rc1, in.rc2, in.fY, in.fZ, in.dY);
+  }
+  return OrientationSign;
+}
+
+// The 3D or cut-section build: the grid, the mesh with its cuts and caps,
+// the dimension views of a cut-section build, then (the section no longer
+// needed) the boundary tangents and the cut-plane nets.
+void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelViews& views,
+                     std::string& InfoText, ReleaseGuard& release) {
+  const int OrientationSign = BuildSurfaceGrid(st, in, v);
+  st.CutPresent = {false, false, false};
+
+  CutOutputs cut;
+  BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX, in.csY,
+            in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
+  st.CutPosition = {cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ};
+  if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 && SurfaceFinite(st)) {
+    views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
+                             cut.CutPositionY, cut.CutPositionZ, InfoText);
+  }
+  release.SetMode(ReleaseMode::Section);
+  // The foil's crease tangents take this build's placement and scale factors.
+  ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
+  ComputeBoundaryTangents(st, in.Wing, v.Cut, v.wty, in.UpperLeadingEdge,
+                          v.UpperRoundedTrailingEdge, in.LowerLeadingEdge,
+                          v.LowerRoundedTrailingEdge);
+  BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
+                    cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
+                    cut.FrameShiftZ, in.Mirror);
+}
+
+// The 2D build: the section with its figures and plot, then (the triangle
+// list no longer needed) the section's end tangents.
+void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelViews& views,
+                std::string& InfoText, ReleaseGuard& release) {
+  // Without the wing a 2D section is never flipped, so the hidden flip
+  // positions must not reach its end tangents either.
+  const int FlipVertical = in.Wing ? in.FlipVertical : 0;
+  const int FlipHorizontal = in.Wing ? in.FlipHorizontal : 0;
+  BuildSection2D(st, views, in.ViewWidth, in.ViewHeight, in.Versus, in.Versus2, FlipVertical,
+                 FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, v.TeaUpper, v.LeaUpper,
+                 v.TeaLower, v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
+                 in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
+  release.SetMode(ReleaseMode::Triangles);
+  if (FlipVertical > 0 && v.TeaUpper != v.TeaLower) std::swap(v.TeaUpper, v.TeaLower);
+  ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, v.TeaUpper, v.TeaLower,
+                            in.UpperLeadingEdge, v.UpperRoundedTrailingEdge, in.LowerLeadingEdge,
+                            v.LowerRoundedTrailingEdge);
 }
 
 }  // namespace
@@ -135,7 +270,7 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
   const bool set3 = ModellerActive(tx3, tz3);
   if (!set3) {
     nm3 = 1.0;
-    Versus = 0;
+    Versus = kTrailingEdgeAtZero;
   }
   if (!CutMode) Cut = 0;
   BuildFoilSurface(st, x0, TeaUpper, LeaUpper, TeaLower, LeaLower, nm3, rb, rc1, rc2, fY, fZ,
@@ -148,7 +283,7 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
     ApplyModeller(st, kc3, kt3, tx3, tz3 - h, dY);
   }
   if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
-  OrientationSign *= Versus != 0 ? 1 : -1;
+  OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
   FinishFoilGrid(st, Cut, OrientationSign);
 }
 
@@ -177,7 +312,7 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
   } else if (set2) {
     recipe.Generate(nm2, Versus2);
     ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
-    if (Versus == 0) ScaleSection(st, 1.0, 0);
+    if (Versus == kTrailingEdgeAtZero) ScaleSection(st, 1.0, kTrailingEdgeAtZero);
     recipe.Flips();
   } else {
     recipe.Generate(1.0, Versus);
@@ -192,113 +327,29 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
     OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
     ApplyModeller(st, kc3, kt3, tx3, tz3 - st.SectionMinY, dY);
     if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
-    OrientationSign *= Versus != 0 ? 1 : -1;
+    OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
   } else {
-    OrientationSign = Versus != 0 ? 1 : -1;
+    OrientationSign = Versus != kTrailingEdgeAtZero ? 1 : -1;
   }
 }
 
 BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
                        std::string& InfoText) {
   const bool surface = in.Mode3D || in.CutSec;
+  if (BuildResult checked = CheckCounts(in, surface); !checked.ok()) return checked;
 
-  // Counts are refused before anything is touched, so no count can overflow an
-  // index or ask for an absurd allocation.
-  const int32_t maxChordwise = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
-  if (in.ChordwisePosition < kMinSubdivisions || in.ChordwisePosition > maxChordwise) {
-    return {BuildStatus::CountOutOfRange,
-            CountError("chordwise count", in.ChordwisePosition, maxChordwise)};
-  }
-  if (in.SpanwisePosition < kMinSubdivisions || in.SpanwisePosition > kMaxSubdivisions) {
-    return {BuildStatus::CountOutOfRange,
-            CountError("spanwise count", in.SpanwisePosition, kMaxSubdivisions)};
-  }
-  if (in.SpanwiseMax < kMinSubdivisions || in.SpanwiseMax > kMaxSubdivisions) {
-    return {BuildStatus::CountOutOfRange,
-            CountError("spanwise maximum", in.SpanwiseMax, kMaxSubdivisions)};
-  }
-
-  double TeaUpper = in.TeaUpper * 2.0;
-  double LeaUpper = in.LeaUpper * 2.0;
-  double TeaLower = in.TeaLower * 2.0;
-  double LeaLower = in.LeaLower * 2.0;
-  int Cut = in.Cut;
-  double wty = in.wty;
-  double wtx = in.wtx;
-  double wtz = in.wtz;
-  double UpperRoundedTrailingEdge = in.UpperRoundedTrailingEdge;
-  double LowerRoundedTrailingEdge = in.LowerRoundedTrailingEdge;
-
-  ReleaseWorkArrays(st, 2);
-
-  int32_t c = in.ChordwisePosition;
-  int32_t s = in.SpanwisePosition;
-  if (c == 8 && !in.Wing && surface) c = 16;
-  c = c + ((8 - (c % 8)) % 8);
-  s = s + ((4 - (s % 4)) % 4);
-  st.ChordwiseCount = c;
-  st.SpanwiseCount = s;
-  st.SpanwisePoints = s + 1;
-  st.ChordwisePoints = c + 1;
-  st.SectionLastIndex = c;
-  st.SectionPointCount = c + 1;
-
+  BuildValues v = BuildValuesOf(in);
+  ReleaseWorkArrays(st, ReleaseMode::Both);
+  SetCounts(st, in, surface);
   ResetPatchColumns(st);
   st.GeometryFinite = true;
 
   {
     ReleaseGuard release(st);
     if (surface) {
-      int OrientationSign = 1;
-      if (in.Wing) {
-        if (180.0 > TeaUpper) UpperRoundedTrailingEdge = 0.0;
-        if (180.0 > TeaLower) UpperRoundedTrailingEdge = 0.0;
-        BuildWing(st, in.Versus, in.Versus2, in.FlipVertical, in.FlipHorizontal, Cut,
-                  OrientationSign, in.CutMode, in.Elliptical, in.x0, in.y0, TeaUpper, LeaUpper,
-                  TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
-                  in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX, in.foldZ,
-                  in.ss, wty, wtx, wtz);
-      } else {
-        if (180.0 > TeaUpper) {
-          UpperRoundedTrailingEdge = 0.0;
-          LowerRoundedTrailingEdge = 0.0;
-        }
-        BuildFoil(st, in.Versus, in.SpanwiseMax, Cut, OrientationSign, in.CutMode, in.x0, TeaUpper,
-                  LeaUpper, TeaLower, LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.rb,
-                  in.rc1, in.rc2, in.fY, in.fZ, in.dY);
-      }
-      st.CutPresent = {false, false, false};
-
-      CutOutputs cut;
-      BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX,
-                in.csY, in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
-      st.CutPosition = {cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ};
-      if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 && SurfaceFinite(st)) {
-        views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
-                                 cut.CutPositionY, cut.CutPositionZ, InfoText);
-      }
-      release.SetMode(1);
-      // The foil's crease tangents take this build's placement and scale factors.
-      ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
-      ComputeBoundaryTangents(st, in.Wing, Cut, wty, in.UpperLeadingEdge, UpperRoundedTrailingEdge,
-                              in.LowerLeadingEdge, LowerRoundedTrailingEdge);
-      BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
-                        cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
-                        cut.FrameShiftZ, in.Mirror);
+      RunSurfaceBuild(st, in, v, views, InfoText, release);
     } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
-      // Without the wing a 2D section is never flipped, so the hidden flip
-      // positions must not reach its end tangents either.
-      const int FlipVertical = in.Wing ? in.FlipVertical : 0;
-      const int FlipHorizontal = in.Wing ? in.FlipHorizontal : 0;
-      BuildSection2D(st, views, in.ViewWidth, in.ViewHeight, in.Versus, in.Versus2, FlipVertical,
-                     FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, TeaUpper, LeaUpper, TeaLower,
-                     LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2, in.kc2,
-                     in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
-      release.SetMode(0);
-      if (FlipVertical > 0 && TeaUpper != TeaLower) std::swap(TeaUpper, TeaLower);
-      ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, TeaUpper, TeaLower,
-                                in.UpperLeadingEdge, UpperRoundedTrailingEdge, in.LowerLeadingEdge,
-                                LowerRoundedTrailingEdge);
+      Run2DBuild(st, in, v, views, InfoText, release);
     }
   }
 

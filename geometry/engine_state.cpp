@@ -6,7 +6,8 @@ namespace orvane {
 namespace {
 
 void SizeTable(array2Df& table, int rows, int entries) {
-  table.assign(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(entries), 0.0));
+  table.assign(static_cast<std::size_t>(rows),
+               std::vector<double>(static_cast<std::size_t>(entries), 0.0));
 }
 
 void FillTable(array2Df& table, double value) {
@@ -19,7 +20,8 @@ void FillTable(array2Df& table, double value) {
 
 void AllocSurfaceArrays(EngineState& st, bool Grid, bool Section) {
   if (Grid) {
-    const std::size_t n = static_cast<std::size_t>(st.SpanwisePoints) * static_cast<std::size_t>(st.ChordwisePoints);
+    const std::size_t n =
+        static_cast<std::size_t>(st.SpanwisePoints) * static_cast<std::size_t>(st.ChordwisePoints);
     st.GridX.assign(n, 0.0);
     st.GridY.assign(n, 0.0);
     st.GridZ.assign(n, 0.0);
@@ -36,7 +38,7 @@ void AllocSurfaceArrays(EngineState& st, bool Grid, bool Section) {
   }
 }
 
-void ReleaseWorkArrays(EngineState& st, int Mode) {
+void ReleaseWorkArrays(EngineState& st, ReleaseMode Mode) {
   st.PanelSystem = {};
   st.PressureCoefficients = {};
   st.CutSegments = {};
@@ -47,12 +49,12 @@ void ReleaseWorkArrays(EngineState& st, int Mode) {
   st.MeridianCos = {};
   st.PlotPoints = {};
   st.PendingCreaseTangents = {};
-  if (Mode == 0 || Mode == 2) {
+  if (Mode == ReleaseMode::Triangles || Mode == ReleaseMode::Both) {
     st.Triangles = {};
     // Readers index the list up to TriangleLastIndex: an empty list is -1.
     st.TriangleLastIndex = -1;
   }
-  if (Mode == 1 || Mode == 2) {
+  if (Mode == ReleaseMode::Section || Mode == ReleaseMode::Both) {
     st.SectionX = {};
     st.SectionY = {};
   }
@@ -85,12 +87,12 @@ void GetDimensions(const EngineState& st, double& LengthX, double& WidthY, doubl
   HeightZ = st.HeightZOverride > -1.0 ? st.HeightZOverride : st.ExtentZ;
 }
 
-void PermuteFacetAxes(T3p& Facet, int Mode) {
-  if (Mode != 1 && Mode != 2) return;
+void PermuteFacetAxes(T3p& Facet, AxisOrder Mode) {
+  if (Mode != AxisOrder::YZX && Mode != AxisOrder::ZXY) return;
   for (int v = 0; v < 3; ++v) {
     float* p = &Facet.c[3 * v];
     const float x = p[0], y = p[1], z = p[2];
-    if (Mode == 1) {
+    if (Mode == AxisOrder::YZX) {
       p[0] = y;
       p[1] = z;
       p[2] = x;

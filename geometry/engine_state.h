@@ -64,6 +64,11 @@ struct PlotPoint {
   int32_t y;
 };
 
+// Chord directions, the Versus of the section and the foil: which end of the
+// chord lies at x = 0. The designer passes no other value.
+inline constexpr int kTrailingEdgeAtZero = 0;
+inline constexpr int kLeadingEdgeAtZero = 1;
+
 // The value that marks a tangent component as "not given": the fit computes it.
 inline constexpr double kTangentNotGiven = 2.0;
 
@@ -166,9 +171,17 @@ struct EngineState {
 // Section: sizes SectionX/SectionY to SectionPointCount, keeping old values.
 void AllocSurfaceArrays(EngineState& st, bool Grid, bool Section);
 
-// Empties the work arrays; Mode 0 also the triangle list, 1 the section,
-// 2 both. An emptied triangle list always has TriangleLastIndex -1.
-void ReleaseWorkArrays(EngineState& st, int Mode);
+// What ReleaseWorkArrays empties besides the work arrays. Any other value
+// empties the work arrays only.
+enum class ReleaseMode : uint8_t {
+  Triangles = 0,  // the triangle list: after a 2D build, which keeps its section
+  Section = 1,    // the section: after a surface build, which keeps its mesh
+  Both = 2,       // before a build, and when a 2D build was skipped
+};
+
+// Empties the work arrays, and what Mode names. An emptied triangle list
+// always has TriangleLastIndex -1.
+void ReleaseWorkArrays(EngineState& st, ReleaseMode Mode);
 
 void ResetPatchColumns(EngineState& st);
 
@@ -180,7 +193,14 @@ void ResetDimensionOverrides(EngineState& st);
 // Each output is its override when that is greater than -1.0, else the extent.
 void GetDimensions(const EngineState& st, double& LengthX, double& WidthY, double& HeightZ);
 
-// Mode 1: (x, y, z) -> (y, z, x); Mode 2: (x, y, z) -> (z, x, y); else unchanged.
-void PermuteFacetAxes(T3p& Facet, int Mode);
+// How PermuteFacetAxes turns every vertex (x, y, z). Any other value leaves
+// the facet unchanged.
+enum class AxisOrder : uint8_t {
+  Keep = 0,  // (x, y, z)
+  YZX = 1,   // (y, z, x)
+  ZXY = 2,   // (z, x, y)
+};
+
+void PermuteFacetAxes(T3p& Facet, AxisOrder Mode);
 
 }  // namespace orvane

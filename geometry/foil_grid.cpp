@@ -65,6 +65,136 @@ ModellerMap MapModellerPoint(double kc, double kExp, double half, double a, doub
   return {(1.0 - R * R) / N, 2.0 * R * sn / N, R, sn, N};
 }
 
+// Where the tips of the foil lie along x and how the ring abscissa is
+// scaled to put them there: the trailing-edge tip at 0 or nm by Versus, the
+// leading-edge tip at the other end.
+struct FoilAxis {
+  double StartX;
+  double EndX;
+  double offset;
+  double scale;
+};
+
+FoilAxis FoilAxisOf(double nm, double E, int Versus) {
+  if (Versus == kTrailingEdgeAtZero) return {0.0, nm, 1.0, (0.5 / E - 0.5) * nm};
+  return {nm, 0.0, (1.0 + E) / (1.0 - E), (0.5 - 0.5 / E) * nm};
+}
+
+// The column by which the ring's start is moved for the cut.
+int32_t RingShift(int32_t c, int Cut) {
+  if (Cut == 1) return 3 * c / 4;
+  if (Cut == 2) return c / 4;
+  if (Cut == 3) return c / 2;
+  return 0;
+}
+
+// Rows 0 and s: every point on the axis at the tip.
+void SetTipRows(EngineState& st, double StartX, double EndX) {
+  const int32_t c = st.ChordwiseCount;
+  const int32_t s = st.SpanwiseCount;
+  for (int32_t i = 0; i <= c; ++i) {
+    st.GridX[At(st, 0, i)] = StartX;
+    st.GridY[At(st, 0, i)] = 0.0;
+    st.GridZ[At(st, 0, i)] = 0.0;
+    st.GridX[At(st, s, i)] = EndX;
+    st.GridY[At(st, s, i)] = 0.0;
+    st.GridZ[At(st, s, i)] = 0.0;
+  }
+}
+
+// What one call of BuildFoilHalf makes of every ring between the tips.
+struct HalfRing {
+  double x0;
+  double rb;
+  double rc1;
+  double rc2;
+  double kT;      // the exponent at the trailing-edge tip, 2 - Tea/180
+  double dk;      // the exponent's step per row
+  double offset;  // of the ring abscissa, as FoilAxis
+  double scale;
+  double Fy;  // y and z factors of the ring points
+  double Fz;
+  int32_t shift;  // RingShift
+  int Cut;
+  bool LowerHalf;
+  bool UpperHalf;
+};
+
+// The factor G of a ring point at (u, t) about the axis: the point's y and z
+// are Fy u G and Fz t G.
+double RingPointFactor(double t, double u, double A, double B, double k) {
+  const double rho2 = t * t + u * u;
+  const double rho = std::sqrt(rho2);
+  const double Dr = A - rho2;
+  const double phi = std::atan2(-2.0 * rho, Dr);
+  const double Rr =
+      std::exp(0.5 * k * std::log((4.0 * rho2 + Dr * Dr) / ((B + rho2) * (B + rho2))));
+  const double sn = std::sin(k * phi);
+  const double cs = std::cos(k * phi);
+  return sn / ((1.0 / Rr + Rr - 2.0 * cs) * rho);
+}
+
+// Sets the quarter columns of row j exactly on their planes, not a rounding
+// error away.
+void ZeroQuarterColumns(EngineState& st, int32_t j, int Cut) {
+  const int32_t c = st.ChordwiseCount;
+  if (Cut == 1 || Cut == 2) {
+    st.GridY[At(st, j, 0)] = 0.0;
+    st.GridY[At(st, j, c / 2)] = 0.0;
+    st.GridZ[At(st, j, c / 4)] = 0.0;
+    st.GridZ[At(st, j, 3 * c / 4)] = 0.0;
+  } else {
+    st.GridZ[At(st, j, 0)] = 0.0;
+    st.GridZ[At(st, j, c / 2)] = 0.0;
+    st.GridY[At(st, j, c / 4)] = 0.0;
+    st.GridY[At(st, j, 3 * c / 4)] = 0.0;
+  }
+}
+
+// Row j (1..s - 1): the columns of this half of the ring, all at the same
+// abscissa x; then the exact quarter columns and the closing column.
+void BuildHalfRing(EngineState& st, int32_t j, const HalfRing& ring) {
+  const int32_t c = st.ChordwiseCount;
+  const double x0 = ring.x0;
+  const double p = ring.rb * (1.0 - x0) * st.MeridianSin[j];
+  const double q = x0 + (1.0 - x0) * st.MeridianCos[j];
+  const double A = 1.0 - q * q;
+  const double B = (q + 1.0) * (q + 1.0);
+  // The exponent starts at the trailing-edge value in the first row between the tips.
+  const double k = (j - 1) * ring.dk + ring.kT;
+
+  const double D = A - p * p;
+  const double theta = std::atan2(-2.0 * p, D);
+  const double R =
+      std::exp(0.5 * k * std::log((4.0 * (p * p) + D * D) / ((B + p * p) * (B + p * p))));
+  const double C = std::cos(k * theta);
+  const double x = ((1.0 - R * R) / ((R - 2.0 * C) * R + 1.0) - ring.offset) * ring.scale;
+
+  const int32_t middle = c / 2 + 1;
+  for (int32_t i = 1; i <= c; ++i) {
+    const bool inLower = i <= middle;
+    if ((inLower && !ring.LowerHalf) || (!inLower && !ring.UpperHalf)) continue;
+    int32_t column = i + ring.shift;
+    if (column > c) column -= c;
+    column -= 1;
+
+    const double rc = i < middle ? ring.rc1 : ring.rc2;
+    const double t = rc * (1.0 - x0) * st.MeridianSin[j] * st.RingSin[i - 1];
+    const double u = p * st.RingCos[i - 1];
+    const double G = RingPointFactor(t, u, A, B, k);
+
+    st.GridX[At(st, j, column)] = x;
+    st.GridY[At(st, j, column)] = ring.Fy * u * G;
+    st.GridZ[At(st, j, column)] = ring.Fz * t * G;
+  }
+
+  ZeroQuarterColumns(st, j, ring.Cut);
+
+  st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
+  st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
+  st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
+}
+
 }  // namespace
 
 void FillHalfTurnTable(array1Df& SinTable, array1Df& CosTable, int32_t n) {
@@ -162,102 +292,29 @@ void BuildFoilHalf(EngineState& st, double x0, double Tea, double Lea, double nm
   const int32_t s = st.SpanwiseCount;
   const double E = std::exp(std::log(1.0 / x0 - 1.0) * (2.0 - Lea * kInv180));
 
-  int32_t shift = 0;
-  if (Cut == 1) {
-    shift = 3 * c / 4;
-  } else if (Cut == 2) {
-    shift = c / 4;
-  } else if (Cut == 3) {
-    shift = c / 2;
-  }
+  const FoilAxis axis = FoilAxisOf(nm, E, Versus);
+  st.FoilStartX = axis.StartX;
+  st.FoilEndX = axis.EndX;
+  SetTipRows(st, axis.StartX, axis.EndX);
 
-  double offset;
-  double scale;
-  if (Versus == 0) {
-    st.FoilStartX = 0.0;
-    st.FoilEndX = nm;
-    offset = 1.0;
-    scale = (0.5 / E - 0.5) * nm;
-  } else {
-    st.FoilStartX = nm;
-    st.FoilEndX = 0.0;
-    offset = (1.0 + E) / (1.0 - E);
-    scale = (0.5 - 0.5 / E) * nm;
-  }
-
-  for (int32_t i = 0; i <= c; ++i) {
-    st.GridX[At(st, 0, i)] = st.FoilStartX;
-    st.GridY[At(st, 0, i)] = 0.0;
-    st.GridZ[At(st, 0, i)] = 0.0;
-    st.GridX[At(st, s, i)] = st.FoilEndX;
-    st.GridY[At(st, s, i)] = 0.0;
-    st.GridZ[At(st, s, i)] = 0.0;
-  }
-
-  const double dk = (Tea - Lea) / static_cast<double>(180 * s);
-  const double Fy = (1.0 - 1.0 / E) * (fY * nm);
-  const double Fz = (1.0 - 1.0 / E) * (fZ * nm);
-  const int32_t middle = c / 2 + 1;
+  const HalfRing ring{x0,
+                      rb,
+                      rc1,
+                      rc2,
+                      2.0 - Tea * kInv180,
+                      (Tea - Lea) / static_cast<double>(180 * s),
+                      axis.offset,
+                      axis.scale,
+                      (1.0 - 1.0 / E) * (fY * nm),
+                      (1.0 - 1.0 / E) * (fZ * nm),
+                      RingShift(c, Cut),
+                      Cut,
+                      LowerHalf,
+                      UpperHalf};
 
   // Rows are independent: each chunk of rows is computed on its own thread.
   ParallelChunks(1, s, RowsPerChunk(c), [&](unsigned, int64_t firstRow, int64_t endRow) {
-    for (int32_t j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
-      const double p = rb * (1.0 - x0) * st.MeridianSin[j];
-      const double q = x0 + (1.0 - x0) * st.MeridianCos[j];
-      const double A = 1.0 - q * q;
-      const double B = (q + 1.0) * (q + 1.0);
-      // The exponent starts at the trailing-edge value in the first row between the tips.
-      const double k = (j - 1) * dk + (2.0 - Tea * kInv180);
-
-      const double D = A - p * p;
-      const double theta = std::atan2(-2.0 * p, D);
-      const double R =
-          std::exp(0.5 * k * std::log((4.0 * (p * p) + D * D) / ((B + p * p) * (B + p * p))));
-      const double C = std::cos(k * theta);
-      const double x = ((1.0 - R * R) / ((R - 2.0 * C) * R + 1.0) - offset) * scale;
-
-      for (int32_t i = 1; i <= c; ++i) {
-        const bool inLower = i <= middle;
-        if ((inLower && !LowerHalf) || (!inLower && !UpperHalf)) continue;
-        int32_t column = i + shift;
-        if (column > c) column -= c;
-        column -= 1;
-
-        const double rc = i < middle ? rc1 : rc2;
-        const double t = rc * (1.0 - x0) * st.MeridianSin[j] * st.RingSin[i - 1];
-        const double u = p * st.RingCos[i - 1];
-        const double rho2 = t * t + u * u;
-        const double rho = std::sqrt(rho2);
-        const double Dr = A - rho2;
-        const double phi = std::atan2(-2.0 * rho, Dr);
-        const double Rr =
-            std::exp(0.5 * k * std::log((4.0 * rho2 + Dr * Dr) / ((B + rho2) * (B + rho2))));
-        const double sn = std::sin(k * phi);
-        const double cs = std::cos(k * phi);
-        const double G = sn / ((1.0 / Rr + Rr - 2.0 * cs) * rho);
-
-        st.GridX[At(st, j, column)] = x;
-        st.GridY[At(st, j, column)] = Fy * u * G;
-        st.GridZ[At(st, j, column)] = Fz * t * G;
-      }
-
-      // The quarter columns lie exactly on their planes, not a rounding error away.
-      if (Cut == 1 || Cut == 2) {
-        st.GridY[At(st, j, 0)] = 0.0;
-        st.GridY[At(st, j, c / 2)] = 0.0;
-        st.GridZ[At(st, j, c / 4)] = 0.0;
-        st.GridZ[At(st, j, 3 * c / 4)] = 0.0;
-      } else {
-        st.GridZ[At(st, j, 0)] = 0.0;
-        st.GridZ[At(st, j, c / 2)] = 0.0;
-        st.GridY[At(st, j, c / 4)] = 0.0;
-        st.GridY[At(st, j, 3 * c / 4)] = 0.0;
-      }
-
-      st.GridX[At(st, j, c)] = st.GridX[At(st, j, 0)];
-      st.GridY[At(st, j, c)] = st.GridY[At(st, j, 0)];
-      st.GridZ[At(st, j, c)] = st.GridZ[At(st, j, 0)];
-    }
+    for (int32_t j = static_cast<int32_t>(firstRow); j < endRow; ++j) BuildHalfRing(st, j, ring);
   });
 }
 

@@ -70,6 +70,139 @@ struct ModellerMap {
   }
 };
 
+// The exponents and scales of one side's map. The exponent runs from kT at
+// the trailing edge to kL at the leading edge; x and y of the mapped point
+// are scaled so that the chord runs from 0 to Norm in the chosen direction.
+struct SideMap {
+  double kT;
+  double kL;
+  double dk;  // (Tea - Lea) / 180
+  double shift;
+  double xScale;
+  double yScale;
+};
+
+SideMap SideMapOf(double x0, double fZ, double Norm, double Tea, double Lea, int Versus) {
+  const double kT = 2.0 - Tea * kOneOver180;
+  const double kL = 2.0 - Lea * kOneOver180;
+  const double dk = (Tea - Lea) * kOneOver180;
+
+  const double e = std::exp(kL * std::log(1.0 / x0 - 1.0));
+
+  const double yScale = (1.0 - 1.0 / e) * (fZ * Norm);
+  double xScale = (0.5 - 0.5 / e) * Norm;
+  double shift;
+  if (Versus == kTrailingEdgeAtZero) {
+    shift = 1.0;
+    xScale = -xScale;
+  } else {
+    shift = (1.0 + e) / (1.0 - e);
+  }
+  return {kT, kL, dk, shift, xScale, yScale};
+}
+
+// The circle of radius 1 - x0 round (x0, 0), its height scaled by the
+// radius ratio of each side: the lower side at 1..h-1, the upper at h+1..n-1.
+void PlaceSymmetricCircle(array1Df& X, array1Df& Y, int n, double x0, double rc1, double rc2,
+                          bool UpperSide, bool LowerSide) {
+  const int h = n / 2;
+  const double r = 1.0 - x0;
+  const double a = kPi / h;
+  if (LowerSide) {
+    const double r1 = rc1 < 1.0 ? rc1 * r : r;
+    for (int i = h - 1; i >= 1; --i) {
+      const double t = i * a;
+      X[At(i)] = r * std::cos(t) + x0;
+      Y[At(i)] = r1 * std::sin(t);
+    }
+  }
+  if (UpperSide) {
+    const double r2 = rc2 < 1.0 ? rc2 * r : r;
+    for (int i = h + 1; i <= n - 1; ++i) {
+      const double t = i * a;
+      X[At(i)] = r * std::cos(t) + x0;
+      Y[At(i)] = r2 * std::sin(t);
+    }
+  }
+}
+
+// The cambered outline round (x0, y0): a circle of radius R0 =
+// sqrt((1 - x0)^2 + y0^2), its height scaled by the radius ratios. The lower
+// side (1..h-1) takes the angles from -phi to pi + phi, phi = atan2(y0, 1 - x0),
+// the upper side (h+1..n-1) the rest of the turn.
+void PlaceCamberedCircle(array1Df& X, array1Df& Y, int n, double x0, double y0, double rc1,
+                         double rc2, bool UpperSide, bool LowerSide) {
+  const int h = n / 2;
+  const double r = 1.0 - x0;
+  const double rr = r * r + y0 * y0;
+  const double r0 = std::sqrt(rr);
+  const double a1 = rc1 * r0;
+  const double a2 = rc2 * r0;
+  const double phi = std::atan2(y0, r);
+  double b;
+  if (rc2 < 1.0 && y0 > 0.0) {
+    b = r / std::sqrt(1.0 - y0 * y0 / (rr * (rc2 * rc2)));
+  } else if (rc1 < 1.0 && y0 < 0.0) {
+    b = r / std::sqrt(1.0 - y0 * y0 / (rr * (rc1 * rc1)));
+  } else {
+    b = r0;
+  }
+  if (LowerSide) {
+    const double step = (2.0 * phi + kPi) / h;
+    for (int i = h - 1; i >= 1; --i) {
+      const double t = i * step - phi;
+      const double s = std::sin(t);
+      X[At(i)] = b * std::cos(t) + x0;
+      Y[At(i)] = t < kPi ? a1 * s + y0 : a2 * s + y0;
+    }
+  }
+  if (UpperSide) {
+    const double step = (kPi - 2.0 * phi) / h;
+    const double start = kPi + phi;
+    for (int i = h + 1; i <= n - 1; ++i) {
+      const double t = (i - h) * step + start;
+      X[At(i)] = b * std::cos(t) + x0;
+      Y[At(i)] = a2 * std::sin(t) + y0;
+    }
+  }
+}
+
+// Carries the circle points of the chosen sides (the leading edge with
+// either) into the section plane, the exponent running linearly in the index
+// on each side, and lowers minY to the lowest mapped y.
+void MapSidePoints(array1Df& X, array1Df& Y, int n, const SideMap& map, bool UpperSide,
+                   bool LowerSide, double& minY) {
+  const int h = n / 2;
+  const int le = h;
+  const double dA = map.dk / h;
+  const double dB = map.dk / (n - h);
+  for (int i = n - 1; i >= 1; --i) {
+    if (!((i <= le && LowerSide) || (i >= le && UpperSide))) continue;
+    double k;
+    if (i < le) {
+      k = i * dA + map.kT;
+    } else if (i == le) {
+      k = map.kL;
+    } else {
+      k = (le - i) * dB + map.kL;
+    }
+    const double x = X[At(i)];
+    const double y = Y[At(i)];
+    const double p = 1.0 - x * x - y * y;
+    const double theta = k * std::atan2(-2.0 * y, p);
+    const double xp = x + 1.0;
+    const double den = xp * xp + y * y;
+    const double q = (4.0 * y * y + p * p) / (den * den);
+    const double rk = std::exp(0.5 * k * std::log(q));
+    const double s = std::sin(theta);
+    const double c = std::cos(theta);
+    const double d = (rk - 2.0 * c) * rk + 1.0;
+    X[At(i)] = ((1.0 - rk * rk) / d - map.shift) * map.xScale;
+    Y[At(i)] = map.yScale * rk * s / d;
+    minY = MinOf(minY, Y[At(i)]);
+  }
+}
+
 }  // namespace
 
 void GenerateSection(EngineState& st, double x0, double y0, double rc1, double rc2, double fZ,
@@ -88,115 +221,26 @@ void MapSectionHalf(EngineState& st, double x0, double y0, double rc1, double rc
   auto& Y = st.SectionY;
   const int n = st.SectionLastIndex;
 
-  const double kT = 2.0 - Tea * kOneOver180;
-  const double kL = 2.0 - Lea * kOneOver180;
-  const double dk = (Tea - Lea) * kOneOver180;
-
-  const double e = std::exp(kL * std::log(1.0 / x0 - 1.0));
-
-  const double yScale = (1.0 - 1.0 / e) * (fZ * Norm);
-  double xScale = (0.5 - 0.5 / e) * Norm;
-  double shift;
-  if (Versus == 0) {
-    shift = 1.0;
-    xScale = -xScale;
-  } else {
-    shift = (1.0 + e) / (1.0 - e);
-  }
-
-  const int h = n / 2;
-  const double r = 1.0 - x0;
+  const SideMap map = SideMapOf(x0, fZ, Norm, Tea, Lea, Versus);
   if (y0 == 0.0) {
-    const double a = kPi / h;
-    if (LowerSide) {
-      const double r1 = rc1 < 1.0 ? rc1 * r : r;
-      for (int i = h - 1; i >= 1; --i) {
-        const double t = i * a;
-        X[At(i)] = r * std::cos(t) + x0;
-        Y[At(i)] = r1 * std::sin(t);
-      }
-    }
-    if (UpperSide) {
-      const double r2 = rc2 < 1.0 ? rc2 * r : r;
-      for (int i = h + 1; i <= n - 1; ++i) {
-        const double t = i * a;
-        X[At(i)] = r * std::cos(t) + x0;
-        Y[At(i)] = r2 * std::sin(t);
-      }
-    }
+    PlaceSymmetricCircle(X, Y, n, x0, rc1, rc2, UpperSide, LowerSide);
   } else {
-    const double rr = r * r + y0 * y0;
-    const double r0 = std::sqrt(rr);
-    const double a1 = rc1 * r0;
-    const double a2 = rc2 * r0;
-    const double phi = std::atan2(y0, r);
-    double b;
-    if (rc2 < 1.0 && y0 > 0.0) {
-      b = r / std::sqrt(1.0 - y0 * y0 / (rr * (rc2 * rc2)));
-    } else if (rc1 < 1.0 && y0 < 0.0) {
-      b = r / std::sqrt(1.0 - y0 * y0 / (rr * (rc1 * rc1)));
-    } else {
-      b = r0;
-    }
-    if (LowerSide) {
-      const double step = (2.0 * phi + kPi) / h;
-      for (int i = h - 1; i >= 1; --i) {
-        const double t = i * step - phi;
-        const double s = std::sin(t);
-        X[At(i)] = b * std::cos(t) + x0;
-        Y[At(i)] = t < kPi ? a1 * s + y0 : a2 * s + y0;
-      }
-    }
-    if (UpperSide) {
-      const double step = (kPi - 2.0 * phi) / h;
-      const double start = kPi + phi;
-      for (int i = h + 1; i <= n - 1; ++i) {
-        const double t = (i - h) * step + start;
-        X[At(i)] = b * std::cos(t) + x0;
-        Y[At(i)] = a2 * std::sin(t) + y0;
-      }
-    }
+    PlaceCamberedCircle(X, Y, n, x0, y0, rc1, rc2, UpperSide, LowerSide);
   }
 
-  const int le = h;
+  const int le = n / 2;
   st.LeadingEdgeIndex = le;
   Y[0] = 0.0;
   X[At(le)] = 2.0 * x0 - 1.0;
   Y[At(le)] = 0.0;
-  const double dA = dk / h;
-  const double dB = dk / (n - h);
-  X[0] = Versus == 0 ? 0.0 : Norm;
+  X[0] = Versus == kTrailingEdgeAtZero ? 0.0 : Norm;
   X[At(n)] = X[0];
   Y[At(n)] = 0.0;
 
-  for (int i = n - 1; i >= 1; --i) {
-    if (!((i <= le && LowerSide) || (i >= le && UpperSide))) continue;
-    double k;
-    if (i < le) {
-      k = i * dA + kT;
-    } else if (i == le) {
-      k = kL;
-    } else {
-      k = (le - i) * dB + kL;
-    }
-    const double x = X[At(i)];
-    const double y = Y[At(i)];
-    const double p = 1.0 - x * x - y * y;
-    const double theta = k * std::atan2(-2.0 * y, p);
-    const double xp = x + 1.0;
-    const double den = xp * xp + y * y;
-    const double q = (4.0 * y * y + p * p) / (den * den);
-    const double rk = std::exp(0.5 * k * std::log(q));
-    const double s = std::sin(theta);
-    const double c = std::cos(theta);
-    const double d = (rk - 2.0 * c) * rk + 1.0;
-    X[At(i)] = ((1.0 - rk * rk) / d - shift) * xScale;
-    Y[At(i)] = yScale * rk * s / d;
-    st.SectionMinY = MinOf(st.SectionMinY, Y[At(i)]);
-  }
+  MapSidePoints(X, Y, n, map, UpperSide, LowerSide, st.SectionMinY);
 
   if (Finish) {
-    if (Versus == 1) X[At(le)] = 0.0;
+    if (Versus == kLeadingEdgeAtZero) X[At(le)] = 0.0;
     Y[At(le)] = 0.0;
     st.SectionMinY = MinOf(0.0, st.SectionMinY);
   }
@@ -246,13 +290,13 @@ void ScaleSection(EngineState& st, double Norm, int Versus) {
   const int n = st.SectionLastIndex;
   const int le = st.LeadingEdgeIndex;
   for (int i = n - 1; i >= 1; --i) {
-    X[At(i)] = Versus != 0 ? X[At(i)] * Norm : (1.0 - X[At(i)]) * Norm;
+    X[At(i)] = Versus != kTrailingEdgeAtZero ? X[At(i)] * Norm : (1.0 - X[At(i)]) * Norm;
     Y[At(i)] = Y[At(i)] * Norm;
   }
   Y[0] = 0.0;
   Y[At(le)] = 0.0;
   Y[At(n)] = 0.0;
-  if (Versus == 1) {
+  if (Versus == kLeadingEdgeAtZero) {
     X[0] = Norm;
     X[At(le)] = 0.0;
   } else {

@@ -77,6 +77,105 @@ void AddPanelInfluence(const EngineState& st, std::vector<double>& row, double f
   row[At(a + 1)] = (row[At(a + 1)] - influence) + t;
 }
 
+// Row 1 of the system: the Dirichlet condition at the trailing edge
+// T = (1, 0), with every panel but the two that end at T.
+void FillTrailingEdgeRow(const EngineState& st, std::vector<double>& row, int n, double cosA) {
+  const auto& X = st.SectionX;
+  const auto& Y = st.SectionY;
+  row[At(n + 2)] = kMinusTwoPi * cosA;
+  for (int k = 2; k <= n - 1; ++k) AddPanelInfluence(st, row, 1.0, 0.0, k - 1, k);
+  const double y1 = -Y[1];
+  double ta = PanelAtan2(y1, X[1] - 1.0);
+  if (y1 < 0.0) ta += kTwoPi;
+  row[1] = -ta;
+  const double yb = Y[At(n - 1)];
+  double tb = PanelAtan2(yb, X[At(n - 1)] - 1.0);
+  if (yb < 0.0) tb += kTwoPi;
+  row[At(n + 1)] = -tb;
+}
+
+// Row r (2..N) of the system: the Dirichlet condition at node r - 1, with
+// the wake's angle, the node's own angle on the diagonal and every panel but
+// the two that touch the node.
+void FillNodeRow(const EngineState& st, std::vector<double>& row, int r, int n, double cosA,
+                 double sinA) {
+  const auto& X = st.SectionX;
+  const auto& Y = st.SectionY;
+  const double fx = X[At(r - 1)];
+  const double fy = Y[At(r - 1)];
+  row[At(n + 2)] = kMinusTwoPi * (fx * cosA + fy * sinA);
+
+  double w = PanelAtan2(fy, fx - 1.0);
+  if (fy < 0.0) w += kTwoPi;
+  row[1] = w - kPi;
+
+  const double ux = fx - X[At(r)];
+  const double uy = fy - Y[At(r)];
+  const double vx = fx - X[At(r - 2)];
+  const double vy = fy - Y[At(r - 2)];
+  const double cross = uy * vx - ux * vy;
+  double beta = PanelAtan2(cross, ux * vx + uy * vy);
+  if (cross < 0.0) beta += kTwoPi;
+  row[At(r)] = beta - kTwoPi;
+
+  for (int k = 1; k <= n; ++k) {
+    if (k == r - 1 || k == r) continue;
+    AddPanelInfluence(st, row, fx, fy, k - 1, k);
+  }
+  row[At(n + 1)] += -(w - kPi);
+}
+
+// Row N + 1 of the system: the trailing-edge condition
+// (mu0 - mu1) / la + (mu(N-1) - muN) / lb = 0.
+void FillTrailingEdgeCondition(const EngineState& st, std::vector<double>& row, int n) {
+  const auto& X = st.SectionX;
+  const auto& Y = st.SectionY;
+  const double lax = X[1] - 1.0;
+  const double lay = Y[1];
+  const double la = std::sqrt(lax * lax + lay * lay);
+  const double lbx = X[At(n - 1)] - 1.0;
+  const double lby = Y[At(n - 1)];
+  const double lb = std::sqrt(lbx * lbx + lby * lby);
+  row[1] = 1.0 / la;
+  row[2] = -1.0 / la;
+  row[At(n)] = 1.0 / lb;
+  row[At(n + 1)] = -1.0 / lb;
+}
+
+// Forward elimination without pivoting over rows 1..N + 1.
+void EliminateForward(array2Df& P, int n) {
+  const int rhs = n + 2;
+  for (int p = 1; p <= n; ++p) {
+    const auto& pivotRow = P[At(p)];
+    const double pivot = pivotRow[At(p)];
+    for (int q = p + 1; q <= n + 1; ++q) {
+      auto& row = P[At(q)];
+      const double f = row[At(p)] / pivot;
+      for (int c = p + 1; c <= rhs; ++c) row[At(c)] -= f * pivotRow[At(c)];
+    }
+  }
+}
+
+// Back substitution; each panel's pressure coefficient as soon as both of
+// its node potentials are known. mu(k) ends in P[k + 1][N + 2].
+void SubstituteBack(array2Df& P, const EngineState& st, int n, array1Df& cp) {
+  const auto& X = st.SectionX;
+  const auto& Y = st.SectionY;
+  const int rhs = n + 2;
+  P[At(n + 1)][At(rhs)] /= P[At(n + 1)][At(n + 1)];
+  for (int p = n; p >= 1; --p) {
+    auto& row = P[At(p)];
+    double sum = 0.0;
+    for (int c = n + 1; c >= p + 1; --c) sum += row[At(c)] * P[At(c)][At(rhs)];
+    row[At(rhs)] = (row[At(rhs)] - sum) / row[At(p)];
+
+    const double dmu = P[At(p + 1)][At(rhs)] - row[At(rhs)];
+    const double px = X[At(p)] - X[At(p - 1)];
+    const double py = Y[At(p)] - Y[At(p - 1)];
+    cp[At(p - 1)] = 1.0 - dmu * dmu / (px * px + py * py);
+  }
+}
+
 }  // namespace
 
 void ComputeSectionCoefficients(EngineState& st, double AOA, double& Cl, double& Cd) {
@@ -90,8 +189,6 @@ void ComputeSectionCoefficients(EngineState& st, double AOA, double& Cl, double&
     st.PanelSystem.clear();
     return;
   }
-  const auto& X = st.SectionX;
-  const auto& Y = st.SectionY;
 
   st.PanelSystem.assign(At(n + 2), std::vector<double>(At(n + 3), 0.0));
   st.PressureCoefficients.assign(At(n), 0.0);
@@ -102,89 +199,11 @@ void ComputeSectionCoefficients(EngineState& st, double AOA, double& Cl, double&
   const double sinA = std::sin(a);
   const double cosA = std::cos(a);
 
-  // Row 1: the trailing edge T = (1, 0).
-  {
-    auto& row = P[1];
-    row[At(rhs)] = kMinusTwoPi * cosA;
-    for (int k = 2; k <= n - 1; ++k) AddPanelInfluence(st, row, 1.0, 0.0, k - 1, k);
-    const double y1 = -Y[1];
-    double ta = PanelAtan2(y1, X[1] - 1.0);
-    if (y1 < 0.0) ta += kTwoPi;
-    row[1] = -ta;
-    const double yb = Y[At(n - 1)];
-    double tb = PanelAtan2(yb, X[At(n - 1)] - 1.0);
-    if (yb < 0.0) tb += kTwoPi;
-    row[At(n + 1)] = -tb;
-  }
-
-  // Rows 2..N: the inner nodes 1..N-1.
-  for (int r = 2; r <= n; ++r) {
-    auto& row = P[At(r)];
-    const double fx = X[At(r - 1)];
-    const double fy = Y[At(r - 1)];
-    row[At(rhs)] = kMinusTwoPi * (fx * cosA + fy * sinA);
-
-    double w = PanelAtan2(fy, fx - 1.0);
-    if (fy < 0.0) w += kTwoPi;
-    row[1] = w - kPi;
-
-    const double ux = fx - X[At(r)];
-    const double uy = fy - Y[At(r)];
-    const double vx = fx - X[At(r - 2)];
-    const double vy = fy - Y[At(r - 2)];
-    const double cross = uy * vx - ux * vy;
-    double beta = PanelAtan2(cross, ux * vx + uy * vy);
-    if (cross < 0.0) beta += kTwoPi;
-    row[At(r)] = beta - kTwoPi;
-
-    for (int k = 1; k <= n; ++k) {
-      if (k == r - 1 || k == r) continue;
-      AddPanelInfluence(st, row, fx, fy, k - 1, k);
-    }
-    row[At(n + 1)] += -(w - kPi);
-  }
-
-  // Row N + 1: the trailing-edge condition.
-  {
-    auto& row = P[At(n + 1)];
-    const double lax = X[1] - 1.0;
-    const double lay = Y[1];
-    const double la = std::sqrt(lax * lax + lay * lay);
-    const double lbx = X[At(n - 1)] - 1.0;
-    const double lby = Y[At(n - 1)];
-    const double lb = std::sqrt(lbx * lbx + lby * lby);
-    row[1] = 1.0 / la;
-    row[2] = -1.0 / la;
-    row[At(n)] = 1.0 / lb;
-    row[At(n + 1)] = -1.0 / lb;
-  }
-
-  // Forward elimination without pivoting.
-  for (int p = 1; p <= n; ++p) {
-    const auto& pivotRow = P[At(p)];
-    const double pivot = pivotRow[At(p)];
-    for (int q = p + 1; q <= n + 1; ++q) {
-      auto& row = P[At(q)];
-      const double f = row[At(p)] / pivot;
-      for (int c = p + 1; c <= rhs; ++c) row[At(c)] -= f * pivotRow[At(c)];
-    }
-  }
-
-  // Back substitution; each panel's pressure coefficient as soon as both of
-  // its node potentials are known. mu(k) is P[k + 1][N + 2].
-  auto& cp = st.PressureCoefficients;
-  P[At(n + 1)][At(rhs)] /= P[At(n + 1)][At(n + 1)];
-  for (int p = n; p >= 1; --p) {
-    auto& row = P[At(p)];
-    double sum = 0.0;
-    for (int c = n + 1; c >= p + 1; --c) sum += row[At(c)] * P[At(c)][At(rhs)];
-    row[At(rhs)] = (row[At(rhs)] - sum) / row[At(p)];
-
-    const double dmu = P[At(p + 1)][At(rhs)] - row[At(rhs)];
-    const double px = X[At(p)] - X[At(p - 1)];
-    const double py = Y[At(p)] - Y[At(p - 1)];
-    cp[At(p - 1)] = 1.0 - dmu * dmu / (px * px + py * py);
-  }
+  FillTrailingEdgeRow(st, P[1], n, cosA);
+  for (int r = 2; r <= n; ++r) FillNodeRow(st, P[At(r)], r, n, cosA, sinA);
+  FillTrailingEdgeCondition(st, P[At(n + 1)], n);
+  EliminateForward(P, n);
+  SubstituteBack(P, st, n, st.PressureCoefficients);
 
   const double jump = P[At(n + 1)][At(rhs)] - P[1][At(rhs)];
   Cl = 2.0 * jump;

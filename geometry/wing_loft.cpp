@@ -56,19 +56,39 @@ int32_t Ceil4(int32_t v) { return v + ((4 - (v % 4)) % 4); }
 // thickness both 0: nothing to share out).
 double Share(double num, double den) { return den > 0.0 ? num / den : 0.0; }
 
-}  // namespace
+// The shape of the planform along the span.
+struct Planform {
+  double L;
+  double foldX;
+  double foldZ;
+  double wtx;
+  double wtz;
+  double k2;     // 1 / H^2, the curvature of the elliptical span
+  double kt;     // the tip factor 1 / (wty T)^2, 0 without rounded tips
+  double slope;  // the taper slope of the chord factor
+  int Elliptical;
+};
 
-void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, double& wty,
-              double& wtx, double& wtz, int Elliptical, int Cut) {
+// Where the columns go: side one (0 .. ns - 1), the first tip (ns .. ns + nA
+// - 1), side two (ns + nA .. back - 1), the second tip (back .. cw - 1) and
+// the closing column cw.
+struct ColumnLayout {
+  int32_t ns;      // points per side
+  int32_t nA;      // inner points of the first tip
+  int32_t nB;      // inner points of the second tip
+  int32_t mid;     // the middle column of side one, 1-based
+  double y0e;      // span at the start of side one
+  double y1e;      // span at its end
+  double dy;       // span step along side one
+  int32_t cw;      // the new chordwise count
+  int32_t back;    // first column of the second tip
+  int32_t tipEnd;  // 1-based column where the first tip meets side two
+};
+
+// The largest distance between section points j and 2s - j, j = 1..s - 1.
+double SectionThickness(const EngineState& st) {
   const int32_t s = st.SpanwiseCount;
   const int32_t n = 2 * s;
-  const double c = st.ChordwiseCount;
-
-  if (Elliptical == 2 || ss == 0.0) {
-    wty = 0.0;
-    ss = 0.0;
-  }
-
   double T = 0.0;
   for (int32_t j = 1; j <= s - 1; ++j) {
     const double dx =
@@ -78,7 +98,11 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
     const double d = std::sqrt(dx * dx + dz * dz);
     if (d > T) T = d;
   }
+  return T;
+}
 
+Planform PlanformOf(double L, double foldX, double foldZ, double ss, double wty, double wtx,
+                    double wtz, double T, int Elliptical) {
   // H is 0 only for a span of 0 without rounded tips; the curvature and the
   // linear slope are then never used, and 0 keeps them finite.
   const double H = wty * T + L;
@@ -90,6 +114,13 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
   } else {
     slope = H > 0.0 ? (1.0 - ss) / H : 0.0;
   }
+  return {L, foldX, foldZ, wtx, wtz, k2, kt, slope, Elliptical};
+}
+
+// Shares the c columns out between the sides and the tips in proportion to
+// their lengths. c is the chordwise count before the loft.
+ColumnLayout LayOutColumns(double c, double L, double T, double ss, double wty, double wtx,
+                           double wtz, int Cut) {
   const double S = ss > 1.0 ? ss : 1.0;
   const double W = std::sqrt(wtx * wtx + wtz * wtz + wty * wty);
 
@@ -137,23 +168,19 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
   }
 
   const int32_t cw = 2 * ns + nA + nB;
-  st.ChordwiseCount = cw;
-  st.ChordwisePoints = cw + 1;
-  const int32_t back = cw - nB;
-  const int32_t tipEnd = ns + nA + 1;
+  return {ns, nA, nB, mid, y0e, y1e, dy, cw, cw - nB, ns + nA + 1};
+}
 
-  AllocSurfaceArrays(st, true, false);
-  ClearTangents(st);
-
-  if (wty != 0.0 && Cut != 2) {
-    FillHalfTurnTable(st.RingSin, st.RingCos, nA + 1);
-  } else if (wty != 0.0 && Cut != 1) {
-    FillHalfTurnTable(st.RingSin, st.RingCos, nB + 1);
-  }
-
+// Six patches for a whole wing (each side split at its middle, and the two
+// tips), four for a half wing; the tips of a span section of 0 are absent.
+void SetPatchColumns(EngineState& st, const ColumnLayout& lay, double ss, int Cut) {
+  const int32_t ns = lay.ns;
+  const int32_t mid = lay.mid;
+  const int32_t tipEnd = lay.tipEnd;
+  const int32_t back = lay.back;
   if (Cut == 0) {
     st.PatchFirstColumn = {1, mid, ns, tipEnd, tipEnd + mid - 1, back};
-    st.PatchLastColumn = {mid, ns, tipEnd, tipEnd + mid - 1, back, cw + 1};
+    st.PatchLastColumn = {mid, ns, tipEnd, tipEnd + mid - 1, back, lay.cw + 1};
     if (ss == 0.0) {
       st.PatchLastColumn[2] = 0;
       st.PatchLastColumn[5] = 0;
@@ -166,107 +193,193 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
     st.PatchLastColumn[0] = ns;
     st.PatchLastColumn[1] = tipEnd;
     st.PatchLastColumn[2] = back;
-    st.PatchLastColumn[3] = cw + 1;
+    st.PatchLastColumn[3] = lay.cw + 1;
     if (ss == 0.0) st.PatchLastColumn[Cut == 1 ? 1 : 3] = 0;
   }
+}
 
-  const std::size_t stride = static_cast<std::size_t>(cw) + 1;
+// One grid row: its x, y and z, and the two section points it pairs, a
+// (section point j) and b (section point 2s - j).
+struct GridRow {
+  double* gx;
+  double* gy;
+  double* gz;
+  double ax;
+  double az;
+  double bx;
+  double bz;
+};
+
+// Both sides of the row, scaled by the chord factor and lifted by the fold,
+// with the exact span values at the ends and the middle.
+void LoftSides(const GridRow& row, const Planform& p, const ColumnLayout& lay) {
+  double* gx = row.gx;
+  double* gy = row.gy;
+  double* gz = row.gz;
+  const int32_t back = lay.back;
+  if (p.L == 0.0) {
+    gx[0] = row.bx;
+    gz[0] = row.bz;
+    gx[back - 1] = row.ax;
+    gz[back - 1] = row.az;
+  } else {
+    for (int32_t m = 0; m <= lay.ns - 1; ++m) {
+      const double y = lay.y0e + m * lay.dy;
+      const double e = 1.0 - std::sqrt(1.0 - p.k2 * (y * y));
+      const double w = p.Elliptical == 1 ? e : std::fabs(y);
+      const double f = 1.0 - 2.0 * p.slope * w;
+      gx[m] = f * row.bx + p.foldX * e;
+      gy[m] = y;
+      gz[m] = f * row.bz + p.foldZ * e;
+      gx[back - 1 - m] = f * row.ax + p.foldX * e;
+      gy[back - 1 - m] = y;
+      gz[back - 1 - m] = f * row.az + p.foldZ * e;
+    }
+  }
+
+  gy[0] = lay.y0e;
+  gy[back - 1] = lay.y0e;
+  gy[lay.ns - 1] = lay.y1e;
+  gy[lay.tipEnd - 1] = lay.y1e;
+  gy[lay.mid - 1] = 0.0;
+  gy[back - lay.mid] = 0.0;
+}
+
+// The local section of a row as a rounded tip sees it: the chord vector b - a,
+// the sum b + a and the bulge R, wty times half the local thickness.
+struct TipSection {
+  double dx;
+  double dz;
+  double sx;
+  double sz;
+  double R;
+};
+
+TipSection TipSectionOf(const GridRow& row, double wty) {
+  const double dx = row.bx - row.ax;
+  const double dz = row.bz - row.az;
+  const double sx = row.bx + row.ax;
+  const double sz = row.bz + row.az;
+  return {dx, dz, sx, sz, 0.5 * wty * std::sqrt(dx * dx + dz * dz)};
+}
+
+// The half-turn table of the rounded tips.
+struct TipAngles {
+  const array1Df& Sin;
+  const array1Df& Cos;
+};
+
+// One point of a rounded tip at angle index k, at span y.
+void RoundedTipPoint(const GridRow& row, const Planform& p, const TipSection& tip,
+                     const TipAngles& angles, int32_t col, int32_t k, double y, bool firstTip) {
+  const double sn = angles.Sin[static_cast<std::size_t>(k)];
+  const double cs = angles.Cos[static_cast<std::size_t>(k)];
+  const double e = 1.0 - std::sqrt(1.0 - p.k2 * (y * y));
+  const double g = 1.0 - std::sqrt(1.0 - p.kt * (tip.R * tip.R) * (sn * sn));
+  double h;
+  if (p.Elliptical == 0) {
+    h = firstTip ? 0.5 + p.slope * y : 0.5 - p.slope * y;
+  } else {
+    h = 0.5 - p.slope * e;
+  }
+  row.gx[col] = p.wtx * g + p.foldX * e + (cs * tip.dx + tip.sx) * h;
+  row.gy[col] = y;
+  row.gz[col] = p.wtz * g + p.foldZ * e + (cs * tip.dz + tip.sz) * h;
+}
+
+// One point of a straight tip at column col, the fraction t of the way from
+// column a to column b, at span y.
+void StraightTipPoint(const GridRow& row, int32_t col, double t, int32_t a, int32_t b, double y) {
+  row.gx[col] = row.gx[a] + t * (row.gx[b] - row.gx[a]);
+  row.gy[col] = y;
+  row.gz[col] = row.gz[a] + t * (row.gz[b] - row.gz[a]);
+}
+
+// The first tip, columns ns .. ns + nA - 1 between the end of side one and
+// the start of side two: rounded beyond y1e, or straight at y1e.
+void LoftFirstTip(const GridRow& row, const Planform& p, const ColumnLayout& lay,
+                  const TipSection& tip, const TipAngles& angles, bool rounded) {
+  const int32_t nA = lay.nA;
+  for (int32_t k = 1; k <= nA; ++k) {
+    const int32_t col = lay.ns - 1 + k;
+    if (rounded) {
+      const double sn = angles.Sin[static_cast<std::size_t>(k)];
+      RoundedTipPoint(row, p, tip, angles, col, k, lay.y1e - tip.R * sn, true);
+    } else {
+      const double t = static_cast<double>(k) / (nA + 1);
+      StraightTipPoint(row, col, t, lay.ns - 1, lay.ns + nA, lay.y1e);
+    }
+  }
+}
+
+// The second tip, columns back .. cw - 1 between the end of side two and
+// column 0: rounded beyond y0e, or straight at y0e.
+void LoftSecondTip(const GridRow& row, const Planform& p, const ColumnLayout& lay,
+                   const TipSection& tip, const TipAngles& angles, bool rounded) {
+  const int32_t nB = lay.nB;
+  for (int32_t k = nB; k >= 1; --k) {
+    const int32_t col = lay.cw - k;
+    if (rounded) {
+      const double sn = angles.Sin[static_cast<std::size_t>(k)];
+      RoundedTipPoint(row, p, tip, angles, col, k, lay.y0e + tip.R * sn, false);
+    } else {
+      const double t = static_cast<double>(k) / (nB + 1);
+      StraightTipPoint(row, col, t, 0, lay.back - 1, lay.y0e);
+    }
+  }
+}
+
+}  // namespace
+
+void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, double& wty,
+              double& wtx, double& wtz, int Elliptical, int Cut) {
+  const int32_t s = st.SpanwiseCount;
+  const int32_t n = 2 * s;
+
+  if (Elliptical == 2 || ss == 0.0) {
+    wty = 0.0;
+    ss = 0.0;
+  }
+
+  const double T = SectionThickness(st);
+  const Planform p = PlanformOf(L, foldX, foldZ, ss, wty, wtx, wtz, T, Elliptical);
+  const ColumnLayout lay = LayOutColumns(st.ChordwiseCount, L, T, ss, wty, wtx, wtz, Cut);
+  st.ChordwiseCount = lay.cw;
+  st.ChordwisePoints = lay.cw + 1;
+
+  AllocSurfaceArrays(st, true, false);
+  ClearTangents(st);
+
+  // A whole wing's tips have the same count, so one table serves both.
+  if (wty != 0.0 && Cut != 2) {
+    FillHalfTurnTable(st.RingSin, st.RingCos, lay.nA + 1);
+  } else if (wty != 0.0 && Cut != 1) {
+    FillHalfTurnTable(st.RingSin, st.RingCos, lay.nB + 1);
+  }
+  SetPatchColumns(st, lay, ss, Cut);
+
+  const bool firstRounded = wty != 0.0 && Cut != 2;
+  const bool secondRounded = wty != 0.0 && Cut != 1;
+  const TipAngles angles{st.RingSin, st.RingCos};
+  const std::size_t stride = static_cast<std::size_t>(lay.cw) + 1;
   // Rows are independent: each chunk of rows is computed on its own thread.
-  ParallelChunks(0, s + 1, RowsPerChunk(cw), [&](unsigned, int64_t firstRow, int64_t endRow) {
+  ParallelChunks(0, s + 1, RowsPerChunk(lay.cw), [&](unsigned, int64_t firstRow, int64_t endRow) {
     for (int32_t j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
-      const std::size_t row = static_cast<std::size_t>(j) * stride;
-      double* gx = &st.GridX[row];
-      double* gy = &st.GridY[row];
-      double* gz = &st.GridZ[row];
-      const double ax = st.SectionX[static_cast<std::size_t>(j)];
-      const double az = st.SectionY[static_cast<std::size_t>(j)];
-      const double bx = st.SectionX[static_cast<std::size_t>(n - j)];
-      const double bz = st.SectionY[static_cast<std::size_t>(n - j)];
-
-      if (L == 0.0) {
-        gx[0] = bx;
-        gz[0] = bz;
-        gx[back - 1] = ax;
-        gz[back - 1] = az;
-      } else {
-        for (int32_t m = 0; m <= ns - 1; ++m) {
-          const double y = y0e + m * dy;
-          const double e = 1.0 - std::sqrt(1.0 - k2 * (y * y));
-          const double w = Elliptical == 1 ? e : std::fabs(y);
-          const double f = 1.0 - 2.0 * slope * w;
-          gx[m] = f * bx + foldX * e;
-          gy[m] = y;
-          gz[m] = f * bz + foldZ * e;
-          gx[back - 1 - m] = f * ax + foldX * e;
-          gy[back - 1 - m] = y;
-          gz[back - 1 - m] = f * az + foldZ * e;
-        }
-      }
-
-      gy[0] = y0e;
-      gy[back - 1] = y0e;
-      gy[ns - 1] = y1e;
-      gy[tipEnd - 1] = y1e;
-      gy[mid - 1] = 0.0;
-      gy[back - mid] = 0.0;
-
-      const double dx = bx - ax;
-      const double dz = bz - az;
-      const double sx = bx + ax;
-      const double sz = bz + az;
-      const double R = 0.5 * wty * std::sqrt(dx * dx + dz * dz);
-
-      // One point of a rounded tip at angle index k, with y already set.
-      auto RoundedPoint = [&](int32_t col, int32_t k, double y, bool firstTip) {
-        const double sn = st.RingSin[static_cast<std::size_t>(k)];
-        const double cs = st.RingCos[static_cast<std::size_t>(k)];
-        const double e = 1.0 - std::sqrt(1.0 - k2 * (y * y));
-        const double g = 1.0 - std::sqrt(1.0 - kt * (R * R) * (sn * sn));
-        double h;
-        if (Elliptical == 0) {
-          h = firstTip ? 0.5 + slope * y : 0.5 - slope * y;
-        } else {
-          h = 0.5 - slope * e;
-        }
-        gx[col] = wtx * g + foldX * e + (cs * dx + sx) * h;
-        gy[col] = y;
-        gz[col] = wtz * g + foldZ * e + (cs * dz + sz) * h;
-      };
-
-      if (wty == 0.0 || Cut == 2) {
-        const int32_t from = ns - 1;
-        const int32_t to = ns + nA;
-        for (int32_t k = 1; k <= nA; ++k) {
-          const double t = static_cast<double>(k) / (nA + 1);
-          gx[from + k] = gx[from] + t * (gx[to] - gx[from]);
-          gy[from + k] = y1e;
-          gz[from + k] = gz[from] + t * (gz[to] - gz[from]);
-        }
-      } else {
-        for (int32_t k = 1; k <= nA; ++k) {
-          const double sn = st.RingSin[static_cast<std::size_t>(k)];
-          RoundedPoint(ns - 1 + k, k, y1e - R * sn, true);
-        }
-      }
-
-      if (wty != 0.0 && Cut != 1) {
-        for (int32_t k = nB; k >= 1; --k) {
-          const double sn = st.RingSin[static_cast<std::size_t>(k)];
-          RoundedPoint(cw - k, k, y0e + R * sn, false);
-        }
-      } else {
-        const int32_t to = back - 1;
-        for (int32_t k = nB; k >= 1; --k) {
-          const double t = static_cast<double>(k) / (nB + 1);
-          gx[cw - k] = gx[0] + t * (gx[to] - gx[0]);
-          gy[cw - k] = y0e;
-          gz[cw - k] = gz[0] + t * (gz[to] - gz[0]);
-        }
-      }
-
-      gx[cw] = gx[0];
-      gy[cw] = gy[0];
-      gz[cw] = gz[0];
+      const std::size_t at = static_cast<std::size_t>(j) * stride;
+      const GridRow row{&st.GridX[at],
+                        &st.GridY[at],
+                        &st.GridZ[at],
+                        st.SectionX[static_cast<std::size_t>(j)],
+                        st.SectionY[static_cast<std::size_t>(j)],
+                        st.SectionX[static_cast<std::size_t>(n - j)],
+                        st.SectionY[static_cast<std::size_t>(n - j)]};
+      LoftSides(row, p, lay);
+      const TipSection tip = TipSectionOf(row, wty);
+      LoftFirstTip(row, p, lay, tip, angles, firstRounded);
+      LoftSecondTip(row, p, lay, tip, angles, secondRounded);
+      row.gx[lay.cw] = row.gx[0];
+      row.gy[lay.cw] = row.gy[0];
+      row.gz[lay.cw] = row.gz[0];
     }
   });
 

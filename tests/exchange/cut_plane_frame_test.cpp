@@ -216,7 +216,7 @@ TEST(CutPlaneFrame, EveryCutFaceLiesWhereTheBodyEnds) {
         ASSERT_EQ(present[0] + 2 * present[1] + 4 * present[2], combination);
 
         const std::string stl = TempFile(name + ".stl");
-        ASSERT_TRUE(SaveStl(st, stl, 0).ok());
+        ASSERT_TRUE(SaveStl(st, stl, AxisOrder::Keep).ok());
         std::vector<Point> body = ReadStlVertices(stl);
         ASSERT_FALSE(body.empty());
         if (variant.mirror) {

@@ -164,7 +164,7 @@ Hashes Measure(const Design& d) {
   if (!d.in.Mode3D) return h;
   static const testing::TempFolder dir("identity");
   const std::string path = dir.File("orvane_identity_" + std::string(d.name));
-  EXPECT_TRUE(SaveStl(st, path + ".stl", 0).ok());
+  EXPECT_TRUE(SaveStl(st, path + ".stl", AxisOrder::Keep).ok());
   h.stl = TextHash(ReadFile(path + ".stl"));
   std::filesystem::remove(path + ".stl");
   if (!d.files) return h;

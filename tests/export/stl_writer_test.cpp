@@ -49,7 +49,7 @@ EngineState TwoFacets() {
 
 TEST_F(StlWriterTest, TwoFacetsByteForByte) {
   const EngineState st = TwoFacets();
-  const WriteResult result = SaveStl(st, Path("two.stl"), 0);
+  const WriteResult result = SaveStl(st, Path("two.stl"), AxisOrder::Keep);
   ASSERT_TRUE(result.ok()) << result.message;
   const std::string bytes = ReadAll(Path("two.stl"));
   ASSERT_EQ(bytes.size(), 184u);
@@ -72,7 +72,7 @@ TEST_F(StlWriterTest, TwoFacetsByteForByte) {
 TEST_F(StlWriterTest, AnEmptyListIsNothingToWrite) {
   std::ofstream(Path("empty.stl"), std::ios::binary) << "previous";
   EngineState st;
-  const WriteResult result = SaveStl(st, Path("empty.stl"), 0);
+  const WriteResult result = SaveStl(st, Path("empty.stl"), AxisOrder::Keep);
   EXPECT_EQ(result.kind, WriteErrorKind::NothingToExport);
   EXPECT_NE(result.message.find("nothing to write"), std::string::npos) << result.message;
   EXPECT_EQ(ReadAll(Path("empty.stl")), "previous");
@@ -103,7 +103,7 @@ TEST(StlFacetNormal, ExactUnitNormals) {
 
 TEST_F(StlWriterTest, AxisPermutationWorksOnACopy) {
   const EngineState st = TwoFacets();
-  ASSERT_TRUE(SaveStl(st, Path("yzx.stl"), 1).ok());
+  ASSERT_TRUE(SaveStl(st, Path("yzx.stl"), AxisOrder::YZX).ok());
   const std::string bytes = ReadAll(Path("yzx.stl"));
   // Facet 0 turned (x, y, z) -> (y, z, x): (0,0,0), (0,0,1), (1,0,0); normal (0, 1, 0).
   const float expected[12] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0};
@@ -122,22 +122,24 @@ TEST_F(StlWriterTest, NonFiniteCoordinatesAreRefusedAndTheOldFileStays) {
        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     EngineState st = TwoFacets();
     st.Triangles[1].c[7] = bad;
-    const WriteResult result = SaveStl(st, Path("model.stl"), 0);
+    const WriteResult result = SaveStl(st, Path("model.stl"), AxisOrder::Keep);
     EXPECT_EQ(result.kind, WriteErrorKind::InvalidGeometry);
     EXPECT_NE(result.message.find("model.stl"), std::string::npos);
   }
   EngineState flagged = TwoFacets();
   flagged.GeometryFinite = false;
-  EXPECT_EQ(SaveStl(flagged, Path("model.stl"), 0).kind, WriteErrorKind::InvalidGeometry);
+  EXPECT_EQ(SaveStl(flagged, Path("model.stl"), AxisOrder::Keep).kind,
+            WriteErrorKind::InvalidGeometry);
   EngineState shorter = TwoFacets();
   shorter.TriangleLastIndex = 3;
-  EXPECT_EQ(SaveStl(shorter, Path("model.stl"), 0).kind, WriteErrorKind::InvalidGeometry);
+  EXPECT_EQ(SaveStl(shorter, Path("model.stl"), AxisOrder::Keep).kind,
+            WriteErrorKind::InvalidGeometry);
   EXPECT_EQ(ReadAll(Path("model.stl")), "previous");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 TEST_F(StlWriterTest, WritingToDevFullFails) {
-  const WriteResult result = SaveStl(TwoFacets(), "/dev/full", 0);
+  const WriteResult result = SaveStl(TwoFacets(), "/dev/full", AxisOrder::Keep);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.message.find("/dev/full"), std::string::npos);
 }

@@ -24,15 +24,15 @@ TEST(EngineState, PermuteFacetAxesRoundTrips) {
   const T3p original{{1, 2, 3, 4, 5, 6, 7, 8, 9}};
   for (int mode : {0, 3, 255}) {
     T3p f = original;
-    PermuteFacetAxes(f, mode);
+    PermuteFacetAxes(f, static_cast<AxisOrder>(mode));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(f.c[i], original.c[i]);
   }
   T3p f = original;
-  PermuteFacetAxes(f, 1);
+  PermuteFacetAxes(f, AxisOrder::YZX);
   EXPECT_EQ(f.c[0], 2);
   EXPECT_EQ(f.c[1], 3);
   EXPECT_EQ(f.c[2], 1);
-  PermuteFacetAxes(f, 2);
+  PermuteFacetAxes(f, AxisOrder::ZXY);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(f.c[i], original.c[i]);
 }
 
@@ -57,12 +57,12 @@ TEST(EngineState, ReleaseModesKeepTheOtherArrays) {
   st.TriangleLastIndex = 2;
   st.SectionX = {1, 2};
   st.SectionY = {1, 2};
-  ReleaseWorkArrays(st, 1);
+  ReleaseWorkArrays(st, ReleaseMode::Section);
   EXPECT_EQ(st.TriangleLastIndex, 2);
   EXPECT_EQ(st.Triangles.size(), 3u);
   EXPECT_TRUE(st.SectionX.empty());
   st.SectionX = {1, 2};
-  ReleaseWorkArrays(st, 0);
+  ReleaseWorkArrays(st, ReleaseMode::Triangles);
   EXPECT_TRUE(st.Triangles.empty());
   // An emptied list never keeps a stale count.
   EXPECT_EQ(st.TriangleLastIndex, -1);
