@@ -148,9 +148,9 @@ bool Designer::SetParamByTag(int32_t Tag, double Value) {
 }
 
 bool Designer::SetMaxValue(SliderId id, int32_t value) {
-  int32_t limit = kMaxSubdivisionsLimit;
+  int32_t limit = kMaxSubdivisions;
   if (id == BarNPX) {
-    limit = SurfaceMode() ? kMaxSubdivisionsLimit : kMaxSubdivisions2DLimit;
+    limit = SurfaceMode() ? kMaxSubdivisions : kMaxSubdivisions2D;
   } else if (id != BarMPX) {
     return false;
   }
@@ -205,9 +205,8 @@ void Designer::EnableBarSets(int32_t Mode) {
     }
     case 2:
     case 3: {
-      const bool set2 = Mode == 3;
-      const bool active = P(set2 ? 32 : 10) >= 0.001 && P(set2 ? 33 : 11) > 0.004;
-      const auto& set = set2 ? kSet2 : kSet1;  // tx, tz, kc, kt, versus, norm
+      const auto& set = Mode == 3 ? kSet2 : kSet1;  // tx, tz, kc, kt, versus, norm
+      const bool active = P(set[0]) >= 0.001 && P(set[1]) > 0.004;
       bars.SetEnabled(set[2], active);
       bars.SetEnabled(set[3], active);
       bars.SetEnabled(set[5], active);
@@ -220,16 +219,11 @@ void Designer::EnableBarSets(int32_t Mode) {
 }
 
 void Designer::ShowModellerStatus(int32_t SetNo) {
-  const bool set2 = SetNo == 2;
-  const int tx = set2 ? 32 : 10;
-  const int tz = set2 ? 33 : 11;
-  const int kc = set2 ? 34 : 12;
-  const int kt = set2 ? 35 : 13;
-  const int norm = set2 ? 37 : 15;
-  const SliderId versus = set2 ? BarVersus2 : BarVersus;
-  SetGroupCaption(GroupBox::BoxMdlr,
-                  "Mdlr: " + F7(P(tx)) + " ; " + F7(P(tz)) + " ; " + F7(P(kc)) + " ; " + F7(P(kt)) +
-                      " ; " + std::to_string(Params.Bars.Position(versus)) + " ; " + F7(P(norm)));
+  const auto& set = SetNo == 2 ? kSet2 : kSet1;  // tx, tz, kc, kt, versus, norm
+  SetGroupCaption(GroupBox::BoxMdlr, "Mdlr: " + F7(P(set[0])) + " ; " + F7(P(set[1])) + " ; " +
+                                         F7(P(set[2])) + " ; " + F7(P(set[3])) + " ; " +
+                                         std::to_string(Params.Bars.Position(set[4])) + " ; " +
+                                         F7(P(set[5])));
 }
 
 void Designer::RB2DChange() {
@@ -297,7 +291,7 @@ void Designer::Manager3D(const ChangeSender& Sender) {
     SetBarMax(BarNPX, MaxSubdivisions2D);
     SetGroupCaption(G::BoxPoints, "Panels: " + std::to_string(bars.Position(BarNPX)));
   } else {
-    SetBarMax(BarCut, wing ? 2 : 4);
+    SetBarMax(BarCut, wing ? kMaxCutWithWing : Slider(BarCut).Max);
     SetBarMax(BarNPX, MaxSubdivisions3D);
     SetGroupCaption(G::BoxPoints, "Subdivisions: " + std::to_string(bars.Position(BarNPX)) + "x" +
                                       std::to_string(bars.Position(BarMPX)));
@@ -329,99 +323,41 @@ void Designer::ShowBuildOutcome() {
 void Designer::WriteCaptions() {
   using G = GroupBox;
   const SliderBank& bars = Params.Bars;
-  SetGroupCaption(G::BoxTeau,
-                  "Edge Angle Upper: " + F7(P(2)) + kDegree + " ; " + F7(P(3)) + kDegree);
-  SetGroupCaption(G::BoxTeal,
-                  "Edge Angle Lower: " + F7(P(40)) + kDegree + " ; " + F7(P(41)) + kDegree);
+  SetGroupCaption(G::BoxTeau, "Edge Angle Upper: " + F7(P(BarTEAU)) + kDegree + " ; " +
+                                  F7(P(BarLEAU)) + kDegree);
+  SetGroupCaption(G::BoxTeal, "Edge Angle Lower: " + F7(P(BarTEAL)) + kDegree + " ; " +
+                                  F7(P(BarLEAL)) + kDegree);
   if (bars.Enabled(BarRB1)) {
-    SetGroupCaption(G::BoxThick, "Thickness: " + F7(P(5)) + " ; " + F7(P(6)) + " ; " + F7(P(7)) +
-                                     " ; " + F7(P(8)));
+    SetGroupCaption(G::BoxThick, "Thickness: " + F7(P(BarX0)) + " ; " + F7(P(BarRB1)) + " ; " +
+                                     F7(P(BarRC1)) + " ; " + F7(P(BarRC2)));
   } else {
-    SetGroupCaption(G::BoxThick, "Thickness: " + F7(P(5)) + " ; " + F7(P(7)) + " ; " + F7(P(8)));
+    SetGroupCaption(G::BoxThick,
+                    "Thickness: " + F7(P(BarX0)) + " ; " + F7(P(BarRC1)) + " ; " + F7(P(BarRC2)));
   }
-  SetGroupCaption(G::BoxCamber, "Camber: " + F7(P(9)));
+  SetGroupCaption(G::BoxCamber, "Camber: " + F7(P(BarY0)));
   ShowModellerStatus(!Params.RB3DChecked && IsWing() ? 2 : 3);
   if (bars.Enabled(BarStretchYD)) {
-    SetGroupCaption(G::BoxStretch,
-                    "Stretch Y,Z,Y: " + F7(P(16)) + " ; " + F7(P(17)) + " ; " + F7(P(18)));
+    SetGroupCaption(G::BoxStretch, "Stretch Y,Z,Y: " + F7(P(BarStretchYF)) + " ; " +
+                                       F7(P(BarStretchZF)) + " ; " + F7(P(BarStretchYD)));
   } else if (SurfaceMode()) {
-    SetGroupCaption(G::BoxStretch, "Stretch Y,Z: " + F7(P(16)) + " ; " + F7(P(17)));
+    SetGroupCaption(G::BoxStretch,
+                    "Stretch Y,Z: " + F7(P(BarStretchYF)) + " ; " + F7(P(BarStretchZF)));
   } else {
-    SetGroupCaption(G::BoxStretch, "Stretch Y: " + F7(P(17)));
+    SetGroupCaption(G::BoxStretch, "Stretch Y: " + F7(P(BarStretchZF)));
   }
-  SetGroupCaption(G::BoxFold, "Fold X,Z: " + F7(P(20)) + " ; " + F7(P(21)));
-  SetGroupCaption(G::BoxSpanSection, "Span section: " + F7(P(31)));
-  SetGroupCaption(G::BoxWingTip,
-                  "Wing Tip Y,X,Z: " + F7(P(19)) + " ; " + F7(P(38)) + " ; " + F7(P(39)));
+  SetGroupCaption(G::BoxFold, "Fold X,Z: " + F7(P(BarFoldX)) + " ; " + F7(P(BarFoldZ)));
+  SetGroupCaption(G::BoxSpanSection, "Span section: " + F7(P(BarSS)));
+  SetGroupCaption(G::BoxWingTip, "Wing Tip Y,X,Z: " + F7(P(BarWTY)) + " ; " + F7(P(BarWTX)) +
+                                     " ; " + F7(P(BarWTZ)));
   SetGroupCaption(G::BoxCut, "Cut: " + std::to_string(bars.Position(BarCut)));
-  SetGroupCaption(G::BoxAOA, "Angle of Attack: " + F7(P(30)) + kDegree);
+  SetGroupCaption(G::BoxAOA, "Angle of Attack: " + F7(P(BarAOA)) + kDegree);
   SetGroupCaption(G::BoxRotation, "Rotation: " + std::to_string(bars.Position(BarRotation)));
 }
 
 BuildInputs Designer::CurrentBuildInputs() const {
-  using enum ModeItem;
-  const SliderBank& bars = Params.Bars;
-  BuildInputs in;
-  in.ChordwisePosition = bars.Position(BarNPX);
-  in.SpanwisePosition = bars.Position(BarMPX);
+  BuildInputs in = DesignerBuildInputs(Params, Engine, Airfoil);
   in.ViewWidth = ViewWidth;
   in.ViewHeight = ViewHeight;
-  in.TypeSecX = bars.Position(BarTypeSecX);
-  in.TypeSecY = bars.Position(BarTypeSecY);
-  in.TypeSecZ = bars.Position(BarTypeSecZ);
-  in.TypeSec2D = bars.Position(BarTypeSec2D);
-  in.Versus = bars.Position(BarVersus);
-  in.Versus2 = bars.Position(BarVersus2);
-  in.Cut = bars.Position(BarCut);
-  in.Rotation = bars.Position(BarRotation);
-  in.SpanwiseMax = bars.Max(BarMPX);
-  in.Elliptical = Params.IsChecked(ActLinear) ? 0 : 1;
-  in.FlipVertical = bars.Position(BarFlipVertical);
-  in.FlipHorizontal = bars.Position(BarFlipHorizontal);
-  in.SplitSurface = Airfoil.SplitSurface ? 1 : 0;
-  in.CutSec = Params.IsChecked(ActCutSec);
-  in.CutMode = Params.IsChecked(ActCut);
-  in.Mirror = Params.IsChecked(ActMirror);
-  in.Tunnel = Params.IsChecked(ActTunnel);
-  in.Mode3D = Params.IsChecked(Act3D);
-  in.Wing = Params.IsChecked(ActWing);
-  in.Axes = Params.IsChecked(ActAxes);
-  in.csX = P(27);
-  in.csY = P(28);
-  in.csZ = P(29);
-  in.x0 = P(5);
-  in.y0 = P(9);
-  in.TeaUpper = P(2);
-  in.LeaUpper = P(3);
-  in.TeaLower = P(40);
-  in.LeaLower = P(41);
-  in.tx3 = P(10);
-  in.tz3 = P(11);
-  in.kc3 = P(12);
-  in.kt3 = P(13);
-  in.nm3 = P(15);
-  in.tx2 = P(32);
-  in.tz2 = P(33);
-  in.kc2 = P(34);
-  in.kt2 = P(35);
-  in.nm2 = P(37);
-  in.rb = P(6);
-  in.rc1 = P(7);
-  in.rc2 = P(8);
-  in.fY = P(16);
-  in.fZ = P(17);
-  in.dY = P(18);
-  in.foldX = P(20);
-  in.foldZ = P(21);
-  in.ss = P(31);
-  in.wty = P(19);
-  in.wtx = P(38);
-  in.wtz = P(39);
-  in.AOA = P(30);
-  in.UpperLeadingEdge = P(45);
-  in.UpperRoundedTrailingEdge = P(46);
-  in.LowerLeadingEdge = P(47);
-  in.LowerRoundedTrailingEdge = P(48);
   return in;
 }
 
@@ -438,8 +374,8 @@ void Designer::ShowFigures() {
               kCrLf + "Surface area= " + F3(A) + kCrLf + "Volume= " + F3(V) + kCrLf +
               "Center Gravity= " + F3(cg[0]) + " ; " + F3(cg[1]) + " ; " + F3(cg[2]);
   if (Is3D()) {
-    SetGroupCaption(GroupBox::BoxCutSec,
-                    "Section: X = " + F7(P(27)) + " ; Y = " + F7(P(28)) + " ; Z = " + F7(P(29)));
+    SetGroupCaption(GroupBox::BoxCutSec, "Section: X = " + F7(P(BarCutSecX)) + " ; Y = " +
+                                             F7(P(BarCutSecY)) + " ; Z = " + F7(P(BarCutSecZ)));
     Window.StatusText[1] =
         " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
     if (Params.IsChecked(ModeItem::ActAxes)) {
@@ -557,7 +493,7 @@ bool Designer::StepUndo(int32_t Step) {
   if (s == nullptr) return false;
   {
     HandlerOff off(Params.UpdatingEnabled);
-    SetBarMax(BarCut, 4);
+    SetBarMax(BarCut, Slider(BarCut).Max);
     RestoreSnapshot(*s);
     Params.Saved = false;
   }
@@ -604,7 +540,7 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
   {
     HandlerOff off(Params.UpdatingEnabled);
     SliderBank& bars = Params.Bars;
-    SetBarMax(BarCut, 4);
+    SetBarMax(BarCut, Slider(BarCut).Max);
     if (c.Layout == ModelFileLayout::Legacy) {
       ResetDimensionOverrides(Engine);
       Params.ResetBars();
@@ -624,13 +560,12 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     // applies, so that a stored position is not clamped by the old mode.
     const bool surface = SurfaceMode();
     int32_t& limit = surface ? MaxSubdivisions3D : MaxSubdivisions2D;
-    const int32_t npxCeiling = surface ? kMaxSubdivisionsLimit : kMaxSubdivisions2DLimit;
+    const int32_t npxCeiling = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
     if (c.ChordwiseMax && *c.ChordwiseMax > bars.Min(BarNPX) && *c.ChordwiseMax <= npxCeiling) {
       limit = *c.ChordwiseMax;
     }
     SetBarMax(BarNPX, limit);
-    if (c.SpanwiseMax && *c.SpanwiseMax > bars.Min(BarMPX) &&
-        *c.SpanwiseMax <= kMaxSubdivisionsLimit) {
+    if (c.SpanwiseMax && *c.SpanwiseMax > bars.Min(BarMPX) && *c.SpanwiseMax <= kMaxSubdivisions) {
       SetBarMax(BarMPX, *c.SpanwiseMax);
     }
     for (const SliderSpec& s : SliderTable()) {
@@ -650,20 +585,22 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     if (c.KeepProportions) Engine.KeepProportions = *c.KeepProportions ? 1 : 0;
     if (c.XZPlane) Airfoil.XZPlane = *c.XZPlane;
     if (c.SplitSurface) Airfoil.SplitSurface = *c.SplitSurface;
-    if (c.Overrides[0]) Engine.LengthXOverride = ValidOverride(*c.Overrides[0]);
-    if (c.Overrides[1]) Engine.WidthYOverride = ValidOverride(*c.Overrides[1]);
-    if (c.Overrides[2]) Engine.HeightZOverride = ValidOverride(*c.Overrides[2]);
+    for (std::size_t k = 0; k < kDimensionOverrides.size(); ++k) {
+      if (c.Overrides[k]) Engine.*kDimensionOverrides[k] = ValidOverride(*c.Overrides[k]);
+    }
     if (c.ChordLength && UsableChordLength(*c.ChordLength)) Airfoil.ChordLength = *c.ChordLength;
     if (c.Layout != ModelFileLayout::Current) {
       // One pair of edge angles: half of it on each side.
-      ParamArray& p = Params.ParamByTag;
-      p[2] *= 0.5;
-      SetBarPosition(BarTEAU, static_cast<int32_t>(std::nearbyint(p[2] * 100.0)));
-      p[3] *= 0.5;
-      SetBarPosition(BarLEAU, static_cast<int32_t>(std::nearbyint(p[3] * 100.0)));
-      p[40] = p[2];
+      const auto param = [this](SliderId id) -> double& {
+        return Params.ParamByTag[static_cast<std::size_t>(TagOf(id))];
+      };
+      param(BarTEAU) *= 0.5;
+      SetBarPosition(BarTEAU, static_cast<int32_t>(std::nearbyint(param(BarTEAU) * 100.0)));
+      param(BarLEAU) *= 0.5;
+      SetBarPosition(BarLEAU, static_cast<int32_t>(std::nearbyint(param(BarLEAU) * 100.0)));
+      param(BarTEAL) = param(BarTEAU);
       SetBarPosition(BarTEAL, bars.Position(BarTEAU));
-      p[41] = p[3];
+      param(BarLEAL) = param(BarLEAU);
       SetBarPosition(BarLEAL, bars.Position(BarLEAU));
     }
     CurrentFileName = FileName;

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "app/airfoil_options.h"
+#include "app/design_values.h"
 #include "app/model_file.h"
 #include "app/param_set.h"
 #include "app/undo_history.h"
@@ -60,8 +61,6 @@ inline constexpr std::string_view kWindowTitle = "orvane";
 // Opens the first status panel's text while the last build was refused or
 // gave coordinates that are not finite; the engine's reason follows.
 inline constexpr std::string_view kBuildFailedText = "The build failed: ";
-inline constexpr int32_t kMaxSubdivisions2DLimit = 10000;  // "Set Max Value" in 2D mode
-inline constexpr int32_t kMaxSubdivisionsLimit = 2000;     // in surface mode, and for BarMPX
 
 // Everything the window shows besides slider positions, ranges, enabled
 // states and check marks (those live in DesignerParams).
@@ -110,8 +109,8 @@ class Designer {
   bool HidePanelBars = false;  // "Hide Panel Bars"
   int32_t MaxSubdivisions2D = 5000;
   int32_t MaxSubdivisions3D = 64;
-  int32_t ViewWidth = 800;  // size of the 2D paint box
-  int32_t ViewHeight = 600;
+  int32_t ViewWidth = kDefaultViewWidth;  // size of the 2D paint box
+  int32_t ViewHeight = kDefaultViewHeight;
   float ViewScale = 1.0f;  // 3D view scale and centre after the last 3D build
   std::array<float, 3> ViewCentre{};
   BuildResult LastBuild;
@@ -213,7 +212,8 @@ class Designer {
   void SetItemEnabled(ModeItem item, bool e) {
     Window.ItemEnabled[static_cast<std::size_t>(item)] = e;
   }
-  double P(int tag) const { return Params.ParamByTag[static_cast<std::size_t>(tag)]; }
+  // The parameter value of a real-valued slider.
+  double P(SliderId id) const { return Params.ParamByTag[static_cast<std::size_t>(TagOf(id))]; }
 
   NullModelViews null_views_;
   ModelViews* views_ = &null_views_;

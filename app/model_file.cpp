@@ -13,128 +13,78 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/design_values.h"
+
 namespace orvane {
 
 namespace {
 
-using enum SliderId;
-
 constexpr std::size_t kMaxModelFileBytes = std::size_t{1} << 24;
 
-// The slider of each 16-byte record index that holds a slider position.
-std::optional<SliderId> RecordSlider(int32_t index) {
-  static constexpr std::array<SliderId, 41> kFrom8 = {
-      BarNPX,         BarMPX,      BarX0,      BarY0,        BarRB1,
-      BarRC1,         BarRC2,      BarTEAU,    BarLEAU,      BarAOA,
-      BarTX,          BarTZ,       BarKTc,     BarKTt,       BarNorm,
-      BarVersus,      BarTX2,      BarTZ2,     BarKTc2,      BarKTt2,
-      BarNorm2,       BarVersus2,  BarCut,     BarStretchYD, BarStretchYF,
-      BarStretchZF,   BarFoldX,    BarFoldZ,   BarSS,        BarTypeSecX,
-      BarCutSecX,     BarTypeSecY, BarCutSecY, BarTypeSecZ,  BarCutSecZ,
-      BarTypeSec2D,   BarWTX,      BarWTY,     BarWTZ,       BarFlipHorizontal,
-      BarFlipVertical};
-  if (index >= 8 && index <= 48) return kFrom8[static_cast<std::size_t>(index - 8)];
-  if (index == 60) return BarRotation;
-  if (index == 61) return BarTEAL;
-  if (index == 62) return BarLEAL;
-  return std::nullopt;
+// Records and legacy entries are the design values' (design_values.h): the
+// table gives every index its row, and reading and writing go through the
+// row's holder.
+constexpr bool EveryRecordHasARow() {
+  for (int32_t index = 0; index < kModelFileRecords; ++index) {
+    int rows = 0;
+    for (const DesignValue& row : kDesignValues) rows += row.Record.Index == index ? 1 : 0;
+    if (rows != 1) return false;
+  }
+  for (const DesignValue& row : kDesignValues) {
+    if (row.Record.Index >= kModelFileRecords) return false;
+  }
+  return true;
 }
+static_assert(EveryRecordHasARow(), "records 0 to 62 hold one design value each");
 
-// The slider of each legacy index that holds a slider position.
-std::optional<SliderId> LegacySlider(int32_t index) {
-  switch (index) {
-    case 1:
-      return BarX0;
-    case 2:
-      return BarY0;
-    case 3:
-      return BarRB1;
-    case 4:
-      return BarRC1;
-    case 5:
-      return BarRC2;
-    case 6:
-      return BarTEAU;
-    case 7:
-      return BarLEAU;
-    case 8:
-      return BarAOA;
-    case 10:
-      return BarTX;
-    case 11:
-      return BarTZ;
-    case 12:
-      return BarKTc;
-    case 13:
-      return BarKTt;
-    case 14:
-      return BarNorm;
-    case 15:
-      return BarVersus;
-    case 16:
-      return BarTX2;
-    case 17:
-      return BarTZ2;
-    case 18:
-      return BarKTc2;
-    case 19:
-      return BarKTt2;
-    case 20:
-      return BarNorm2;
-    case 21:
-      return BarVersus2;
-    case 22:
-      return BarCut;
-    case 23:
-      return BarStretchYD;
-    case 24:
-      return BarStretchYF;
-    case 25:
-      return BarStretchZF;
-    case 26:
-      return BarFoldX;
-    case 27:
-      return BarFoldZ;
-    case 28:
-      return BarSS;
-    case 29:
-      return BarTypeSecX;
-    case 30:
-      return BarCutSecX;
-    case 31:
-      return BarTypeSecY;
-    case 32:
-      return BarCutSecY;
-    case 33:
-      return BarTypeSecZ;
-    case 34:
-      return BarCutSecZ;
-    case 36:
-      return BarTypeSec2D;
-    case 43:
-      return BarWTY;
-    case 48:
-      return BarFlipVertical;
-    case 51:
-      return BarNPX;
-    case 52:
-      return BarMPX;
-    case 55:
-      return BarFlipHorizontal;
-    case 56:
-      return BarWTX;
-    case 57:
-      return BarWTZ;
-    default:
-      return std::nullopt;
+// What one record or legacy entry says about its row. Flags of the legacy
+// layout are their low byte; its real-valued sliders carry no parameter value
+// (the value then follows the position, unless an entry from 100 on sets it).
+void TakeValue(const DesignValue& row, int32_t intValue, double value, bool legacy,
+               ModelFileContents& c) {
+  const bool flag = legacy ? (intValue & 0xFF) != 0 : intValue != 0;
+  switch (row.Where) {
+    case Holder::SliderPosition: {
+      c.Positions[static_cast<std::size_t>(row.Bar.Id)] = intValue;
+      if (IsRealValued(row.Bar)) {
+        std::optional<double>& param = c.Params[static_cast<std::size_t>(row.Bar.Tag)];
+        if (legacy) {
+          param.reset();
+        } else {
+          param = value;
+        }
+      }
+      break;
+    }
+    case Holder::TangentFactor:
+      c.Params[static_cast<std::size_t>(row.Index)] = value;
+      break;
+    case Holder::ModeCheck:
+      c.Checks[static_cast<std::size_t>(row.Item)] = flag;
+      break;
+    case Holder::SpanLaw:
+      c.Elliptical = intValue != 0;
+      break;
+    case Holder::SliderMaximum:
+      (row.Bar.Id == SliderId::BarNPX ? c.ChordwiseMax : c.SpanwiseMax) = intValue;
+      break;
+    case Holder::KeepProportions:
+      c.KeepProportions = flag;
+      break;
+    case Holder::DimensionOverride:
+      c.Overrides[static_cast<std::size_t>(row.Index)] = value;
+      break;
+    case Holder::ChordLength:
+      c.ChordLength = value;
+      break;
+    case Holder::XZPlane:
+      c.XZPlane = flag;
+      break;
+    case Holder::SplitSurface:
+      c.SplitSurface = flag;
+      break;
   }
 }
-
-std::size_t ItemIndex(ModeItem item) { return static_cast<std::size_t>(item); }
-
-// The mode items of records 0 to 4.
-constexpr std::array<ModeItem, 5> kRecordItems = {
-    ModeItem::ActWing, ModeItem::Act3D, ModeItem::ActCut, ModeItem::ActCutSec, ModeItem::ActMirror};
 
 uint32_t LoadU32(const unsigned char* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -166,39 +116,19 @@ ModelReadResult Failure(ModelFileError error, std::string_view name, std::string
 void DecodeRecords(std::string_view bytes, ModelFileContents& c) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t at = 0; at + kModelRecordSize <= bytes.size(); at += kModelRecordSize) {
-    const int32_t index = LoadI32(data + at);
-    const int32_t intValue = LoadI32(data + at + 4);
-    const double value = LoadF64(data + at + 8);
-    if (index >= 0 && index <= 4) {
-      c.Checks[ItemIndex(kRecordItems[static_cast<std::size_t>(index)])] = intValue != 0;
-    } else if (index == 5) {
-      c.Elliptical = intValue != 0;
-    } else if (index == 6) {
-      c.ChordwiseMax = intValue;
-    } else if (index == 7) {
-      c.SpanwiseMax = intValue;
-    } else if (const std::optional<SliderId> id = RecordSlider(index)) {
-      c.Positions[static_cast<std::size_t>(*id)] = intValue;
-      const SliderSpec& s = Slider(*id);
-      if (IsRealValued(s)) c.Params[static_cast<std::size_t>(s.Tag)] = value;
-    } else if (index == 49) {
-      c.KeepProportions = intValue != 0;
-    } else if (index >= 50 && index <= 52) {
-      c.Overrides[static_cast<std::size_t>(index - 50)] = value;
-    } else if (index == 53) {
-      c.ChordLength = value;
-    } else if (index == 54) {
-      c.XZPlane = intValue != 0;
-    } else if (index >= 55 && index <= 58) {
-      c.Params[static_cast<std::size_t>(kTagUpperLeadingEdge + index - 55)] = value;
-    } else if (index == 59) {
-      c.SplitSurface = intValue != 0;
+    if (const DesignValue* row = RowOfRecord(LoadI32(data + at))) {
+      TakeValue(*row, LoadI32(data + at + 4), LoadF64(data + at + 8), false, c);
     }
   }
 }
 
+// The legacy entries whose value is a Double: the parameter values from 100
+// on, and the real values without a slider (overrides and chord length).
 bool LegacyEntryIsDouble(int32_t index) {
-  return index == 45 || index == 46 || index == 47 || index == 53 || index >= 100;
+  if (index >= 100) return true;
+  const DesignValue* row = RowOfLegacyEntry(index);
+  return row != nullptr &&
+         (row->Where == Holder::DimensionOverride || row->Where == Holder::ChordLength);
 }
 
 // Returns false when the last entry is cut short.
@@ -209,63 +139,15 @@ bool DecodeLegacy(std::string_view bytes, ModelFileContents& c) {
     if (bytes.size() - at < 2) return false;
     const int32_t index = int32_t{data[at]} | (int32_t{data[at + 1]} << 8);
     at += 2;
-    const std::size_t width = LegacyEntryIsDouble(index) ? 8 : 4;
+    const bool isDouble = LegacyEntryIsDouble(index);
+    const std::size_t width = isDouble ? 8 : 4;
     if (bytes.size() - at < width) return false;
     const unsigned char* p = data + at;
     at += width;
-    if (width == 8) {
-      const double value = LoadF64(p);
-      if (index >= 45 && index <= 47) {
-        c.Overrides[static_cast<std::size_t>(index - 45)] = value;
-      } else if (index == 53) {
-        c.ChordLength = value;
-      } else if (index >= 100 && index <= 148) {
-        c.Params[static_cast<std::size_t>(index - 100)] = value;
-      }
-      continue;
-    }
-    const int32_t v = LoadI32(p);
-    const bool flag = (v & 0xFF) != 0;
-    if (const std::optional<SliderId> id = LegacySlider(index)) {
-      c.Positions[static_cast<std::size_t>(*id)] = v;
-      // The parameter now follows the position, unless a later entry sets it.
-      const SliderSpec& s = Slider(*id);
-      if (IsRealValued(s)) c.Params[static_cast<std::size_t>(s.Tag)].reset();
-      continue;
-    }
-    switch (index) {
-      case 37:
-        c.Checks[ItemIndex(ModeItem::ActWing)] = flag;
-        break;
-      case 38:
-        c.Checks[ItemIndex(ModeItem::Act3D)] = flag;
-        break;
-      case 39:
-        c.Checks[ItemIndex(ModeItem::ActCutSec)] = flag;
-        break;
-      case 40:
-        c.Checks[ItemIndex(ModeItem::ActMirror)] = flag;
-        break;
-      case 41:
-        c.Elliptical = v != 0;
-        break;
-      case 42:
-        c.Checks[ItemIndex(ModeItem::ActCut)] = flag;
-        break;
-      case 44:
-        c.KeepProportions = flag;
-        break;
-      case 49:
-        c.ChordwiseMax = v;
-        break;
-      case 50:
-        c.SpanwiseMax = v;
-        break;
-      case 54:
-        c.XZPlane = flag;
-        break;
-      default:
-        break;
+    if (index >= 100) {
+      if (index < 100 + kParamCount) c.Params[static_cast<std::size_t>(index - 100)] = LoadF64(p);
+    } else if (const DesignValue* row = RowOfLegacyEntry(index)) {
+      TakeValue(*row, isDouble ? 0 : LoadI32(p), isDouble ? LoadF64(p) : 0.0, true, c);
     }
   }
   return true;
@@ -331,40 +213,9 @@ std::string EncodeModelFile(const DesignerParams& params, const EngineState& st,
                             const AirfoilOptions& airfoil) {
   std::string out;
   out.reserve(kModelFileSize);
-  const SliderBank& bars = params.Bars;
   for (int32_t index = 0; index < kModelFileRecords; ++index) {
-    int32_t intValue = 0;
-    double value = 0.0;
-    if (index <= 4) {
-      intValue = params.IsChecked(kRecordItems[static_cast<std::size_t>(index)]) ? 1 : 0;
-    } else if (index == 5) {
-      intValue = params.IsChecked(ModeItem::ActLinear) ? 0 : 1;
-    } else if (index == 6) {
-      intValue = bars.Max(BarNPX);
-    } else if (index == 7) {
-      intValue = bars.Max(BarMPX);
-    } else if (const std::optional<SliderId> id = RecordSlider(index)) {
-      intValue = bars.Position(*id);
-      const SliderSpec& s = Slider(*id);
-      if (IsRealValued(s)) value = params.ParamByTag[static_cast<std::size_t>(s.Tag)];
-    } else if (index == 49) {
-      intValue = st.KeepProportions != 0 ? 1 : 0;
-    } else if (index == 50) {
-      value = st.LengthXOverride;
-    } else if (index == 51) {
-      value = st.WidthYOverride;
-    } else if (index == 52) {
-      value = st.HeightZOverride;
-    } else if (index == 53) {
-      value = airfoil.ChordLength;
-    } else if (index == 54) {
-      intValue = airfoil.XZPlane ? 1 : 0;
-    } else if (index >= 55 && index <= 58) {
-      value = params.ParamByTag[static_cast<std::size_t>(kTagUpperLeadingEdge + index - 55)];
-    } else if (index == 59) {
-      intValue = airfoil.SplitSurface ? 1 : 0;
-    }
-    StoreRecord(out, index, intValue, value);
+    const RowValue value = ReadRow(*RowOfRecord(index), params, st, airfoil);
+    StoreRecord(out, index, value.Int, value.Real);
   }
   return out;
 }

@@ -8,6 +8,8 @@
 // 806 bytes or less are legacy entries (UInt16 index, then a Double for the
 // indices 45, 46, 47, 53 and 100 or more, an Int32 for every other index),
 // which start from the new-model defaults and have their angles halved too.
+// What each record and legacy entry holds is its design value's row
+// (design_values.h); the writer and both readers go through those rows.
 //
 // Reading is in two steps: DecodeModelFile turns the whole file into
 // ModelFileContents or an error, and the designer applies the contents in

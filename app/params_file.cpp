@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/design_values.h"
 #include "app/number_text.h"
 #include "export/fixed_number.h"
 
@@ -24,155 +26,80 @@ using V = ParamsFileValues;
 enum class Kind {
   Dimension,  // real; a failed conversion leaves -1 and is no failure
   Flag,       // "1"/"0" written; read as a Boolean text
-  Int,        // integer in a fixed range
-  Count,      // subdivision count: 8 .. the Set Max Value limit
+  Int,        // integer in a range
   Real,       // seven decimals written; read as a number in a range
   Text,       // taken as it stands
   LowerText,  // lower-cased on reading
 };
 
-enum class Range {
-  None,
-  Fixed,       // Min..Max
-  Slider,      // the real slider of Tag: its Min..Max / factor
-  SliderUpTo,  // 0 .. its Max / factor
-  CutChoice,   // BarCut.Min .. 2 with a wing, .. 4 otherwise
-  Chordwise,   // 8 .. 10000 in 2D, .. 2000 in a surface build
-  Spanwise,    // 8 .. 2000
-};
+Kind KindOf(const DesignValue& row) {
+  switch (row.Where) {
+    case Holder::SliderPosition:
+      return IsRealValued(row.Bar) ? Kind::Real : Kind::Int;
+    case Holder::TangentFactor:
+    case Holder::ChordLength:
+      return Kind::Real;
+    case Holder::DimensionOverride:
+      return Kind::Dimension;
+    case Holder::SpanLaw:
+    case Holder::SliderMaximum:
+      return Kind::Int;
+    default:
+      return Kind::Flag;
+  }
+}
 
 struct Key {
   std::string_view Section;
   std::string_view Name;
   std::string_view Default;
   Kind KeyKind = Kind::Text;
-  Range KeyRange = Range::None;
-  double Min = 0.0;
-  double Max = 0.0;
-  int32_t Tag = -1;                  // Real: the ParamByTag entry it is written from
-  std::optional<SliderId> Position;  // Int: the slider whose position it is written from
-  double V::*RealField = nullptr;
-  int32_t V::*IntField = nullptr;
-  bool V::*FlagField = nullptr;
-  std::string V::*TextField = nullptr;
+  const DesignValue* Row = nullptr;     // none for the [Output] format and file
+  std::string V::*TextField = nullptr;  // format and file
 };
 
-Key Basic(std::string_view section, std::string_view name, std::string_view def, Kind kind) {
-  Key k;
-  k.Section = section;
-  k.Name = name;
-  k.Default = def;
-  k.KeyKind = kind;
-  return k;
-}
-Key Dimension(std::string_view name, double V::*field) {
-  return {"Dimensions", name, "-1", Kind::Dimension, Range::None, 0, 0, -1, {}, field};
-}
-Key Flag(std::string_view section, std::string_view name, std::string_view def, bool V::*field) {
-  Key k = Basic(section, name, def, Kind::Flag);
-  k.FlagField = field;
-  return k;
-}
-Key Int(std::string_view section, std::string_view name, std::string_view def, int32_t V::*field,
-        int32_t min, int32_t max, std::optional<SliderId> position) {
-  Key k{section, name, def, Kind::Int, Range::Fixed, double(min), double(max), -1, position};
-  k.IntField = field;
-  return k;
-}
-Key Count(std::string_view name, int32_t V::*field, Range range, SliderId position) {
-  Key k{"Subdivisions", name, "64", Kind::Count, range, 0, 0, -1, position};
-  k.IntField = field;
-  return k;
-}
-Key Real(std::string_view section, std::string_view name, double V::*field, int32_t tag,
-         Range range, double min = 0.0, double max = 0.0, std::string_view def = "0") {
-  return {section, name, def, Kind::Real, range, min, max, tag, {}, field};
-}
-Key Text(std::string_view name, std::string_view def, std::string V::*field, Kind kind) {
-  Key k = Basic("Output", name, def, kind);
-  k.TextField = field;
-  return k;
-}
-
-using enum SliderId;
-
-// The file's order. The [Output] keys come last for reading; the writer
-// writes a fixed [Output] text instead.
+// The file's order: the design values' keys, then the [Output] format and
+// file. The writer writes a fixed [Output] text instead of its keys.
 const std::vector<Key>& KeyTable() {
-  static const std::vector<Key> keys = {
-      Dimension("LengthX", &V::LengthX),
-      Dimension("WidthY", &V::WidthY),
-      Dimension("HeightZ", &V::HeightZ),
-      Flag("Mod", "Mod3D", "1", &V::Mod3D),
-      Flag("Mod", "ModCut", "0", &V::ModCut),
-      Flag("Mod", "ModMirror", "0", &V::ModMirror),
-      Flag("Mod", "ModCutSection", "1", &V::ModCutSection),
-      Flag("Mod", "ModWing", "0", &V::ModWing),
-      Int("Mod", "ModSpan", "0", &V::ModSpan, 0, 2, std::nullopt),
-      Int("Flip", "Vertical", "0", &V::Vertical, 0, 1, BarFlipVertical),
-      Int("Flip", "Horizontal", "0", &V::Horizontal, 0, 1, BarFlipHorizontal),
-      Count("nX", &V::nX, Range::Chordwise, BarNPX),
-      Count("mYZ", &V::mYZ, Range::Spanwise, BarMPX),
-      Real("EdgeAngle", "TeaUpper", &V::TeaUpper, 2, Range::Fixed, 0, 180),
-      Real("EdgeAngle", "LeaUpper", &V::LeaUpper, 3, Range::Fixed, 0, 180),
-      Real("EdgeAngle", "TeaLower", &V::TeaLower, 40, Range::Fixed, 0, 180),
-      Real("EdgeAngle", "LeaLower", &V::LeaLower, 41, Range::Fixed, 0, 180),
-      Real("Thickness", "x0", &V::x0, 5, Range::Slider),
-      Real("Thickness", "rb", &V::rb, 6, Range::Slider),
-      Real("Thickness", "rc1", &V::rc1, 7, Range::Slider),
-      Real("Thickness", "rc2", &V::rc2, 8, Range::Slider),
-      Real("Camber", "y0", &V::y0, 9, Range::Slider),
-      Real("Mdlr", "tx3", &V::tx3, 10, Range::Slider),
-      Real("Mdlr", "tz3", &V::tz3, 11, Range::Slider),
-      Real("Mdlr", "kc3", &V::kc3, 12, Range::Slider),
-      Real("Mdlr", "kt3", &V::kt3, 13, Range::Fixed, 0, 360),
-      Int("Mdlr", "vs3", "0", &V::vs3, 0, 1, BarVersus),
-      Real("Mdlr", "nm3", &V::nm3, 15, Range::Slider),
-      Real("Mdlr", "tx2", &V::tx2, 32, Range::Slider),
-      Real("Mdlr", "tz2", &V::tz2, 33, Range::Slider),
-      Real("Mdlr", "kc2", &V::kc2, 34, Range::Slider),
-      Real("Mdlr", "kt2", &V::kt2, 35, Range::Fixed, 0, 360),
-      Int("Mdlr", "vs2", "0", &V::vs2, 0, 1, BarVersus2),
-      Real("Mdlr", "nm2", &V::nm2, 37, Range::Slider),
-      Real("Stretch", "fY", &V::fY, 16, Range::SliderUpTo),
-      Real("Stretch", "fZ", &V::fZ, 17, Range::SliderUpTo),
-      Real("Stretch", "dY", &V::dY, 18, Range::SliderUpTo),
-      Real("Fold", "foldX", &V::foldX, 20, Range::Slider),
-      Real("Fold", "foldZ", &V::foldZ, 21, Range::Slider),
-      Real("SpanSection", "ss", &V::ss, 31, Range::SliderUpTo),
-      Real("WingTip", "wty", &V::wty, 19, Range::SliderUpTo),
-      Real("WingTip", "wtx", &V::wtx, 38, Range::Slider),
-      Real("WingTip", "wtz", &V::wtz, 39, Range::Slider),
-      [] {
-        Key k = Int("Cut", "c", "0", &V::c, 0, 0, BarCut);
-        k.KeyRange = Range::CutChoice;
-        return k;
-      }(),
-      Int("CutSection", "tX", "0", &V::tX, Slider(BarTypeSecX).Min, Slider(BarTypeSecX).Max,
-          BarTypeSecX),
-      Int("CutSection", "tY", "0", &V::tY, Slider(BarTypeSecY).Min, Slider(BarTypeSecY).Max,
-          BarTypeSecY),
-      Int("CutSection", "tZ", "0", &V::tZ, Slider(BarTypeSecZ).Min, Slider(BarTypeSecZ).Max,
-          BarTypeSecZ),
-      Real("CutSection", "csX", &V::csX, 27, Range::Fixed, 0, 1),
-      Real("CutSection", "csY", &V::csY, 28, Range::Fixed, 0, 1),
-      Real("CutSection", "csZ", &V::csZ, 29, Range::Fixed, 0, 1),
-      Real("SurfaceTangentFactors", "UpperLeadingEdge", &V::UpperLeadingEdge, 45, Range::Fixed, 0,
-           1, "0.65"),
-      Real("SurfaceTangentFactors", "UpperRoundedTrailingEdge", &V::UpperRoundedTrailingEdge, 46,
-           Range::Fixed, 0, 1, "0.65"),
-      Real("SurfaceTangentFactors", "LowerLeadingEdge", &V::LowerLeadingEdge, 47, Range::Fixed, 0,
-           1, "0.65"),
-      Real("SurfaceTangentFactors", "LowerRoundedTrailingEdge", &V::LowerRoundedTrailingEdge, 48,
-           Range::Fixed, 0, 1, "0.65"),
-      Int("Rotation", "r", "0", &V::r, 0, 3, BarRotation),
-      Real("Output", "ChordLength", &V::ChordLength, -1, Range::Fixed, 0, 999999, "1"),
-      Flag("Output", "XYPlane", "1", &V::XYPlane),
-      Flag("Output", "SplitSurface", "0", &V::SplitSurface),
-      Text("format", "stl", &V::format, Kind::LowerText),
-      Text("file", "", &V::file, Kind::Text),
-  };
+  static const std::vector<Key> keys = [] {
+    std::vector<Key> table;
+    for (const DesignValue& row : kDesignValues) {
+      if (row.InParamsFile()) {
+        table.push_back({row.Key.Section, row.Key.Name, row.Key.Default, KindOf(row), &row});
+      }
+    }
+    table.push_back({"Output", "format", "stl", Kind::LowerText, nullptr, &V::format});
+    table.push_back({"Output", "file", "", Kind::Text, nullptr, &V::file});
+    return table;
+  }();
   return keys;
+}
+
+constexpr std::array<double V::*, 3> kOverrideFields = {&V::LengthX, &V::WidthY, &V::HeightZ};
+
+// Where a design value's key lives in values (const or not): its BuildModel
+// argument, or one of the file's own fields. Exactly one pointer is set.
+template <class Values>
+auto SlotOf(const DesignValue& row, Values& values) {
+  struct {
+    decltype(&values.ChordLength) Real = nullptr;
+    decltype(&values.Inputs.Cut) Int = nullptr;
+    decltype(&values.XYPlane) Flag = nullptr;
+  } slot;
+  if (row.Arg.Real) {
+    slot.Real = &(values.Inputs.*row.Arg.Real);
+  } else if (row.Arg.Int) {
+    slot.Int = &(values.Inputs.*row.Arg.Int);
+  } else if (row.Arg.Flag) {
+    slot.Flag = &(values.Inputs.*row.Arg.Flag);
+  } else if (row.Where == Holder::DimensionOverride) {
+    slot.Real = &(values.*kOverrideFields[static_cast<std::size_t>(row.Index)]);
+  } else if (row.Where == Holder::ChordLength) {
+    slot.Real = &values.ChordLength;
+  } else if (row.Where == Holder::XZPlane) {
+    slot.Flag = &values.XYPlane;
+  }
+  return slot;
 }
 
 void AppendInt(std::string& out, int32_t value) {
@@ -204,29 +131,29 @@ bool TryTextToInt(std::string_view text, int32_t& value) {
   return true;
 }
 
-std::pair<double, double> RealRange(const Key& key) {
-  switch (key.KeyRange) {
-    case Range::Slider: {
-      const SliderId id = *RealSliderOfTag(key.Tag);
-      return {SliderMinValue(id), SliderMaxValue(id)};
-    }
-    case Range::SliderUpTo:
-      return {0.0, SliderMaxValue(*RealSliderOfTag(key.Tag))};
+std::pair<double, double> RealRange(const DesignValue& row) {
+  switch (row.Key.Range) {
+    case KeyRange::SliderRange:
+      return {SliderMinValue(row.Bar.Id), SliderMaxValue(row.Bar.Id)};
+    case KeyRange::UpToSliderMax:
+      return {0.0, SliderMaxValue(row.Bar.Id)};
     default:
-      return {key.Min, key.Max};
+      return {row.Key.Min, row.Key.Max};
   }
 }
 
-std::pair<int32_t, int32_t> IntRange(const Key& key, const V& values) {
-  switch (key.KeyRange) {
-    case Range::CutChoice:
-      return {Slider(BarCut).Min, values.ModWing ? 2 : Slider(BarCut).Max};
-    case Range::Chordwise:
+std::pair<int32_t, int32_t> IntRange(const DesignValue& row, const V& values) {
+  switch (row.Key.Range) {
+    case KeyRange::CutChoice:
+      return {row.Bar.Min, values.Inputs.Wing ? kMaxCutWithWing : row.Bar.Max};
+    case KeyRange::Chordwise:
       return {kMinSubdivisions, values.SurfaceBuild() ? kMaxSubdivisions : kMaxSubdivisions2D};
-    case Range::Spanwise:
+    case KeyRange::Spanwise:
       return {kMinSubdivisions, kMaxSubdivisions};
+    case KeyRange::SliderRange:
+      return {row.Bar.Min, row.Bar.Max};
     default:
-      return {static_cast<int32_t>(key.Min), static_cast<int32_t>(key.Max)};
+      return {static_cast<int32_t>(row.Key.Min), static_cast<int32_t>(row.Key.Max)};
   }
 }
 
@@ -272,23 +199,22 @@ void ParseFloatInRange(bool& Valid, std::string_view Text, double Min, double Ma
 // --- Writing ------------------------------------------------------------------
 
 ParamsFileValues CollectParamsFileValues(const DesignerParams& params, const EngineState& st) {
+  // The [Output] section is written as a fixed text: the airfoil options
+  // that its keys carry do not matter here.
+  const AirfoilOptions airfoil;
   V values;
-  for (const Key& key : KeyTable()) {
-    if (key.KeyKind == Kind::Real && key.Tag >= 0) {
-      values.*key.RealField = params.ParamByTag[static_cast<std::size_t>(key.Tag)];
-    } else if ((key.KeyKind == Kind::Int || key.KeyKind == Kind::Count) && key.Position) {
-      values.*key.IntField = params.Bars.Position(*key.Position);
+  for (const DesignValue& row : kDesignValues) {
+    if (!row.InParamsFile()) continue;
+    const RowValue value = ReadRow(row, params, st, airfoil);
+    const auto slot = SlotOf(row, values);
+    if (slot.Real) {
+      *slot.Real = value.Real;
+    } else if (slot.Int) {
+      *slot.Int = value.Int;
+    } else {
+      *slot.Flag = value.Int != 0;
     }
   }
-  values.LengthX = st.LengthXOverride;
-  values.WidthY = st.WidthYOverride;
-  values.HeightZ = st.HeightZOverride;
-  values.Mod3D = params.IsChecked(ModeItem::Act3D);
-  values.ModCut = params.IsChecked(ModeItem::ActCut);
-  values.ModMirror = params.IsChecked(ModeItem::ActMirror);
-  values.ModCutSection = params.IsChecked(ModeItem::ActCutSec);
-  values.ModWing = params.IsChecked(ModeItem::ActWing);
-  values.ModSpan = params.IsChecked(ModeItem::ActLinear) ? 0 : 1;
   return values;
 }
 
@@ -312,7 +238,7 @@ WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view De
     switch (key.KeyKind) {
       case Kind::Dimension:
       case Kind::Real: {
-        const double v = values.*key.RealField;
+        const double v = *SlotOf(*key.Row, values).Real;
         if (!std::isfinite(v)) {
           out.clear();
           return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
@@ -322,12 +248,13 @@ WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view De
         AppendFixed(out, v, 7);
         break;
       }
-      case Kind::Flag:
-        out += (values.*key.FlagField) ? '1' : '0';
+      case Kind::Flag: {
+        const auto slot = SlotOf(*key.Row, values);
+        out += (slot.Flag ? *slot.Flag : *slot.Int != 0) ? '1' : '0';
         break;
+      }
       case Kind::Int:
-      case Kind::Count:
-        AppendInt(out, values.*key.IntField);
+        AppendInt(out, *SlotOf(*key.Row, values).Int);
         break;
       case Kind::Text:
       case Kind::LowerText:
@@ -339,7 +266,7 @@ WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view De
   std::string file(DesktopFolder);
   if (!file.empty() && file.back() != '/') file += '/';
   out += "[Output]\r\n";
-  if (values.Mod3D) {
+  if (values.Inputs.Mode3D) {
     out += "format=stl\r\n";
     file += kDefaultOutputName3D;
   } else {
@@ -421,21 +348,29 @@ ParamsReadResult ParseParamsFile(const IniFile& ini) {
     switch (key.KeyKind) {
       case Kind::Dimension: {
         double v = 0.0;
-        values.*key.RealField = (!TrimBlanks(text).empty() && TryTextToFloat(text, v)) ? v : -1.0;
+        *SlotOf(*key.Row, values).Real =
+            (!TrimBlanks(text).empty() && TryTextToFloat(text, v)) ? v : -1.0;
         break;
       }
-      case Kind::Flag:
-        ParseBoolValue(valid, text, values.*key.FlagField);
+      case Kind::Flag: {
+        const auto slot = SlotOf(*key.Row, values);
+        bool flag = false;
+        ParseBoolValue(valid, text, flag);
+        if (slot.Flag) {
+          *slot.Flag = flag;
+        } else {
+          *slot.Int = flag ? 1 : 0;
+        }
         break;
-      case Kind::Int:
-      case Kind::Count: {
-        const auto [min, max] = IntRange(key, values);
-        ParseIntInRange(valid, text, min, max, values.*key.IntField);
+      }
+      case Kind::Int: {
+        const auto [min, max] = IntRange(*key.Row, values);
+        ParseIntInRange(valid, text, min, max, *SlotOf(*key.Row, values).Int);
         break;
       }
       case Kind::Real: {
-        const auto [min, max] = RealRange(key);
-        ParseFloatInRange(valid, text, min, max, values.*key.RealField);
+        const auto [min, max] = RealRange(*key.Row);
+        ParseFloatInRange(valid, text, min, max, *SlotOf(*key.Row, values).Real);
         break;
       }
       case Kind::Text:
@@ -524,71 +459,18 @@ void CommitParamsFileState(const ParamsFileValues& values, EngineState& st,
   st.HeightZOverride = values.HeightZ;
   airfoil.ChordLength = values.ChordLength;
   airfoil.XZPlane = values.XYPlane;
-  airfoil.SplitSurface = values.SplitSurface;
+  airfoil.SplitSurface = values.Inputs.SplitSurface != 0;
 }
 
-BuildInputs BatchBuildInputs(const ParamsFileValues& v) {
-  BuildInputs in;
-  in.ChordwisePosition = v.nX;
-  in.SpanwisePosition = v.mYZ;
-  in.ViewWidth = 800;
-  in.ViewHeight = 600;
-  in.TypeSecX = v.tX;
-  in.TypeSecY = v.tY;
-  in.TypeSecZ = v.tZ;
+BuildInputs BatchBuildInputs(const ParamsFileValues& values) {
+  BuildInputs in = values.Inputs;
+  in.ViewWidth = kDefaultViewWidth;
+  in.ViewHeight = kDefaultViewHeight;
   in.TypeSec2D = 0;
-  in.Versus = v.vs3;
-  in.Versus2 = v.vs2;
-  in.Cut = v.c;
-  in.Rotation = v.r;
-  in.SpanwiseMax = Slider(BarMPX).Max;
-  in.Elliptical = v.ModSpan;
-  in.FlipVertical = v.Vertical;
-  in.FlipHorizontal = v.Horizontal;
-  in.SplitSurface = v.SplitSurface ? 1 : 0;
-  in.CutSec = v.ModCutSection;
-  in.CutMode = v.ModCut;
-  in.Mirror = v.ModMirror;
   in.Tunnel = false;
-  in.Mode3D = v.Mod3D;
-  in.Wing = v.ModWing;
   in.Axes = true;
-  in.csX = v.csX;
-  in.csY = v.csY;
-  in.csZ = v.csZ;
-  in.x0 = v.x0;
-  in.y0 = v.y0;
-  in.TeaUpper = v.TeaUpper;
-  in.LeaUpper = v.LeaUpper;
-  in.TeaLower = v.TeaLower;
-  in.LeaLower = v.LeaLower;
-  in.tx3 = v.tx3;
-  in.tz3 = v.tz3;
-  in.kc3 = v.kc3;
-  in.kt3 = v.kt3;
-  in.nm3 = v.nm3;
-  in.tx2 = v.tx2;
-  in.tz2 = v.tz2;
-  in.kc2 = v.kc2;
-  in.kt2 = v.kt2;
-  in.nm2 = v.nm2;
-  in.rb = v.rb;
-  in.rc1 = v.rc1;
-  in.rc2 = v.rc2;
-  in.fY = v.fY;
-  in.fZ = v.fZ;
-  in.dY = v.dY;
-  in.foldX = v.foldX;
-  in.foldZ = v.foldZ;
-  in.ss = v.ss;
-  in.wty = v.wty;
-  in.wtx = v.wtx;
-  in.wtz = v.wtz;
   in.AOA = 0.0;
-  in.UpperLeadingEdge = v.UpperLeadingEdge;
-  in.UpperRoundedTrailingEdge = v.UpperRoundedTrailingEdge;
-  in.LowerLeadingEdge = v.LowerLeadingEdge;
-  in.LowerRoundedTrailingEdge = v.LowerRoundedTrailingEdge;
+  in.SpanwiseMax = Slider(SliderId::BarMPX).Max;
   return in;
 }
 

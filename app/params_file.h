@@ -1,9 +1,10 @@
 // The parameter file (".orvnp"): an INI text with one section per group of
 // design values and an [Output] section naming a format and a file.
 //
-// One key table serves the writer and the reader: its order is the file's
-// order, and each key carries its kind, its default text for reading, its
-// accepted range and where its value comes from in the designer.
+// One key table serves the writer and the reader. It is derived from the
+// design value table (design_values.h), whose rows stand in the file's order
+// and carry each key's section, name, default text for reading and accepted
+// range; the [Output] keys format and file follow them.
 //
 // Writing: lines end in CR LF, no blank lines, no blanks around "=", reals
 // with exactly seven decimals and "." whatever the locale. The [Output]
@@ -30,72 +31,21 @@
 
 namespace orvane {
 
-// One value per key, named as the keys. The member defaults are the
-// designer's default 3D design.
+// What a parameter file holds: the BuildModel arguments that it carries
+// (each key fills the argument of its design value; the others stay zero
+// until BatchBuildInputs), the dimension overrides and the [Output] values.
 struct ParamsFileValues {
-  double LengthX = -1.0;
+  BuildInputs Inputs;
+  double LengthX = -1.0;  // -1: the computed extent
   double WidthY = -1.0;
   double HeightZ = -1.0;
-  bool Mod3D = true;
-  bool ModCut = false;
-  bool ModMirror = false;
-  bool ModCutSection = false;
-  bool ModWing = false;
-  int32_t ModSpan = 0;
-  int32_t Vertical = 0;
-  int32_t Horizontal = 0;
-  int32_t nX = 40;
-  int32_t mYZ = 40;
-  double TeaUpper = 22.0;
-  double LeaUpper = 0.0;
-  double TeaLower = 22.0;
-  double LeaLower = 0.0;
-  double x0 = 0.0575;
-  double rb = 0.9815;
-  double rc1 = 0.9815;
-  double rc2 = 0.9815;
-  double y0 = 0.0;
-  double tx3 = 0.0;
-  double tz3 = 0.004;
-  double kc3 = 0.1;
-  double kt3 = 0.0;
-  int32_t vs3 = 0;
-  double nm3 = 0.5;
-  double tx2 = 0.0;
-  double tz2 = 0.004;
-  double kc2 = 0.1;
-  double kt2 = 0.0;
-  int32_t vs2 = 0;
-  double nm2 = 0.5;
-  double fY = 1.0;
-  double fZ = 1.0;
-  double dY = 1.0;
-  double foldX = 0.0;
-  double foldZ = 0.0;
-  double ss = 1.0;
-  double wty = 0.0;
-  double wtx = 0.0;
-  double wtz = 0.0;
-  int32_t c = 1;
-  int32_t tX = 1;
-  int32_t tY = 1;
-  int32_t tZ = 1;
-  double csX = 1.0;
-  double csY = 1.0;
-  double csZ = 1.0;
-  double UpperLeadingEdge = 0.6;
-  double UpperRoundedTrailingEdge = 0.6;
-  double LowerLeadingEdge = 0.6;
-  double LowerRoundedTrailingEdge = 0.6;
-  int32_t r = 0;
-  // [Output]
-  double ChordLength = 1.0;
-  bool XYPlane = true;  // carries the XZPlane option: 1 chooses the XZ plane
-  bool SplitSurface = false;
-  std::string format = "stl";  // lower-cased on reading
+  // [Output], besides SplitSurface (Inputs.SplitSurface)
+  double ChordLength = 0.0;
+  bool XYPlane = false;  // carries the XZPlane option: 1 chooses the XZ plane
+  std::string format;    // lower-cased on reading
   std::string file;
 
-  bool SurfaceBuild() const { return Mod3D || ModCutSection; }
+  bool SurfaceBuild() const { return Inputs.Mode3D || Inputs.CutSec; }
 };
 
 inline constexpr std::string_view kParamsFileComment = "; ORVANE https://orvane.example";
@@ -154,9 +104,10 @@ bool ReadParamsText(const std::string& FileName, std::string& text, std::string&
 void CommitParamsFileState(const ParamsFileValues& values, EngineState& st,
                            AirfoilOptions& airfoil);
 
-// The BuildModel arguments of a batch build: the file's values, the section
-// type 0, no tunnel, axes on, angle of attack 0, the spanwise slider's
-// default maximum and a nominal view size above the 10-pixel limit.
+// The BuildModel arguments of a batch build: the file's values, and for the
+// arguments that the file does not carry the section type 0, no tunnel,
+// axes on, angle of attack 0, the spanwise slider's default maximum and the
+// default view size (above the 10-pixel limit).
 BuildInputs BatchBuildInputs(const ParamsFileValues& values);
 
 // --- Parsers (they only ever clear Valid) -------------------------------------

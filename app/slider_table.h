@@ -1,5 +1,7 @@
-// The designer's sliders and mode items as one table: names, tags, ranges,
-// defaults, scales and steps.
+// The designer's sliders and mode items: names, tags, ranges, defaults,
+// scales and steps. Each slider's data stands in its row of the design value
+// table (design_values.h), beside its file key, model record and BuildModel
+// argument; SliderTable() lists them in SliderId order.
 //
 // A real-valued slider's value is its integer position divided by its scale
 // factor (100, 1000 or 10000): the division is correctly rounded, so the
@@ -87,7 +89,7 @@ struct SliderSpec {
 
 const std::array<SliderSpec, kSliderCount>& SliderTable();
 const SliderSpec& Slider(SliderId id);
-inline bool IsRealValued(const SliderSpec& s) { return s.ScaleFactor != 0; }
+constexpr bool IsRealValued(const SliderSpec& s) { return s.ScaleFactor != 0; }
 
 // The parameter set: one double per tag, 0..48. Tags 45..48 are the surface
 // tangent factors, which have no slider.

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void RunBuild(benchmark::State& state, const orvane::BuildInputs& in) {
 enum Variant { kPlain, kCuts, kCutsMirror };
 
 orvane::BuildInputs Inputs(bool wing, int32_t count, Variant variant) {
-  orvane::BuildInputs in;
+  orvane::BuildInputs in = orvane::testing::DefaultDesign();
   in.ChordwisePosition = count;
   in.SpanwisePosition = count;
   if (wing) {
@@ -56,7 +57,7 @@ BENCHMARK(BM_BuildModel)
     ->UseRealTime();
 
 void BM_BuildModelSection2DFigures(benchmark::State& state) {
-  orvane::BuildInputs in;
+  orvane::BuildInputs in = orvane::testing::DefaultDesign();
   in.Mode3D = false;
   in.Tunnel = true;
   in.AOA = 5.0;

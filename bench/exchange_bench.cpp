@@ -43,6 +43,7 @@
 #include "export/step_surfaces.h"
 #include "export/surface_fit.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const EngineState& Model(ModelKind kind) {
   static std::map<ModelKind, EngineState> models;
   auto it = models.find(kind);
   if (it != models.end()) return it->second;
-  orvane::BuildInputs in;
+  orvane::BuildInputs in = orvane::testing::DefaultDesign();
   if (kind == kFoil64Cut) {
     in.ChordwisePosition = 64;
     in.SpanwisePosition = 64;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/design_values.h"
 #include "tests/app/comma_locale.h"
 
 namespace orvane {
@@ -167,83 +168,12 @@ TEST(ParamsFileWriter, NonFiniteValuesAreRefused) {
   EXPECT_FALSE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
 }
 
-// Where each real-valued slider's value lands in the file.
-std::optional<double ParamsFileValues::*> FieldOfTag(int tag) {
-  using V = ParamsFileValues;
-  switch (tag) {
-    case 2:
-      return &V::TeaUpper;
-    case 3:
-      return &V::LeaUpper;
-    case 40:
-      return &V::TeaLower;
-    case 41:
-      return &V::LeaLower;
-    case 5:
-      return &V::x0;
-    case 6:
-      return &V::rb;
-    case 7:
-      return &V::rc1;
-    case 8:
-      return &V::rc2;
-    case 9:
-      return &V::y0;
-    case 10:
-      return &V::tx3;
-    case 11:
-      return &V::tz3;
-    case 12:
-      return &V::kc3;
-    case 13:
-      return &V::kt3;
-    case 15:
-      return &V::nm3;
-    case 32:
-      return &V::tx2;
-    case 33:
-      return &V::tz2;
-    case 34:
-      return &V::kc2;
-    case 35:
-      return &V::kt2;
-    case 37:
-      return &V::nm2;
-    case 16:
-      return &V::fY;
-    case 17:
-      return &V::fZ;
-    case 18:
-      return &V::dY;
-    case 20:
-      return &V::foldX;
-    case 21:
-      return &V::foldZ;
-    case 31:
-      return &V::ss;
-    case 19:
-      return &V::wty;
-    case 38:
-      return &V::wtx;
-    case 39:
-      return &V::wtz;
-    case 27:
-      return &V::csX;
-    case 28:
-      return &V::csY;
-    case 29:
-      return &V::csZ;
-    default:
-      return std::nullopt;  // the angle of attack is not in the file
-  }
-}
-
 TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
   int checked = 0;
-  for (const SliderSpec& s : SliderTable()) {
-    if (!IsRealValued(s)) continue;
-    const auto field = FieldOfTag(s.Tag);
-    if (!field) continue;
+  for (const DesignValue& row : kDesignValues) {
+    const SliderSpec& s = row.Bar;
+    // The angle of attack is not in the file.
+    if (row.Where != Holder::SliderPosition || !IsRealValued(s) || !row.InParamsFile()) continue;
     for (int position : {s.Min, s.Max}) {
       DesignerParams params = DefaultDesigner();
       params.Bars.SetPosition(s.Id, position);
@@ -252,7 +182,8 @@ TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
       const ParamsReadResult read = ParseParamsText(text);
       EXPECT_TRUE(read.Valid) << s.Name << " at " << position << ": " << read.InvalidKey << "="
                               << read.InvalidText;
-      EXPECT_EQ(read.Values.*(*field), params.ParamByTag[s.Tag]) << s.Name << " at " << position;
+      EXPECT_EQ(read.Values.Inputs.*row.Arg.Real, params.ParamByTag[s.Tag])
+          << s.Name << " at " << position;
       std::string again;
       ASSERT_TRUE(FormatParamsFile(read.Values, "/d", again).ok());
       EXPECT_EQ(again, text) << s.Name;
@@ -279,15 +210,15 @@ TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
   params.ParamByTag[47] = 1.0;
   const ParamsReadResult read = ParseParamsText(Format(params, EngineState{}, "/d"));
   ASSERT_TRUE(read.Valid) << read.InvalidKey;
-  const ParamsFileValues& v = read.Values;
-  EXPECT_TRUE(v.ModWing && v.ModCut && v.ModMirror && v.ModCutSection && v.Mod3D);
-  EXPECT_EQ(v.ModSpan, 1);
-  EXPECT_EQ(v.Vertical, 1);
-  EXPECT_EQ(v.vs2, 1);
-  EXPECT_EQ(v.c, 2);
-  EXPECT_EQ(v.tY, 2);
-  EXPECT_EQ(v.r, 3);
-  EXPECT_EQ(v.mYZ, 2000);
+  const BuildInputs& v = read.Values.Inputs;
+  EXPECT_TRUE(v.Wing && v.CutMode && v.Mirror && v.CutSec && v.Mode3D);
+  EXPECT_EQ(v.Elliptical, 1);
+  EXPECT_EQ(v.FlipVertical, 1);
+  EXPECT_EQ(v.Versus2, 1);
+  EXPECT_EQ(v.Cut, 2);
+  EXPECT_EQ(v.TypeSecY, 2);
+  EXPECT_EQ(v.Rotation, 3);
+  EXPECT_EQ(v.SpanwisePosition, 2000);
   EXPECT_EQ(v.LowerLeadingEdge, 1.0);
 }
 
@@ -323,11 +254,14 @@ TEST(ParamsFileReader, EdgeCases) {
        {{"file", " C:\\Out\\Wing.STL "}},
        true,
        [](const V& v) { return v.file == "C:\\Out\\Wing.STL"; }},
-      {"c 3 without wing", {{"c", "3"}}, true, [](const V& v) { return v.c == 3; }},
+      {"c 3 without wing", {{"c", "3"}}, true, [](const V& v) { return v.Inputs.Cut == 3; }},
       {"c 3 with wing", {{"c", "3"}, {"ModWing", "1"}}, false, nullptr},
-      {"c 2 with wing", {{"c", "2"}, {"ModWing", "1"}}, true, [](const V& v) { return v.c == 2; }},
+      {"c 2 with wing",
+       {{"c", "2"}, {"ModWing", "1"}},
+       true,
+       [](const V& v) { return v.Inputs.Cut == 2; }},
       {"c 0", {{"c", "0"}}, false, nullptr},
-      {"ModSpan 2", {{"ModSpan", "2"}}, true, [](const V& v) { return v.ModSpan == 2; }},
+      {"ModSpan 2", {{"ModSpan", "2"}}, true, [](const V& v) { return v.Inputs.Elliptical == 2; }},
       {"ModSpan 3", {{"ModSpan", "3"}}, false, nullptr},
       {"LengthX 2,5",
        {{"LengthX", "2,5"}, {"WidthY", "1"}, {"HeightZ", "3"}},
@@ -341,9 +275,12 @@ TEST(ParamsFileReader, EdgeCases) {
        {{"LengthX", "wide"}, {"WidthY", "1"}, {"HeightZ", "3"}},
        true,
        [](const V& v) { return v.LengthX == -1.0 && v.HeightZ == -1.0; }},
-      {"TeaUpper 120", {{"TeaUpper", "120"}}, true, [](const V& v) { return v.TeaUpper == 120.0; }},
+      {"TeaUpper 120",
+       {{"TeaUpper", "120"}},
+       true,
+       [](const V& v) { return v.Inputs.TeaUpper == 120.0; }},
       {"TeaUpper 180.5", {{"TeaUpper", "180.5"}}, false, nullptr},
-      {"wtx -2.5", {{"wtx", "-2.5"}}, true, [](const V& v) { return v.wtx == -2.5; }},
+      {"wtx -2.5", {{"wtx", "-2.5"}}, true, [](const V& v) { return v.Inputs.wtx == -2.5; }},
       {"wtx -10.001", {{"wtx", "-10.001"}}, false, nullptr},
       {"x0 empty reads 0", {{"x0", ""}}, false, nullptr},
       {"ChordLength 0",
@@ -356,11 +293,13 @@ TEST(ParamsFileReader, EdgeCases) {
       {"Mod3D TRUE",
        {{"Mod3D", "TRUE"}, {"ModCut", "true"}, {"ModMirror", "2"}, {"ModWing", "0.5"}},
        true,
-       [](const V& v) { return v.Mod3D && v.ModCut && v.ModMirror && v.ModWing; }},
+       [](const V& v) {
+         return v.Inputs.Mode3D && v.Inputs.CutMode && v.Inputs.Mirror && v.Inputs.Wing;
+       }},
       {"Mod3D 0 and False",
        {{"Mod3D", "0"}, {"ModCut", "False"}},
        true,
-       [](const V& v) { return !v.Mod3D && !v.ModCut; }},
+       [](const V& v) { return !v.Inputs.Mode3D && !v.Inputs.CutMode; }},
       {"nX -3", {{"nX", "-3"}}, false, nullptr},
       {"nX 0", {{"nX", "0"}}, false, nullptr},
       {"nX 5", {{"nX", "5"}}, false, nullptr},
@@ -371,18 +310,20 @@ TEST(ParamsFileReader, EdgeCases) {
       {"nX 8 and 2000",
        {{"nX", "8"}, {"mYZ", "2000"}},
        true,
-       [](const V& v) { return v.nX == 8 && v.mYZ == 2000; }},
+       [](const V& v) {
+         return v.Inputs.ChordwisePosition == 8 && v.Inputs.SpanwisePosition == 2000;
+       }},
       {"nX 2001 in 3D", {{"nX", "2001"}}, false, nullptr},
       {"nX 10000 in 2D",
        {{"nX", "10000"}, {"Mod3D", "0"}},
        true,
-       [](const V& v) { return v.nX == 10000; }},
+       [](const V& v) { return v.Inputs.ChordwisePosition == 10000; }},
       {"nX 10001 in 2D", {{"nX", "10001"}, {"Mod3D", "0"}}, false, nullptr},
       {"nX 2.5", {{"nX", "2.5"}}, false, nullptr},
       {"tangent factor absent",
        {{"UpperLeadingEdge", std::nullopt}},
        true,
-       [](const V& v) { return v.UpperLeadingEdge == 0.65; }},
+       [](const V& v) { return v.Inputs.UpperLeadingEdge == 0.65; }},
       {"tangent factor 1.01", {{"LowerLeadingEdge", "1.01"}}, false, nullptr},
       {"r 4", {{"r", "4"}}, false, nullptr},
   };
@@ -418,7 +359,7 @@ TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
   text += "; a comment\n\t[EDGEANGLE]\n  TEAUPPER =  30,5 \t\nteaupper=40\n";
   const ParamsReadResult read = ParseParamsText(text);
   ASSERT_TRUE(read.Valid) << read.InvalidKey;
-  EXPECT_EQ(read.Values.TeaUpper, 30.5);  // the first occurrence wins
+  EXPECT_EQ(read.Values.Inputs.TeaUpper, 30.5);  // the first occurrence wins
 }
 
 TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
@@ -427,7 +368,7 @@ TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
   params.ParamByTag[9] = -0.1234;
   const ParamsReadResult read = ParseParamsText(Format(params, EngineState{}, "/d"));
   ASSERT_TRUE(read.Valid);
-  EXPECT_EQ(read.Values.y0, -0.1234);
+  EXPECT_EQ(read.Values.Inputs.y0, -0.1234);
 }
 
 TEST(ParamsFile, CommitSetsTheSevenPiecesOfLastingState) {

@@ -13,7 +13,7 @@ namespace {
 
 using enum SliderId;
 
-constexpr int32_t kTagTEAU = 2;
+constexpr int32_t kTagTEAU = TagOf(SliderId::BarTEAU);
 
 void StartIn2D(Designer& d) {
   d.Params.SetChecked(ModeItem::Act3D, false);

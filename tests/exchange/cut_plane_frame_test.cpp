@@ -35,10 +35,13 @@
 #include "export/step_surfaces.h"
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 using Point = std::array<double, 3>;
 
@@ -187,7 +190,7 @@ TEST(CutPlaneFrame, EveryCutFaceLiesWhereTheBodyEnds) {
                                  ((combination & 1) ? "x" : "") + ((combination & 2) ? "y" : "") +
                                  ((combination & 4) ? "z" : "");
         SCOPED_TRACE(name);
-        BuildInputs in;
+        BuildInputs in = DefaultDesign();
         in.ChordwisePosition = 24;
         in.SpanwisePosition = 16;
         if (wing) {

@@ -41,10 +41,13 @@
 #include "export/iges_layout.h"
 #include "export/iges_surfaces.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 IgesDateTime FixedTime() { return IgesDateTime{2026, 3, 7, 9, 5, 2}; }
 
@@ -223,7 +226,7 @@ TEST_P(IgesSurfaceReadback, ReadsBackOnItsPoints) {
   const SurfaceCase& c = GetParam();
   EngineState st;
   ResetDimensionOverrides(st);
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.ChordwisePosition = 24;
   in.SpanwisePosition = 16;
   c.setup(in, st);
@@ -314,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Models, IgesSurfaceReadback, ::testing::ValuesIn(kSurfa
 TEST(IgesSurfaces, DefaultFoilHasFourFaces) {
   EngineState st;
   ResetDimensionOverrides(st);
-  Build(st, BuildInputs{});
+  Build(st, DefaultDesign());
   std::string bytes;
   ASSERT_TRUE(FormatIgesSurfaces(st, "foil.igs", IgesExportOptions{}, FixedTime, bytes).ok());
   const ParsedFile parsed = CheckStructure(bytes);
@@ -333,7 +336,7 @@ TEST(IgesSurfaces, DefaultFoilHasFourFaces) {
 TEST(IgesSurfaces, ExportLeavesTangentTablesAlone) {
   EngineState st;
   ResetDimensionOverrides(st);
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.CutSec = true;
   in.csZ = 0.5;
   Build(st, in);
@@ -371,7 +374,7 @@ TEST(IgesSurfaces, ExportLeavesTangentTablesAlone) {
 TEST(IgesSurfaces, RefusesNonFiniteGridWithoutFile) {
   EngineState st;
   ResetDimensionOverrides(st);
-  Build(st, BuildInputs{});
+  Build(st, DefaultDesign());
   st.GridY[5] = std::nan("");
   const std::string path = TempPath("nonfinite.igs");
   std::filesystem::remove(path);
@@ -384,7 +387,7 @@ TEST(IgesSurfaces, RefusesNonFiniteGridWithoutFile) {
 TEST(IgesSurfaces, FailedWriteNamesTheFile) {
   EngineState st;
   ResetDimensionOverrides(st);
-  Build(st, BuildInputs{});
+  Build(st, DefaultDesign());
   const std::string path = TempPath("no_such_dir") + "/x.igs";
   const WriteResult r = SaveIgesSurfaces(st, path, IgesExportOptions{}, FixedTime);
   EXPECT_FALSE(r.ok());
@@ -406,7 +409,7 @@ TEST_P(IgesCurveReadback, PassesThroughTheScaledSection) {
   const CurveCase& c = GetParam();
   EngineState st;
   ResetDimensionOverrides(st);
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Mode3D = false;
   in.SplitSurface = c.split ? 1 : 0;
   Build(st, in);
@@ -477,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, IgesCurveReadback, ::testing::ValuesIn(kCurve
 TEST(IgesGlobalSection, ReadsBackOptionsAndLongTexts) {
   EngineState st;
   ResetDimensionOverrides(st);
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Mode3D = false;
   Build(st, in);
   IgesExportOptions options;
@@ -508,7 +511,7 @@ TEST(IgesGlobalSection, ReadsBackOptionsAndLongTexts) {
 TEST(IgesGlobalSection, DefaultOptions) {
   EngineState st;
   ResetDimensionOverrides(st);
-  Build(st, BuildInputs{});
+  Build(st, DefaultDesign());
   std::string bytes;
   ASSERT_TRUE(FormatIgesSurfaces(st, "m.igs", IgesExportOptions{}, FixedTime, bytes).ok());
   const ParsedFile parsed = CheckStructure(bytes);
@@ -527,7 +530,7 @@ TEST(IgesGlobalSection, DefaultOptions) {
 TEST(IgesGlobalSection, MaxCoordinateRoundsHalfToEven) {
   EngineState st;
   ResetDimensionOverrides(st);
-  Build(st, BuildInputs{});
+  Build(st, DefaultDesign());
   st.UncutExtentX = 2.4;
   st.UncutExtentY = 7.5;
   st.UncutExtentZ = 3.0;

@@ -19,10 +19,13 @@
 #include "export/step_surfaces.h"
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 struct Fnv {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -51,7 +54,7 @@ struct Design {
 };
 
 BuildInputs Foil(int32_t c, int32_t s) {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.ChordwisePosition = c;
   in.SpanwisePosition = s;
   return in;
@@ -90,7 +93,7 @@ BuildInputs UpperKept(BuildInputs in) {
 }
 
 BuildInputs Section2D() {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Mode3D = false;
   in.Tunnel = true;
   in.AOA = 5.0;
@@ -100,7 +103,7 @@ BuildInputs Section2D() {
 
 std::vector<Design> Designs() {
   return {
-      {"default_foil", BuildInputs{}, true},
+      {"default_foil", DefaultDesign(), true},
       {"foil_64_cuts", ThreeCuts(Foil(64, 64), 0.6, 0.5, 0.4), true},
       {"foil_64_cuts_mirror", Mirrored(ThreeCuts(Foil(64, 64), 0.6, 0.5, 0.4)), false},
       {"foil_96_upper_cuts", UpperKept(ThreeCuts(Foil(96, 48), 0.3, 0.5, 0.6)), false},

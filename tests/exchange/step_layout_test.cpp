@@ -21,10 +21,13 @@
 #include "export/step_curves.h"
 #include "export/step_surfaces.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 StepClock FixedClock() {
   StepClock c;
@@ -441,7 +444,7 @@ TEST(StepLayout, CurveNumberingSplitAndUnsplit) {
 
 TEST(StepLayout, ExportsLeaveTheEngineAsItWas) {
   EngineState st;
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.CutSec = true;
   in.csX = 0.5;
   in.csZ = 0.5;

@@ -42,10 +42,13 @@
 #include "export/step_curves.h"
 #include "export/step_surfaces.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 StepClock FixedClock() { return StepClock{2026, 12, 5, 19, 49, 5, 60}; }
 
@@ -113,7 +116,7 @@ TEST_P(StepSurfaceRead, FacesHoldTheGridColoursAndLayers) {
   const SurfaceCase& c = GetParam();
   EngineState st;
   ResetDimensionOverrides(st);
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   c.set(in, st);
   ASSERT_TRUE(BuildModel(st, in).ok());
   ASSERT_FALSE(st.GridX.empty()) << "the build made no grid";
@@ -267,7 +270,7 @@ class StepCurveRead : public ::testing::TestWithParam<CurveCase> {};
 TEST_P(StepCurveRead, CurvesPassThroughTheSection) {
   const CurveCase& c = GetParam();
   EngineState st;
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Mode3D = false;
   in.SplitSurface = c.split ? 1 : 0;
   in.FlipHorizontal = c.flipHorizontal;

@@ -27,9 +27,12 @@
 #include "export/step_surfaces.h"
 #include "export/surface_fit.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 struct ModelCase {
   const char* name;
@@ -62,7 +65,7 @@ void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 EngineState Build(const ModelCase& c) {
   EngineState st;
   ResetDimensionOverrides(st);
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   c.set(in, st);
   EXPECT_TRUE(BuildModel(st, in).ok());
   return st;

@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/default_design.h"
 #include "tests/support/mesh_checks.h"
 
 namespace orvane {
 namespace {
 
+using orvane::testing::DefaultDesign;
+
 using orvane::testing::UnmatchedDirectedEdges;
 
 BuildInputs Default2D() {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Mode3D = false;
   return in;
 }
@@ -56,7 +59,7 @@ TEST(BuildModel, RoundsTheCounts) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.mode3D << " " << k.chordwise << " " << k.spanwise);
-    BuildInputs in;
+    BuildInputs in = DefaultDesign();
     in.Mode3D = k.mode3D;
     in.ChordwisePosition = k.chordwise;
     in.SpanwisePosition = k.spanwise;
@@ -70,7 +73,7 @@ TEST(BuildModel, RoundsTheCounts) {
 
 TEST(BuildModel, WingSectionHasTwoPointsPerSpanwiseStep) {
   for (int32_t chordwise : {8, 40, 200}) {
-    BuildInputs in;
+    BuildInputs in = DefaultDesign();
     in.Wing = true;
     in.ChordwisePosition = chordwise;
     EngineState st;
@@ -92,11 +95,11 @@ TEST(BuildModel, RefusesCountsOutOfRangeAndKeepsTheModel) {
       {true, 40, 40, 0},   {true, 40, 40, 100000},
   };
   EngineState st;
-  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  ASSERT_TRUE(BuildModel(st, DefaultDesign()).ok());
   const int32_t facets = st.TriangleLastIndex;
   ASSERT_GT(facets, 0);
   for (const auto& k : cases) {
-    BuildInputs in;
+    BuildInputs in = DefaultDesign();
     in.Mode3D = k.mode3D;
     in.ChordwisePosition = k.chordwise;
     in.SpanwisePosition = k.spanwise;
@@ -114,7 +117,7 @@ TEST(BuildModel, SkipsA2DBuildInATinyPaintBox) {
   in.ViewWidth = 10;
   in.ViewHeight = 500;
   EngineState st;
-  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  ASSERT_TRUE(BuildModel(st, DefaultDesign()).ok());
   RecordingViews views;
   std::string info = "before\n";
   ASSERT_TRUE(BuildModel(st, in, views, info).ok());
@@ -148,7 +151,7 @@ TEST(BuildModel, FiguresOnlyBelow640Points) {
 }
 
 TEST(BuildModel, CutSectionModeDrawsTheDimensionViews) {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Mode3D = false;
   in.CutSec = true;
   in.csX = 0.5;
@@ -170,7 +173,7 @@ TEST(BuildModel, DefaultFoilIsClosedInEveryOrientation) {
         for (bool cutMode : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "rotation " << rotation << " versus " << versus
                                           << " cut " << cut << " cutMode " << cutMode);
-          BuildInputs in;
+          BuildInputs in = DefaultDesign();
           in.Rotation = rotation;
           in.Versus = versus;
           in.Cut = cut;
@@ -230,15 +233,15 @@ void ExpectSameSurfaceModel(const EngineState& a, const EngineState& b, bool wit
 
 std::vector<BuildInputs> HistoryDesigns() {
   std::vector<BuildInputs> designs;
-  designs.push_back(BuildInputs{});
-  BuildInputs cut;
+  designs.push_back(DefaultDesign());
+  BuildInputs cut = DefaultDesign();
   cut.CutSec = true;
   cut.csX = 0.4;
   cut.csY = 0.6;
   cut.TypeSecY = 2;
   cut.Rotation = 2;
   designs.push_back(cut);
-  BuildInputs modeller;
+  BuildInputs modeller = DefaultDesign();
   modeller.tx3 = 0.5;
   modeller.tz3 = 0.3;
   modeller.kc3 = 1.0;
@@ -247,13 +250,13 @@ std::vector<BuildInputs> HistoryDesigns() {
   modeller.CutMode = true;
   modeller.Cut = 3;
   designs.push_back(modeller);
-  BuildInputs wing;
+  BuildInputs wing = DefaultDesign();
   wing.Wing = true;
   wing.wty = 1.0;
   wing.fY = 3.0;
   wing.Mirror = true;
   designs.push_back(wing);
-  BuildInputs coarse;
+  BuildInputs coarse = DefaultDesign();
   coarse.ChordwisePosition = 16;
   coarse.SpanwisePosition = 8;
   coarse.Rotation = 3;
@@ -304,11 +307,11 @@ TEST(BuildModel, SameInputsGiveTheSameSectionWhateverCameBefore) {
 TEST(BuildModel, AnEmptyMeshLeavesNoStaleFigures) {
   EngineState st;
   st.LengthXOverride = 5.0;
-  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  ASSERT_TRUE(BuildModel(st, DefaultDesign()).ok());
   ASSERT_NE(st.ScaleX, 1.0);
   ASSERT_GT(st.Volume, 0.0);
   // No stretch across the axis: every ring collapses onto it, no facet is left.
-  BuildInputs flat;
+  BuildInputs flat = DefaultDesign();
   flat.fY = 0.0;
   flat.fZ = 0.0;
   ASSERT_TRUE(BuildModel(st, flat).ok());
@@ -347,7 +350,7 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
     BuildInputs in;
   };
   std::vector<Case> cases;
-  BuildInputs kt360;
+  BuildInputs kt360 = DefaultDesign();
   kt360.tx3 = 0.5;
   kt360.tz3 = 0.3;
   kt360.kt3 = 360.0;
@@ -380,7 +383,7 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
   // Extreme but valid edge angles build, finite or not, without a crash.
   for (double lea : {0.0, 90.0}) {
     for (bool mode3D : {true, false}) {
-      BuildInputs in;
+      BuildInputs in = DefaultDesign();
       in.Mode3D = mode3D;
       in.LeaUpper = lea;
       in.LeaLower = lea;

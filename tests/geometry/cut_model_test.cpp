@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/support/mesh_checks.h"
 
 namespace orvane {
 namespace {
 
+using orvane::testing::DefaultDesign;
+
 using orvane::testing::SignedVolume;
 using orvane::testing::UnmatchedDirectedEdges;
 
 BuildInputs Body(bool wing) {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.ChordwisePosition = 32;
   in.SpanwisePosition = 24;
   if (wing) {

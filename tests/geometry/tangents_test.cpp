@@ -9,9 +9,12 @@
 
 #include "geometry/build_model.h"
 #include "geometry/foil_grid.h"
+#include "tests/support/default_design.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 struct Vec {
   double x, y, z;
@@ -128,7 +131,7 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
 
 // A lopsided foil: no crease tangent is trivially an axis direction.
 BuildInputs LopsidedFoil() {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.ChordwisePosition = 32;
   in.SpanwisePosition = 24;
   in.TeaUpper = 35.0;
@@ -256,14 +259,14 @@ TEST(CreaseTangents, CutLeavesTheFlatHalfNotGiven) {
 // factors: the trailing-edge row stays not given in the foil.
 TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
   EngineState st;
-  ASSERT_TRUE(BuildModel(st, BuildInputs{}).ok());
+  ASSERT_TRUE(BuildModel(st, DefaultDesign()).ok());
   for (int e = 0; e <= st.ChordwisePoints; ++e) ExpectNotGiven(ChordEdge(st, 0, e), "sharp");
   for (int e = 1; e <= st.ChordwisePoints; ++e) {
     EXPECT_EQ(ChordEdge(st, 1, e).x, 0.0);
     EXPECT_LE(Length(ChordEdge(st, 1, e)), 0.6 + 1e-15);
   }
 
-  BuildInputs rounded;
+  BuildInputs rounded = DefaultDesign();
   rounded.TeaUpper = 90.0;
   rounded.TeaLower = 90.0;
   rounded.UpperRoundedTrailingEdge = 0.35;
@@ -277,7 +280,7 @@ TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
 }
 
 BuildInputs RoundTippedWing(int cut) {
-  BuildInputs in;
+  BuildInputs in = DefaultDesign();
   in.Wing = true;
   in.ChordwisePosition = 48;
   in.SpanwisePosition = 16;

@@ -26,6 +26,8 @@
 namespace orvane {
 namespace {
 
+constexpr int32_t kTagTEAU = TagOf(SliderId::BarTEAU);
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(EnsureUiApplication()); }
@@ -55,7 +57,7 @@ TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
   EXPECT_EQ(box->title(), QString::fromUtf8("Edge Angle Upper: 22\xC2\xB0 ; 0\xC2\xB0"));
 
   teau->setValue(2550);  // as a drag does
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 25.5);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 25.5);
   EXPECT_FALSE(w->Core().Params.Saved);
   EXPECT_EQ(box->title(), QString::fromUtf8("Edge Angle Upper: 25.5\xC2\xB0 ; 0\xC2\xB0"));
   EXPECT_TRUE(w->Action("ActUndo")->isEnabled());
@@ -63,7 +65,7 @@ TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
 
   w->Action("ActUndo")->trigger();
   EXPECT_EQ(teau->value(), 2200);
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 22.0);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 22.0);
   EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
   EXPECT_TRUE(w->Action("ActRedo")->isEnabled());
 
@@ -82,7 +84,7 @@ TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
   w->Action("ActOpen")->trigger();
   EXPECT_EQ(prompts_.SaveQuestions, 1);
   EXPECT_EQ(teau->value(), 2400);
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 24.0);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 24.0);
   EXPECT_TRUE(w->Core().Params.Saved);
 
   w->Action("ActExit")->trigger();
@@ -98,7 +100,7 @@ TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowTitle(), "orvane");
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 25.0);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 25.0);
 
   prompts_.Answer = SavePromptAnswer::Cancel;
   EXPECT_FALSE(w->close());
@@ -115,7 +117,7 @@ TEST_F(MainWindowTest, AFailingCommandShowsItsErrorAndLeavesTheWindowUsable) {
   EXPECT_EQ(prompts_.Errors[0], "the file list could not be read");
 
   w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2600);
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 26.0);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 26.0);
   EXPECT_TRUE(w->Action("ActUndo")->isEnabled());
   w->Action("Act3D")->trigger();  // to 2D: the mode rules still run
   EXPECT_FALSE(w->Core().Is3D());

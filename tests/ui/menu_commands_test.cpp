@@ -36,6 +36,8 @@
 namespace orvane {
 namespace {
 
+constexpr int32_t kTagTEAU = TagOf(SliderId::BarTEAU);
+
 // Answers the input box from a list and records what it was asked.
 struct ScriptedInputBox {
   std::vector<std::optional<std::string>> Answers;
@@ -141,7 +143,7 @@ TEST_F(MenuCommandsTest, ClipboardCommands) {
     EXPECT_EQ(paste->text(), "Paste");
     EXPECT_EQ(paste->isEnabled(), c.Enabled);
     if (paste->isEnabled()) paste->trigger();
-    EXPECT_EQ(w->Core().Params.ParamByTag[2], c.Value);
+    EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], c.Value);
     EXPECT_EQ(w->Sliders()->Bar(SliderId::BarTEAU)->value(), c.Position);
     EXPECT_EQ(w->Core().Params.Saved, !c.Enabled);
   }
@@ -167,14 +169,14 @@ TEST_F(MenuCommandsTest, EditAsksWithTheValueAndCancelChangesNothing) {
   EXPECT_EQ(input_.Asked[0].Caption, " orvane");
   EXPECT_EQ(input_.Asked[0].Prompt, "");
   EXPECT_EQ(input_.Asked[0].Default, "22");
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 22.0);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 22.0);
   EXPECT_EQ(w->Core().BuildCount, builds);
   EXPECT_TRUE(w->Core().Params.Saved);
   EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
 
   input_.Answers = {"30,25"};
   w->Action("MenuEditBars")->trigger();
-  EXPECT_EQ(w->Core().Params.ParamByTag[2], 30.25);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 30.25);
   EXPECT_EQ(w->Sliders()->Bar(SliderId::BarTEAU)->value(), 3025);
   EXPECT_FALSE(w->Core().Params.Saved);
   EXPECT_TRUE(w->Action("ActUndo")->isEnabled());
@@ -298,8 +300,8 @@ TEST_F(MenuCommandsTest, EachDialogOpensWithItsCaptionAndItsOkStores) {
          Child<QLineEdit>(d, "EditLRTE")->clear();
        },
        [](const Designer& c) {
-         EXPECT_EQ(c.Params.ParamByTag[45], 0.5);
-         EXPECT_EQ(c.Params.ParamByTag[48], 0.6);
+         EXPECT_EQ(c.Params.ParamByTag[kTagUpperLeadingEdge], 0.5);
+         EXPECT_EQ(c.Params.ParamByTag[kTagLowerRoundedTrailingEdge], 0.6);
        }},
   };
   for (const DialogCase& c : kCases) {
@@ -346,7 +348,7 @@ TEST_F(MenuCommandsTest, ARefusedOkKeepsTheDialogOpenAndStoresNothing) {
   EXPECT_EQ(title, "orvane");
   EXPECT_FALSE(message.isEmpty());
   EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(w->Core().Params.ParamByTag[45], 0.6);
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagUpperLeadingEdge], 0.6);
   EXPECT_TRUE(w->Core().Params.Saved);
 }
 

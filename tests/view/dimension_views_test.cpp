@@ -9,10 +9,13 @@
 
 #include "app/view/canvas_model_views.h"
 #include "geometry/build_model.h"
+#include "tests/support/default_design.h"
 #include "tests/view/recording_canvas.h"
 
 namespace orvane {
 namespace {
+
+using orvane::testing::DefaultDesign;
 
 TEST(DimensionViews, FitKeepsOneScaleForBothAxes) {
   struct Case {
@@ -204,7 +207,7 @@ TEST(DimensionViews, EveryCutShowsItsCapWhateverTheOtherCuts) {
       for (int view = 0; view < 3; ++view) {
         SCOPED_TRACE(::testing::Message()
                      << (wing ? "wing" : "foil") << ", cuts " << combination << ", view " << view);
-        BuildInputs in;
+        BuildInputs in = DefaultDesign();
         if (wing) {
           in.Wing = true;
           in.wty = 1.0;
