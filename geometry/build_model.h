@@ -114,11 +114,10 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
                double rb, double rc1, double rc2, double fY, double fZ, double dY);
 
 void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
-               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0,
-               double y0, double TeaUpper, double LeaUpper, double TeaLower, double LeaLower,
-               double tx3, double tz3, double kc3, double kt3, double nm3, double tx2,
-               double tz2, double kc2, double kt2, double nm2, double rc1, double rc2, double fY,
-               double fZ, double dY, double foldX, double foldZ, double ss, double& wty,
-               double& wtx, double& wtz);
+               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0, double y0,
+               double TeaUpper, double LeaUpper, double TeaLower, double LeaLower, double tx3,
+               double tz3, double kc3, double kt3, double nm3, double tx2, double tz2, double kc2,
+               double kt2, double nm2, double rc1, double rc2, double fY, double fZ, double dY,
+               double foldX, double foldZ, double ss, double& wty, double& wtx, double& wtz);
 
 }  // namespace orvane

@@ -11,9 +11,9 @@ namespace orvane {
 void FillHalfTurnTable(array1Df& SinTable, array1Df& CosTable, int32_t n);
 void FillFullTurnTable(array1Df& SinTable, array1Df& CosTable, int32_t n);
 
-void BuildFoilSurface(EngineState& st, double x0, double TeaUpper, double LeaUpper,
-                      double TeaLower, double LeaLower, double nm, double rb, double rc1,
-                      double rc2, double fY, double fZ, int Versus, int Cut);
+void BuildFoilSurface(EngineState& st, double x0, double TeaUpper, double LeaUpper, double TeaLower,
+                      double LeaLower, double nm, double rb, double rc1, double rc2, double fY,
+                      double fZ, int Versus, int Cut);
 
 void BuildFoilHalf(EngineState& st, double x0, double Tea, double Lea, double nm, double rb,
                    double rc1, double rc2, double fY, double fZ, int Versus, int Cut,

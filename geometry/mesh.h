@@ -32,9 +32,9 @@ std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign);
 
 // TypeX/Y/Z: 1 keeps the part below the cut plane, 2 the part above it.
 // Cut fractions in 0..1 of the extent; a cut is made only strictly inside.
-void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ,
-               int Rotation, double CutFractionX, double CutFractionY, double CutFractionZ,
-               bool CutSections, bool Mirror, bool MassProperties, CutOutputs& out);
+void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ, int Rotation,
+               double CutFractionX, double CutFractionY, double CutFractionZ, bool CutSections,
+               bool Mirror, bool MassProperties, CutOutputs& out);
 
 // Surface area, signed enclosed volume and the area-weighted surface centroid
 // of Triangles[0..TriangleLastIndex].

@@ -14,8 +14,8 @@ void GenerateSection(EngineState& st, double x0, double y0, double rc1, double r
                      double LeaLower, int Versus);
 
 void MapSectionHalf(EngineState& st, double x0, double y0, double rc1, double rc2, double fZ,
-                    double Norm, double Tea, double Lea, int Versus, bool UpperSide,
-                    bool LowerSide, bool Finish);
+                    double Norm, double Tea, double Lea, int Versus, bool UpperSide, bool LowerSide,
+                    bool Finish);
 
 // Callers pass tz - SectionMinY. The result has unit chord from (0, 0) to (1, 0).
 void ApplySectionModeller(EngineState& st, double tx, double tz, double kc, double kt);

@@ -24,8 +24,8 @@ void CreaseTangent(EngineState& st, int32_t RowNumber, int32_t ColumnA, int32_t 
 // with the placement signs of this build and the current ScaleX/Y/Z.
 void ApplyCreaseTangents(EngineState& st, const std::array<double, 3>& Signs);
 
-void ComputeBoundaryTangents(EngineState& st, bool Wing, int Cut, double wty, double f0,
-                             double f1, double f2, double f3);
+void ComputeBoundaryTangents(EngineState& st, bool Wing, int Cut, double wty, double f0, double f1,
+                             double f2, double f3);
 
 void ComputeSectionEndTangents(EngineState& st, int FlipHorizontal, int SplitSurface,
                                double TeaUpper, double TeaLower, double f0, double f1, double f2,

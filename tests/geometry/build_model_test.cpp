@@ -52,8 +52,8 @@ struct CountCase {
 
 TEST(BuildModel, RoundsTheCounts) {
   const CountCase cases[] = {
-      {true, 8, 8, 16, 8},     // a surface foil needs 16 columns at least
-      {false, 8, 8, 8, 8},     // 2D keeps 8
+      {true, 8, 8, 16, 8},  // a surface foil needs 16 columns at least
+      {false, 8, 8, 8, 8},  // 2D keeps 8
       {true, 9, 9, 16, 12},    {true, 17, 12, 24, 12},
       {false, 17, 13, 24, 16}, {false, 10000, 2000, 10000, 2000},
   };
@@ -89,10 +89,10 @@ TEST(BuildModel, RefusesCountsOutOfRangeAndKeepsTheModel) {
     int32_t chordwise, spanwise, spanwiseMax;
   };
   const Case cases[] = {
-      {true, -3, 40, 64},  {true, 0, 40, 64},         {true, 5, 40, 64},
-      {true, 7, 40, 64},   {true, 2001, 40, 64},      {false, 10001, 40, 64},
-      {true, 40, 0, 64},   {true, 40, 2147483647, 64}, {false, 2147483647, 40, 64},
-      {true, 40, 40, 0},   {true, 40, 40, 100000},
+      {true, -3, 40, 64}, {true, 0, 40, 64},          {true, 5, 40, 64},
+      {true, 7, 40, 64},  {true, 2001, 40, 64},       {false, 10001, 40, 64},
+      {true, 40, 0, 64},  {true, 40, 2147483647, 64}, {false, 2147483647, 40, 64},
+      {true, 40, 40, 0},  {true, 40, 40, 100000},
   };
   EngineState st;
   ASSERT_TRUE(BuildModel(st, DefaultDesign()).ok());
@@ -172,7 +172,7 @@ TEST(BuildModel, DefaultFoilIsClosedInEveryOrientation) {
       for (int cut = 1; cut <= 4; ++cut) {
         for (bool cutMode : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "rotation " << rotation << " versus " << versus
-                                          << " cut " << cut << " cutMode " << cutMode);
+                                            << " cut " << cut << " cutMode " << cutMode);
           BuildInputs in = DefaultDesign();
           in.Rotation = rotation;
           in.Versus = versus;
@@ -214,9 +214,12 @@ void ExpectSameSurfaceModel(const EngineState& a, const EngineState& b, bool wit
   EXPECT_EQ(a.CutPresent, b.CutPresent);
   for (int plane = 0; plane < 3; ++plane) {
     if (!a.CutPresent[static_cast<std::size_t>(plane)]) continue;
-    EXPECT_EQ(a.CutNetX[static_cast<std::size_t>(plane)], b.CutNetX[static_cast<std::size_t>(plane)]);
-    EXPECT_EQ(a.CutNetY[static_cast<std::size_t>(plane)], b.CutNetY[static_cast<std::size_t>(plane)]);
-    EXPECT_EQ(a.CutNetZ[static_cast<std::size_t>(plane)], b.CutNetZ[static_cast<std::size_t>(plane)]);
+    EXPECT_EQ(a.CutNetX[static_cast<std::size_t>(plane)],
+              b.CutNetX[static_cast<std::size_t>(plane)]);
+    EXPECT_EQ(a.CutNetY[static_cast<std::size_t>(plane)],
+              b.CutNetY[static_cast<std::size_t>(plane)]);
+    EXPECT_EQ(a.CutNetZ[static_cast<std::size_t>(plane)],
+              b.CutNetZ[static_cast<std::size_t>(plane)]);
   }
   EXPECT_EQ(a.ExtentX, b.ExtentX);
   EXPECT_EQ(a.ExtentY, b.ExtentY);
@@ -274,8 +277,8 @@ TEST(BuildModel, SameInputsGiveTheSameModelWhateverCameBefore) {
       if (override) fresh.LengthXOverride = 3.0;
       ASSERT_TRUE(BuildModel(fresh, designs[target]).ok());
       for (std::size_t before = 0; before < designs.size(); ++before) {
-        SCOPED_TRACE(::testing::Message() << "override " << override << " target " << target
-                                        << " after " << before);
+        SCOPED_TRACE(::testing::Message()
+                     << "override " << override << " target " << target << " after " << before);
         EngineState st;
         if (override) st.LengthXOverride = 3.0;
         ASSERT_TRUE(BuildModel(st, designs[before]).ok());

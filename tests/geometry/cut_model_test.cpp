@@ -49,10 +49,9 @@ TEST(CutModel, EveryCombinationGivesAClosedMesh) {
         for (bool mirror : {false, true}) {
           for (const auto& p : planes) {
             for (int side : {1, 2}) {
-              SCOPED_TRACE(::testing::Message() << (wing ? "wing" : "foil") << " cut " << cut
-                                                << " rotation " << rotation << " mirror "
-                                                << mirror << " planes " << p.name << " side "
-                                                << side);
+              SCOPED_TRACE(::testing::Message()
+                           << (wing ? "wing" : "foil") << " cut " << cut << " rotation " << rotation
+                           << " mirror " << mirror << " planes " << p.name << " side " << side);
               BuildInputs in = Body(wing);
               in.CutMode = cut > 0;
               in.Cut = cut > 0 ? cut : 1;
@@ -93,9 +92,9 @@ TEST(CutModel, TheTwoSidesOfACutAddUpToTheWhole) {
         for (double fraction : {0.25, 0.5, 0.8}) {
           double sides = 0.0;
           for (int side : {1, 2}) {
-            SCOPED_TRACE(::testing::Message() << (wing ? "wing" : "foil") << " mirror " << mirror
-                                              << " axis " << axis << " fraction " << fraction
-                                              << " side " << side);
+            SCOPED_TRACE(::testing::Message()
+                         << (wing ? "wing" : "foil") << " mirror " << mirror << " axis " << axis
+                         << " fraction " << fraction << " side " << side);
             BuildInputs in = whole;
             in.CutSec = true;
             (axis == 0 ? in.csX : axis == 1 ? in.csY : in.csZ) = fraction;
