@@ -3,7 +3,9 @@
 // Manager3D applies the mode rules (visibility and enabled states of groups,
 // sliders and items), writes the group captions, records an undo snapshot,
 // fills BuildInputs from the state, builds, and writes the figures into the
-// info text, the status bar and the figure strip.
+// info text, the status bar and the figure strip. A merged slider move runs
+// the same steps up to the undo snapshot and leaves the rest, from the build
+// on, to FinishPendingBuild.
 #include "app/designer.h"
 
 #include <algorithm>
@@ -85,7 +87,10 @@ void Designer::SetModelViews(ModelViews* views) {
   views_ = views != nullptr ? views : &null_views_;
 }
 
-void Designer::StartUp() { Manager3D(ChangeSender::Nobody()); }
+void Designer::StartUp() {
+  FinishPendingBuild();
+  Manager3D(ChangeSender::Nobody());
+}
 
 ModelReadResult Designer::StartUpWithModelFile(const std::string& FileName) {
   ModelReadResult r = OpenModelFile(FileName);
@@ -102,11 +107,12 @@ ModelReadResult Designer::StartUpWithModelFile(const std::string& FileName) {
 
 void Designer::MoveSlider(SliderId id, int32_t position) {
   if (!Params.Bars.Enabled(id) || !Window.SliderVisible[At(id)]) return;
-  if (Params.Bars.SetPosition(id, position)) Manager3D(ChangeSender::FromSlider(id));
+  if (Params.Bars.SetPosition(id, position)) HandleChange(ChangeSender::FromSlider(id), true);
 }
 
 void Designer::ClickModeItem(ModeItem item) {
   using enum ModeItem;
+  FinishPendingBuild();
   if (!Window.Enabled(item)) return;
   const ChangeSender sender = ChangeSender::FromModeItem(item);
   switch (item) {
@@ -139,15 +145,18 @@ void Designer::ClickModeItem(ModeItem item) {
 }
 
 void Designer::SetRB2DChecked(bool checked) {
+  FinishPendingBuild();
   Params.RB3DChecked = !checked;
   RB2DChange();
 }
 
 bool Designer::SetParamByTag(int32_t Tag, double Value) {
+  FinishPendingBuild();
   return Params.SetParamByTag(Tag, Value, ChangeSender::FromValueEdit(Tag));
 }
 
 bool Designer::SetMaxValue(SliderId id, int32_t value) {
+  FinishPendingBuild();
   int32_t limit = kMaxSubdivisions;
   if (id == BarNPX) {
     limit = SurfaceMode() ? kMaxSubdivisions : kMaxSubdivisions2D;
@@ -163,19 +172,25 @@ bool Designer::SetMaxValue(SliderId id, int32_t value) {
 }
 
 void Designer::DialogAccepted() {
+  FinishPendingBuild();
   Params.Saved = false;
   Manager3D(ChangeSender{ChangeSender::Kind::Other});
 }
 
-void Designer::Rebuild() { Manager3D(ChangeSender::Nobody()); }
+void Designer::Rebuild() {
+  FinishPendingBuild();
+  Manager3D(ChangeSender::Nobody());
+}
 
 void Designer::ViewResized(int32_t width, int32_t height) {
+  FinishPendingBuild();
   ViewWidth = width;
   ViewHeight = height;
   if (!Is3D()) Rebuild();
 }
 
 void Designer::SetHidePanelBars(bool hidden) {
+  FinishPendingBuild();
   HidePanelBars = hidden;
   if (!Is3D()) Rebuild();
 }
@@ -238,11 +253,30 @@ void Designer::RB2DChange() {
   }
 }
 
-void Designer::Manager3D(const ChangeSender& Sender) {
-  using enum ModeItem;
-  using G = GroupBox;
+void Designer::Manager3D(const ChangeSender& Sender) { HandleChange(Sender, false); }
+
+void Designer::HandleChange(const ChangeSender& Sender, bool MayMerge) {
   if (!Params.UpdatingEnabled) return;
   HandlerOff off(Params.UpdatingEnabled);
+  if (!ApplyChange(Sender)) return;
+  if (MayMerge && MergeBuilds) {
+    if (buildPending_) return;
+    buildPending_ = true;
+    if (BuildRequested) BuildRequested();
+    return;
+  }
+  BuildAndShow();
+}
+
+void Designer::FinishPendingBuild() {
+  if (!buildPending_) return;
+  HandlerOff off(Params.UpdatingEnabled);
+  BuildAndShow();
+}
+
+bool Designer::ApplyChange(const ChangeSender& Sender) {
+  using enum ModeItem;
+  using G = GroupBox;
   SliderBank& bars = Params.Bars;
 
   Params.UpdateParamFromBar(Sender);
@@ -285,7 +319,6 @@ void Designer::Manager3D(const ChangeSender& Sender) {
                                     std::to_string(bars.Position(BarFlipHorizontal)) + " ; " +
                                     std::to_string(bars.Position(BarFlipVertical)));
   }
-  Window.StatusText[1].clear();
 
   if (!surface) {
     SetBarMax(BarNPX, MaxSubdivisions2D);
@@ -298,9 +331,20 @@ void Designer::Manager3D(const ChangeSender& Sender) {
   }
   WriteCaptions();
 
-  if (!Params.IsChecked(ActBars)) return;
-
+  if (!Params.IsChecked(ActBars)) {
+    Window.StatusText[1].clear();
+    return false;
+  }
   PushUndo(Sender);
+  return true;
+}
+
+void Designer::BuildAndShow() {
+  // Cleared first: a build that throws is not left pending.
+  buildPending_ = false;
+  // The triangle count is cleared at the build rather than with the mode
+  // rules, so that it describes the shown model while a build is pending.
+  Window.StatusText[1].clear();
   InfoText.clear();
   LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
   ++BuildCount;
@@ -489,6 +533,7 @@ void Designer::RestoreSnapshot(const UndoSnapshot& s) {
 }
 
 bool Designer::StepUndo(int32_t Step) {
+  FinishPendingBuild();
   const UndoSnapshot* s = Undo.Step(Step);
   if (s == nullptr) return false;
   {
@@ -505,6 +550,7 @@ bool Designer::StepUndo(int32_t Step) {
 // --- Files -----------------------------------------------------------------
 
 void Designer::NewModel() {
+  FinishPendingBuild();
   {
     HandlerOff off(Params.UpdatingEnabled);
     CurrentFileName.clear();
@@ -521,6 +567,7 @@ void Designer::NewModel() {
 }
 
 ModelReadResult Designer::OpenModelFile(const std::string& FileName) {
+  FinishPendingBuild();
   const ModelFileDecode decoded = ReadModelFileContents(FileName);
   if (decoded.result.ok()) ApplyModelFile(decoded.contents, FileName);
   return decoded.result;
@@ -610,6 +657,7 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
 }
 
 WriteResult Designer::SaveModelAs(const std::string& FileName) {
+  FinishPendingBuild();
   WriteResult r = WriteModelFile(FileName, Params, Engine, Airfoil);
   if (r.ok()) {
     Params.Saved = true;
@@ -620,6 +668,7 @@ WriteResult Designer::SaveModelAs(const std::string& FileName) {
 }
 
 WriteResult Designer::SaveModel() {
+  FinishPendingBuild();
   if (CurrentFileName.empty()) {
     return WriteResult::Failure(WriteErrorKind::Io, "the model has no file name yet");
   }

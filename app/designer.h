@@ -17,6 +17,20 @@
 // Sliders behave as scroll bars: setting a position or a maximum from code
 // clamps the position into the range and reports a change to Manager3D when
 // the position moves (a no-op while UpdatingEnabled is off).
+//
+// Merged builds: a change is applied in full at once (parameter, mode rules,
+// captions, undo step, modified flag) and then built. With MergeBuilds set,
+// a slider move leaves its build pending instead, so that the moves queued
+// behind a long build are applied one by one and only the last state is
+// built. Nothing but slider moves ever lies between a pending build's
+// request and its run: every other change source here finishes it first.
+// The build reads the state as it stands when it runs, which is the state
+// the last move's own build would have read. What a build keeps from the
+// builds before it (the surface area and volume while "Show Axes" is
+// unchecked, the surface data during 2D builds) only a build in another mode
+// or with other check marks changes, and slider moves change neither; so the
+// merged model, figures and captions are exactly those of the last of the
+// unmerged builds.
 #pragma once
 
 #include <array>
@@ -88,6 +102,7 @@ struct WindowState {
   bool Visible(GroupBox g) const { return GroupVisible[static_cast<std::size_t>(g)]; }
   const std::string& Caption(GroupBox g) const { return GroupCaption[static_cast<std::size_t>(g)]; }
   bool Enabled(ModeItem item) const { return ItemEnabled[static_cast<std::size_t>(item)]; }
+  bool operator==(const WindowState&) const = default;
 };
 
 class Designer {
@@ -120,6 +135,18 @@ class Designer {
   // mesh and repaints the 3D view.
   std::function<void()> ModelRebuilt;
 
+  // Slider moves leave their build pending (off: every change builds at once).
+  bool MergeBuilds = false;
+  // Called when a build becomes pending: the caller runs FinishPendingBuild
+  // once the changes queued behind this one are applied. Not called again
+  // while the build stays pending.
+  std::function<void()> BuildRequested;
+  bool BuildPending() const { return buildPending_; }
+  // Builds now when a build is pending. Code that reads the model or the
+  // figures, or changes the state other than through this class, calls it
+  // first.
+  void FinishPendingBuild();
+
   // The 2D views are drawn through views (none until set); it must outlive
   // the designer or be replaced.
   void SetModelViews(ModelViews* views);
@@ -132,7 +159,8 @@ class Designer {
   ModelReadResult StartUpWithModelFile(const std::string& FileName);
 
   // --- Change sources -----------------------------------------------------
-  // The user moved a slider (ignored when it is disabled or hidden).
+  // The user moved a slider (ignored when it is disabled or hidden). The
+  // only change source whose build may be left pending (MergeBuilds).
   void MoveSlider(SliderId id, int32_t position);
   // The user clicked a mode item: check items toggle, the span items check
   // themselves; then the item's handler runs. Disabled items do nothing.
@@ -192,6 +220,12 @@ class Designer {
   bool IsWing() const { return Params.IsChecked(ModeItem::ActWing); }
 
  private:
+  // Manager3D's two halves. ApplyChange runs every step up to and including
+  // the undo step, and returns whether a build follows ("Enable ScrollBar"
+  // checked); BuildAndShow builds, writes the figures and shows the model.
+  void HandleChange(const ChangeSender& Sender, bool MayMerge);
+  bool ApplyChange(const ChangeSender& Sender);
+  void BuildAndShow();
   void SetBarPosition(SliderId id, int32_t position);
   void SetBarMax(SliderId id, int32_t max);
   void EnableBarSets(int32_t Mode);
@@ -217,6 +251,7 @@ class Designer {
 
   NullModelViews null_views_;
   ModelViews* views_ = &null_views_;
+  bool buildPending_ = false;
 };
 
 }  // namespace orvane

@@ -89,11 +89,20 @@ MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
 
   core_.SetModelViews(&views_);
   core_.ModelRebuilt = [this] { ShowModel(); };
+  core_.MergeBuilds = true;
+  // Posted behind the events already queued: the moves among them are
+  // applied before the build runs.
+  core_.BuildRequested = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { RunMergingCommand([this] { core_.FinishPendingBuild(); }); },
+        Qt::QueuedConnection);
+  };
   files_.ParamsModelBuilt = [this] { ShowModel(); };
   SyncFromCore();
 }
 
 MainWindow::~MainWindow() {
+  core_.BuildRequested = nullptr;
   core_.ModelRebuilt = nullptr;
   core_.SetModelViews(nullptr);
   // The views point into the core: they go first.
@@ -159,7 +168,7 @@ void MainWindow::CreateLayout() {
   sliders_ = new SliderPanelWidget;
   scrollBoxBar_->setWidget(sliders_);
   connect(sliders_, &SliderPanelWidget::SliderMoved, this, [this](SliderId id, int position) {
-    RunCommand([this, id, position] { core_.MoveSlider(id, position); });
+    RunMergingCommand([this, id, position] { core_.MoveSlider(id, position); });
   });
   connect(sliders_, &SliderPanelWidget::RB2DToggled, this,
           [this](bool on) { RunCommand([this, on] { core_.SetRB2DChecked(on); }); });
@@ -463,7 +472,7 @@ void MainWindow::ShowError(const std::string& Text) {
   }
 }
 
-void MainWindow::RunCommand(const std::function<void()>& Command) {
+void MainWindow::RunGuarded(const std::function<void()>& Command) {
   try {
     Command();
   } catch (const std::exception& e) {
@@ -471,6 +480,16 @@ void MainWindow::RunCommand(const std::function<void()>& Command) {
   } catch (...) {
     ShowError("The command failed for an unknown reason.");
   }
+}
+
+void MainWindow::RunCommand(const std::function<void()>& Command) {
+  // A failed build is reported on its own, and the command still runs.
+  RunGuarded([this] { core_.FinishPendingBuild(); });
+  RunMergingCommand(Command);
+}
+
+void MainWindow::RunMergingCommand(const std::function<void()>& Command) {
+  RunGuarded(Command);
   if (inCommand_) return;  // the outer command shows the state when it ends
   inCommand_ = true;
   try {

@@ -8,6 +8,13 @@
 // the widgets with their signals blocked, so that nothing set from the core
 // comes back as a user action.
 //
+// Slider moves merge their builds (Designer::MergeBuilds): each move is
+// applied and shown at once, and its build waits, through a posted call of
+// FinishPendingBuild, for the events queued behind it. So the clicks that
+// arrive during a long build are applied one by one and built once. Every
+// other command first finishes a pending build, so that it reads and
+// changes the model of the current state.
+//
 // The window keeps what only the window has: the translucency, the slider
 // panel's recorded width and the IGES options dialog's state (its combo
 // position outlives a showing). Questions that ask for one value go through
@@ -54,8 +61,8 @@ class MainWindow : public QMainWindow {
   void StartUp();
   void StartUp(int argc, const char* const* argv);
 
-  // Runs one user command: an exception becomes a message box captioned
-  // "orvane"; then the widgets show the core's state.
+  // Runs one user command after a pending build: an exception becomes a
+  // message box captioned "orvane"; then the widgets show the core's state.
   void RunCommand(const std::function<void()>& Command);
 
   // The questions and messages of the commands go here (null: the window's
@@ -100,6 +107,10 @@ class MainWindow : public QMainWindow {
   void ExportToRhinoClicked();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
                      const QKeySequence& shortcut = {});
+  // RunCommand without finishing a pending build first: for slider moves.
+  void RunMergingCommand(const std::function<void()>& Command);
+  // Runs Command; an exception becomes a message box.
+  void RunGuarded(const std::function<void()>& Command);
   void SyncFromCore();
   void ShowModel();
   void ShowError(const std::string& Text);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
+#include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
@@ -194,6 +196,7 @@ TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
   for (int i = 0; i < 3; ++i) notch(-120);
   EXPECT_GT(scroll->value(), 0);
   EXPECT_EQ(teau->value(), 2200);
+  EXPECT_FALSE(w->Core().BuildPending());
   EXPECT_EQ(w->Core().BuildCount, builds);
   EXPECT_TRUE(w->Core().Params.Saved);
   EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
@@ -206,8 +209,79 @@ TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
   notch(120);
   EXPECT_NE(teau->value(), 2200);
   EXPECT_EQ(scroll->value(), scrolled);
+  // The move's build runs once the window's events are handled.
+  EXPECT_TRUE(WaitFor([&w] { return !w->Core().BuildPending(); }));
   EXPECT_EQ(w->Core().BuildCount, builds + 1);
   EXPECT_FALSE(w->Core().Params.Saved);
+}
+
+// The titles of the slider groups as the window shows them.
+QStringList GroupTitles(const MainWindow& w) {
+  QStringList titles;
+  for (int g = 0; g < kGroupCount; ++g) titles << w.Sliders()->Group(GroupBox(g))->title();
+  return titles;
+}
+
+TEST_F(MainWindowTest, QueuedSliderClicksAreAppliedEachAndBuiltOnce) {
+  auto w = StartWindow();
+  Designer& core = w->Core();
+  const ParamArray firstParams = core.Params.ParamByTag;
+  const UndoSnapshot firstSnapshot = core.Undo.Current();
+  const QStringList firstTitles = GroupTitles(*w);
+  const int64_t builds = core.BuildCount;
+
+  // Ten clicks on the slider's right arrow, all queued before any is handled.
+  QScrollBar* x0 = w->Sliders()->Bar(SliderId::BarX0);
+  const QPointF arrow(x0->width() - 4, x0->height() / 2.0);
+  const QPointF global = x0->mapToGlobal(arrow);
+  for (int i = 0; i < 10; ++i) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QCoreApplication::postEvent(
+          x0, new QMouseEvent(type, arrow, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+  }
+  ASSERT_EQ(x0->value(), 575);
+  ASSERT_TRUE(WaitFor([&] { return x0->value() == 585 && !core.BuildPending(); }));
+  EXPECT_EQ(core.BuildCount, builds + 1);
+  EXPECT_EQ(core.Params.ParamByTag[TagOf(SliderId::BarX0)], 0.0585);
+  EXPECT_EQ(w->Sliders()->Group(GroupBox::BoxThick)->title(),
+            "Thickness: 0.0585 ; 0.9815 ; 0.9815 ; 0.9815");
+  EXPECT_EQ(core.Undo.UndoIndex(), 10);
+  EXPECT_FALSE(core.Params.Saved);
+
+  // The same ten changes built one by one give the same model and figures.
+  Designer each;
+  each.ViewWidth = core.ViewWidth;
+  each.ViewHeight = core.ViewHeight;
+  each.StartUp();
+  for (int32_t position = 576; position <= 585; ++position) {
+    each.MoveSlider(SliderId::BarX0, position);
+  }
+  EXPECT_EQ(each.BuildCount, 11);
+  testing::ExpectSameModel(core.Engine, each.Engine);
+  EXPECT_EQ(core.InfoText, each.InfoText);
+  EXPECT_TRUE(core.Window == each.Window);
+  EXPECT_EQ(w->findChild<FigureLabel*>(QStringLiteral("StatusPanel1"))->text().toStdString(),
+            each.Window.StatusText[1]);
+
+  // Every change kept its undo step: ten undos reach the first state.
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(w->Action("ActUndo")->isEnabled());
+    w->Action("ActUndo")->trigger();
+    EXPECT_EQ(x0->value(), 584 - i);
+  }
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+  EXPECT_TRUE(w->Action("ActRedo")->isEnabled());
+  EXPECT_EQ(core.Params.ParamByTag, firstParams);
+  EXPECT_TRUE(core.TakeSnapshot() == firstSnapshot);
+  EXPECT_EQ(GroupTitles(*w), firstTitles);
+  EXPECT_FALSE(core.Params.Saved);  // undo marks the model modified
+  Designer first;
+  first.StartUp();
+  testing::ExpectSameModel(core.Engine, first.Engine);
 }
 
 TEST_F(MainWindowTest, LongFiguresNeverWidenTheWindow) {
