@@ -5,13 +5,25 @@
 // (no view attached) and a frame of an unchanged mesh alone.
 //
 // Arguments: the count of both directions; every case cuts at all three planes.
+//
+// Then clicks on a slider's arrow in the designer's window at the largest
+// counts: one click, and a burst of ten queued before the window handles
+// any, each from the first click until the window is idle with the frame of
+// the last build presented.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include "app/designer.h"
+#include "app/ui/main_window.h"
+#include "app/ui/slider_panel.h"
 #include "app/view/control_3d.h"
+#include "app/view/gl_surface.h"
 
 namespace {
 
@@ -22,13 +34,14 @@ using orvane::SliderId;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 600;
 
-// A 3D foil of count x count, cut at all three planes.
-void PrepareDesigner(Designer& d, int count) {
+// A 3D foil of count x count, cut at all three planes or plain.
+void PrepareDesigner(Designer& d, int count, bool cuts = true) {
   d.MaxSubdivisions3D = count;
   d.StartUp();
   d.SetMaxValue(SliderId::BarMPX, count);
   d.MoveSlider(SliderId::BarNPX, count);
   d.MoveSlider(SliderId::BarMPX, count);
+  if (!cuts) return;
   d.ClickModeItem(ModeItem::ActCutSec);
   d.MoveSlider(SliderId::BarCutSecX, 600);
   d.MoveSlider(SliderId::BarCutSecY, 500);
@@ -104,6 +117,84 @@ void BM_SliderStepUploadAndFrame(benchmark::State& state) {
 BENCHMARK(BM_SliderStepUploadAndFrame)
     ->Arg(64)
     ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Handles the window's events until the frame of the last build is presented
+// and nothing is left to do. False when that takes over a minute.
+bool RunUntilIdle(const Designer& d, const int64_t& presentedBuild) {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 60000) {
+    if (dispatcher->processEvents(QEventLoop::AllEvents)) continue;
+    if (presentedBuild == d.BuildCount) return true;
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return false;
+}
+
+// Queues clicks on the left (Step -1) or right (+1) arrow of a slider.
+void PostClicks(QScrollBar* bar, int clicks, int step) {
+  const QPointF arrow(step > 0 ? bar->width() - 4 : 4, bar->height() / 2.0);
+  const QPointF global = bar->mapToGlobal(arrow);
+  for (int i = 0; i < clicks; ++i) {
+    QCoreApplication::postEvent(
+        bar, new QMouseEvent(QEvent::MouseButtonPress, arrow, global, Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(bar, new QMouseEvent(QEvent::MouseButtonRelease, arrow, global,
+                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  }
+}
+
+// Arguments: the count of both directions, cuts (1: at all three planes, 0:
+// none) and the clicks queued at once. The clicks go right, then left.
+void BM_SliderClicks(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool cuts = state.range(1) != 0;
+  const int clicks = static_cast<int>(state.range(2));
+  orvane::MainWindow window;
+  Designer& d = window.Core();
+  auto* view = window.findChild<orvane::TControl3D*>(QStringLiteral("GLView"));
+  if (view == nullptr || view->Surface() == nullptr) {
+    state.SkipWithError("no OpenGL view");
+    return;
+  }
+  int64_t presentedBuild = -1;
+  QObject::connect(view->Surface(), &QOpenGLWidget::frameSwapped,
+                   [&d, &presentedBuild] { presentedBuild = d.BuildCount; });
+  window.show();
+  window.RunCommand([&d, count, cuts] { PrepareDesigner(d, count, cuts); });
+  if (!RunUntilIdle(d, presentedBuild)) {
+    state.SkipWithError("the window never presented its model");
+    return;
+  }
+  QScrollBar* bar = window.Sliders()->Bar(SliderId::BarX0);
+  const int64_t builds = d.BuildCount;
+  const int32_t start = bar->value();
+  int step = 1;
+  for (auto _ : state) {
+    PostClicks(bar, clicks, step);
+    if (!RunUntilIdle(d, presentedBuild)) {
+      state.SkipWithError("the window did not get idle");
+      return;
+    }
+    step = -step;
+  }
+  if (bar->value() != start + (state.iterations() % 2 == 0 ? 0 : clicks)) {
+    state.SkipWithError("the clicks did not move the slider");
+  }
+  state.counters["builds"] = static_cast<double>(d.BuildCount - builds) / state.iterations();
+  state.counters["facets"] = d.Engine.TriangleLastIndex + 1;
+  if (view->SceneRenderer().GLUnavailable()) state.SkipWithError("no OpenGL 3.3 context");
+}
+BENCHMARK(BM_SliderClicks)
+    ->ArgNames({"n", "cuts", "clicks"})
+    ->Args({2000, 1, 1})
+    ->Args({2000, 1, 10})
+    ->Args({2000, 0, 1})
+    ->Args({2000, 0, 10})
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -72,6 +72,14 @@ row("BuildModel 2D section N=632 + figures", ms("BM_BuildModelSection2DFigures")
 for n, target in ((64, 8.0), (512, 100.0)):
     row(f"Slider step {n}x{n} 3 cuts (change to frame)", ms(f"BM_SliderStep/{n}"), target, "target")
     row(f"  of which upload + frame", ms(f"BM_SliderStepUploadAndFrame/{n}"), None, "-")
+# Clicks in the window, run a fixed number of times (the count ends the name):
+# ten queued at once against one, each until the window is idle again.
+def clicks_ms(cuts, clicks):
+    prefix = f"BM_SliderClicks/n:2000/cuts:{cuts}/clicks:{clicks}/"
+    return next((ms(name) for name in runs if name.startswith(prefix)), None)
+for cuts, label in ((1, "3 cuts"), (0, "plain")):
+    row(f"Slider burst of ten vs one (2000x2000 {label})", clicks_ms(cuts, 10), clicks_ms(cuts, 1),
+        "one click; target 3")
 
 models = (("default_foil", "default foil"), ("foil_64_cut", "foil 64 3 cuts"),
           ("foil_512", "foil 512"))
