@@ -11,9 +11,9 @@
 //
 // Speed: the grid's facets are made in chunks of rows on several threads, each
 // chunk writing to its fixed place, so the list does not depend on the thread
-// count. With a cut the uncut mesh is never stored: the first cut reads the
-// grid's facets row by row as it clips them, in the order the stored list
-// would give them.
+// count. With cuts neither the uncut mesh nor a list between two cuts is ever
+// stored: every grid facet goes through all the planes at once as the grid is
+// walked (plane_cut's CutMeshAtPlanes), and only the final list is written.
 //
 // Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
 // dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of
@@ -166,13 +166,13 @@ void RowToTriangles(const EngineState& st, int32_t r, Sink& sink) {
 // The facets of the placed grid, row by row, without storing them: each row's
 // first facet index is counted up front (in chunks of rows, on several
 // threads), and a row's facets are made again whenever they are asked for.
-class GridFacets : public FacetSource {
+class GridFacets : public FacetRows {
  public:
-  // False, with no facets, for a grid that does not match its counts: that
-  // grid yields no mesh rather than reading beyond its end.
-  bool Count(const EngineState& st) {
+  // False for a grid that does not match its counts: that grid has no rows
+  // and yields no mesh rather than reading beyond its end.
+  bool Check(const EngineState& st) {
     st_ = &st;
-    last_ = -1;
+    rows_ = 0;
     const int32_t s = st.SpanwiseCount;
     const int32_t c = st.ChordwiseCount;
     const std::size_t stride = static_cast<std::size_t>(st.ChordwisePoints);
@@ -182,54 +182,50 @@ class GridFacets : public FacetSource {
         st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
       return false;
     }
-    rowStart_.assign(static_cast<std::size_t>(s) + 1, 0);
-    ParallelChunks(0, s, RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
-      for (int64_t r = first; r < end; ++r) {
-        int64_t count = 0;
-        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&) { ++count; };
-        RowToTriangles(st, static_cast<int32_t>(r), counter);
-        rowStart_[static_cast<std::size_t>(r) + 1] = count;
-      }
-    });
-    for (std::size_t r = 0; r < static_cast<std::size_t>(s); ++r) rowStart_[r + 1] += rowStart_[r];
-    last_ = static_cast<int32_t>(rowStart_.back()) - 1;
+    rows_ = s;
     return true;
   }
 
-  int32_t LastIndex() const override { return last_; }
+  // Counts the facets of every row; LastIndex is then the list's last index.
+  void Count() {
+    rowStart_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    ParallelChunks(0, rows_, RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
+      for (int64_t r = first; r < end; ++r) {
+        int64_t count = 0;
+        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&) { ++count; };
+        RowToTriangles(*st_, static_cast<int32_t>(r), counter);
+        rowStart_[static_cast<std::size_t>(r) + 1] = count;
+      }
+    });
+    for (std::size_t r = 0; r < static_cast<std::size_t>(rows_); ++r) {
+      rowStart_[r + 1] += rowStart_[r];
+    }
+  }
 
-  // The facets of one row of cells, from its first facet index.
+  int32_t LastIndex() const { return static_cast<int32_t>(rowStart_.back()) - 1; }
+
+  // The first facet index of row r, once counted.
   int64_t RowStart(int32_t r) const { return rowStart_[static_cast<std::size_t>(r)]; }
-  int32_t Rows() const { return static_cast<int32_t>(rowStart_.size()) - 1; }
-  int64_t RowsPerChunk() const {
+
+  int32_t Rows() const override { return rows_; }
+  int64_t RowsPerChunk() const override {
     return std::max<int64_t>(1, 16384 / std::max<int32_t>(1, st_->ChordwiseCount));
   }
 
-  // Up to the first facet of the row that holds facet Hi.
-  int64_t FacetsDown(int64_t Hi, int64_t Lo, std::vector<T3p>& Out) const override {
-    const auto above = std::upper_bound(rowStart_.begin(), rowStart_.end(), Hi);
-    const int32_t r = static_cast<int32_t>(above - rowStart_.begin()) - 1;
-    Out.resize(static_cast<std::size_t>(rowStart_[static_cast<std::size_t>(r) + 1] -
-                                        rowStart_[static_cast<std::size_t>(r)]));
+  void RowFacets(int32_t r, std::vector<T3p>& Out) const override {
+    Out.resize(2 * static_cast<std::size_t>(st_->ChordwiseCount));
     T3p* next = Out.data();
     auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2) {
       *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
     };
     RowToTriangles(*st_, r, writer);
-    // Facets RowStart(r)..Hi of the row, the last first, down to Lo.
-    const int64_t first = std::max(Lo, RowStart(r));
-    const std::size_t from = static_cast<std::size_t>(first - RowStart(r));
-    const std::size_t to = static_cast<std::size_t>(Hi - RowStart(r)) + 1;
-    Out.resize(to);
-    Out.erase(Out.begin(), Out.begin() + static_cast<std::ptrdiff_t>(from));
-    std::reverse(Out.begin(), Out.end());
-    return static_cast<int64_t>(Out.size());
+    Out.resize(static_cast<std::size_t>(next - Out.data()));
   }
 
  private:
   const EngineState* st_ = nullptr;
-  std::vector<int64_t> rowStart_;
-  int32_t last_ = -1;
+  std::vector<int64_t> rowStart_{0};
+  int32_t rows_ = 0;
 };
 
 // Rows of cells are meshed in chunks on several threads, each chunk writing
@@ -395,47 +391,47 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
                bool Mirror, bool MassProperties, CutOutputs& out) {
   PlaceGrid(st, OrientationSign, TypeX, TypeY, TypeZ, Rotation, CutFractionX, CutFractionY,
             CutFractionZ, CutSections, out);
-  // With a cut, the first cut reads the grid's facets as it goes: the uncut
-  // mesh, the largest list of the build, is never stored.
-  const bool streamed = CutSections && (FractionCuts(CutFractionX) || FractionCuts(CutFractionY) ||
-                                        FractionCuts(CutFractionZ));
+  // With a cut, the cuts read the grid's facets as they go: neither the uncut
+  // mesh, the largest list of the build, nor any list between two cuts is
+  // ever stored.
   GridFacets grid;
-  grid.Count(st);
-  if (streamed) {
-    st.Triangles = {};
-    st.TriangleLastIndex = grid.LastIndex();
-  } else {
-    GridToTriangles(st, grid);
-  }
-  if (st.TriangleLastIndex == -1) {
-    SetFiguresOfEmptyMesh(st);
-    return;
-  }
-
-  bool gridCut = false;  // the grid's facets have gone through a cut
+  grid.Check(st);
+  std::vector<PlaneCut> planes;
+  std::vector<std::size_t> planeAxes;
   if (CutSections) {
-    struct AxisCut {
+    const struct {
       double fraction;
       int type;
       double position;
       int rowOfX, rowOfY, rowOfZ;
-    };
-    const AxisCut cuts[3] = {{CutFractionX, TypeX, out.CutPositionX, 0, 1, 2},
-                             {CutFractionY, TypeY, out.CutPositionY, 1, 0, 2},
-                             {CutFractionZ, TypeZ, out.CutPositionZ, 2, 1, 0}};
-    for (int a = 0; a < 3; ++a) {
-      const AxisCut& cut = cuts[a];
+    } cuts[3] = {{CutFractionX, TypeX, out.CutPositionX, 0, 1, 2},
+                 {CutFractionY, TypeY, out.CutPositionY, 1, 0, 2},
+                 {CutFractionZ, TypeZ, out.CutPositionZ, 2, 1, 0}};
+    for (std::size_t a = 0; a < 3; ++a) {
+      const auto& cut = cuts[a];
       if (!FractionCuts(cut.fraction)) continue;
-      const bool first = streamed && !gridCut;
-      gridCut = true;
-      st.TriangleLastIndex =
-          first ? CutMesh(st, grid, cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
-                          cut.rowOfY, cut.rowOfZ)
-                : CutMesh(st, cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
-                          cut.rowOfY, cut.rowOfZ);
-      CommitWorkTriangles(st);
-      st.CutPresent[static_cast<std::size_t>(a)] = true;
+      planes.push_back(PlaneCut{cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
+                                cut.rowOfY, cut.rowOfZ});
+      planeAxes.push_back(a);
     }
+  }
+  if (planes.empty()) {
+    grid.Count();
+    GridToTriangles(st, grid);
+    if (st.TriangleLastIndex == -1) {
+      SetFiguresOfEmptyMesh(st);
+      return;
+    }
+  } else {
+    st.Triangles = {};
+    st.TriangleLastIndex = -1;
+    const PlaneCutsResult cut = CutMeshAtPlanes(st, grid, planes);
+    if (cut.SourceFacets == 0) {
+      SetFiguresOfEmptyMesh(st);
+      return;
+    }
+    st.TriangleLastIndex = cut.LastIndex;
+    for (std::size_t a : planeAxes) st.CutPresent[a] = true;
   }
 
   if (Mirror) MirrorMesh(st);
