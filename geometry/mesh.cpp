@@ -60,6 +60,53 @@ void AddQuad(Sink& sink, const Point3f& p0, const Point3f& p1, const Point3f& p2
 
 bool FractionCuts(double f) { return 0.0 < f && f < 1.0; }
 
+// Points or facets per chunk of the placement and normalisation walks.
+constexpr int64_t kPointsPerChunk = 32768;
+
+// The smallest and largest coordinates met by a walk that starts from given
+// values and takes a coordinate only when it is strictly smaller (larger):
+// of equal values the first met wins (so -0.0 and 0.0 keep their walk order),
+// and a NaN never does.
+struct Bounds {
+  double mn[3];
+  double mx[3];
+
+  static Bounds Of(const std::array<double, 3>& p) {
+    return {{p[0], p[1], p[2]}, {p[0], p[1], p[2]}};
+  }
+  void Take(const std::array<double, 3>& p) {
+    for (int a = 0; a < 3; ++a) {
+      if (p[a] < mn[a]) mn[a] = p[a];
+      if (p[a] > mx[a]) mx[a] = p[a];
+    }
+  }
+  // A later part of the walk, which started from the same values.
+  void TakePart(const Bounds& b) {
+    for (int a = 0; a < 3; ++a) {
+      if (b.mn[a] < mn[a]) mn[a] = b.mn[a];
+      if (b.mx[a] > mx[a]) mx[a] = b.mx[a];
+    }
+  }
+};
+
+// Walks items n - 1 down to 0, calling Visit(item, bounds), in chunks on
+// several threads; each chunk starts from Start and the chunks' bounds are
+// taken in walk order, which gives the bounds of one walk: the first value met
+// of the smallest (largest) is the first one of the first chunk that has it.
+template <typename Fn>
+Bounds WalkDown(std::size_t n, int64_t PerChunk, const Bounds& Start, Fn&& Visit) {
+  const unsigned chunks = ChunkCount(static_cast<int64_t>(n), PerChunk);
+  std::vector<Bounds> part(chunks, Start);
+  ParallelChunks(0, static_cast<int64_t>(n), PerChunk, [&](unsigned k, int64_t first, int64_t end) {
+    Bounds b = Start;
+    for (int64_t i = end; i-- > first;) Visit(static_cast<std::size_t>(i), b);
+    part[k] = b;
+  });
+  Bounds all = Start;
+  for (unsigned k = chunks; k-- > 0;) all.TakePart(part[k]);
+  return all;
+}
+
 // One axis of the placement: its extent, cut position and cut offset.
 struct AxisPlacement {
   double& Extent;
@@ -74,26 +121,23 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
   const std::array<double, 3> sign = PlacementSigns(Rotation, OrientationSign);
   const std::size_t n = st.GridX.size();
 
-  double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0, minZ = 0.0, maxZ = 0.0;
+  Bounds bounds{};
   if (n > 0) {
-    minX = maxX = st.GridX[0] * sign[0];
-    minY = maxY = st.GridY[0] * sign[1];
-    minZ = maxZ = st.GridZ[0] * sign[2];
+    bounds = Bounds::Of({st.GridX[0] * sign[0], st.GridY[0] * sign[1], st.GridZ[0] * sign[2]});
   }
-  for (std::size_t k = n; k-- > 0;) {
+  // Every point is signed in place and taken into the bounds, from the last.
+  bounds = WalkDown(n, kPointsPerChunk, bounds, [&](std::size_t k, Bounds& b) {
     const double x = st.GridX[k] * sign[0];
     const double y = st.GridY[k] * sign[1];
     const double z = st.GridZ[k] * sign[2];
     st.GridX[k] = x;
     st.GridY[k] = y;
     st.GridZ[k] = z;
-    if (x < minX) minX = x;
-    if (x > maxX) maxX = x;
-    if (y < minY) minY = y;
-    if (y > maxY) maxY = y;
-    if (z < minZ) minZ = z;
-    if (z > maxZ) maxZ = z;
-  }
+    b.Take({x, y, z});
+  });
+  double minX = bounds.mn[0], maxX = bounds.mx[0];
+  double minY = bounds.mn[1], maxY = bounds.mx[1];
+  double minZ = bounds.mn[2], maxZ = bounds.mx[2];
 
   out.CutOffsetX = 0.0;
   out.CutOffsetY = 0.0;
@@ -133,11 +177,15 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
     }
   }
 
-  for (std::size_t k = 0; k < n; ++k) {
-    st.GridX[k] -= minX;
-    st.GridY[k] -= minY;
-    st.GridZ[k] -= minZ;
-  }
+  ParallelChunks(0, static_cast<int64_t>(n), kPointsPerChunk,
+                 [&](unsigned, int64_t first, int64_t end) {
+                   for (std::size_t k = static_cast<std::size_t>(first);
+                        k < static_cast<std::size_t>(end); ++k) {
+                     st.GridX[k] -= minX;
+                     st.GridY[k] -= minY;
+                     st.GridZ[k] -= minZ;
+                   }
+                 });
 }
 
 // Cells are walked row by row upward and, within a row, from the last column
@@ -296,18 +344,14 @@ void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& Cut
   if (st.TriangleLastIndex == -1) return;
 
   const T3p& first = st.Triangles[static_cast<std::size_t>(st.TriangleLastIndex)];
-  double mn[3] = {first.c[0], first.c[1], first.c[2]};
-  double mx[3] = {first.c[0], first.c[1], first.c[2]};
-  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
-    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    for (int v = 0; v < 3; ++v) {
-      for (int a = 0; a < 3; ++a) {
-        const double value = f.c[3 * v + a];
-        if (value < mn[a]) mn[a] = value;
-        if (value > mx[a]) mx[a] = value;
-      }
-    }
-  }
+  const Bounds bounds =
+      WalkDown(static_cast<std::size_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+               Bounds::Of({first.c[0], first.c[1], first.c[2]}), [&](std::size_t t, Bounds& b) {
+                 const T3p& f = st.Triangles[t];
+                 for (int v = 0; v < 3; ++v) b.Take({f.c[3 * v], f.c[3 * v + 1], f.c[3 * v + 2]});
+               });
+  const double* mn = bounds.mn;
+  const double* mx = bounds.mx;
 
   st.ExtentX = mx[0] - mn[0];
   st.ExtentY = mx[1] - mn[1];
@@ -322,15 +366,19 @@ void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& Cut
 
   const double scale[3] = {st.ScaleX, st.ScaleY, st.ScaleZ};
   for (int a = 0; a < 3; ++a) Shift[static_cast<std::size_t>(a)] = mn[a] * scale[a];
-  for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
-    T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    for (int v = 0; v < 3; ++v) {
-      for (int a = 0; a < 3; ++a) {
-        float& value = f.c[3 * v + a];
-        value = static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
-      }
-    }
-  }
+  ParallelChunks(0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+                 [&](unsigned, int64_t firstFacet, int64_t end) {
+                   for (int64_t t = firstFacet; t < end; ++t) {
+                     T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+                     for (int v = 0; v < 3; ++v) {
+                       for (int a = 0; a < 3; ++a) {
+                         float& value = f.c[3 * v + a];
+                         value =
+                             static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
+                       }
+                     }
+                   }
+                 });
 
   if (CutSections) {
     const int type[3] = {TypeX, TypeY, TypeZ};
