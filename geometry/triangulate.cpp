@@ -16,10 +16,10 @@
 //
 // Edge index: the ring walk of ClearOfEdges makes each ear test linear and the
 // whole clipping quadratic. TriangulatePolygon therefore asks a tree of edge
-// boxes and a table of edge directions for the candidate edges, and runs
-// the very same SegmentsMeet test on them only. The answer of ClearOfEdges is
-// the same as the full walk (see EdgeIndex for why no blocking edge is
-// missed), so the triangles are identical. Inputs outside the range of that
+// boxes and a table of edges by direction and offset for the candidate edges,
+// and runs the very same SegmentsMeet test on them only. The answer of
+// ClearOfEdges is the same as the full walk (see EdgeIndex for why no
+// blocking edge is missed), so the triangles are identical. Inputs outside the range of that
 // argument (coordinates closer than 2^-63 yet distinct, huge or non-finite
 // ones, repeated points, a broken ring, few vertices) use the full walk.
 //
@@ -32,6 +32,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace orvane {
@@ -170,7 +171,18 @@ namespace {
 //    (an end of c-d near the line a-b, an end of a-b near the line c-d, or
 //    both) shows that the two lines then meet at an angle whose sine is below
 //    2 w / m = 16384 e. The direction table returns every edge within twice
-//    that angle of a-b's direction.
+//    that angle of a-b's direction, and of those only the edges that lie
+//    nearly on one line with a-b: one of the two ways needs an end of c-d
+//    within w of the line a-b, the other an end of a-b within w of the line
+//    c-d. Measured across the direction phi of a bucket, a point within w of a
+//    line whose direction is within A of phi lies within w + A L of that
+//    line's points across phi, where L bounds the distance of the two points
+//    (the box's diagonal). So the offsets across phi of c-d and of a-b come
+//    within d = w + A L of each other, A being the largest angle between phi
+//    and a-b's direction in a bucket taken (the spread plus half a bucket;
+//    the edges of the bucket lie within half a bucket of phi). Each bucket
+//    keeps its edges in cells of that offset, and a query takes the cells
+//    within d of a-b's offsets.
 // The box tree is a complete binary tree over the ring positions, leaf c
 // holding the box of the current edge (c, c.next); neighbouring edges share
 // subtrees, so the boxes stay tight along the boundary. Clipping empties the
@@ -210,10 +222,28 @@ class EdgeIndex {
     if (!(extent > 0.0)) return false;
     margin_ = extent / 1024.0;
     tolerance_ = 1e-9 * (extent + largest);
+    centreX_ = 0.5 * (minX + maxX);
+    centreY_ = 0.5 * (minY + maxY);
+    const double diagonal = std::sqrt(width * width + height * height);
+    // w = 8 e D, A = the spread plus half a bucket, L = the diagonal.
+    nearLine_ = 8.0 * 0x1p-24 * extent + (kAngleSpread + kPi / (2 * kDirectionBuckets)) * diagonal +
+                tolerance_;
+    cells_ = static_cast<int32_t>(std::clamp(diagonal / nearLine_, 1.0, double(kMaxOffsetCells)));
+    cellSize_ = diagonal / cells_;
+    offsetStart_ = -0.5 * diagonal;
+    if (directionSin_.empty()) {
+      directionSin_.resize(kDirectionBuckets);
+      directionCos_.resize(kDirectionBuckets);
+      for (int32_t k = 0; k < kDirectionBuckets; ++k) {
+        const double phi = (k + 0.5) * kPi / kDirectionBuckets;
+        directionSin_[static_cast<std::size_t>(k)] = std::sin(phi);
+        directionCos_[static_cast<std::size_t>(k)] = std::cos(phi);
+      }
+    }
     leaves_ = 1;
     while (leaves_ < n) leaves_ *= 2;
     boxes_.assign(static_cast<std::size_t>(2 * leaves_), Box{});
-    directions_.assign(kDirectionBuckets, {});
+    directions_.clear();
     alive_.assign(static_cast<std::size_t>(n), 1);
     version_.assign(static_cast<std::size_t>(n), 0);
     stamp_.assign(static_cast<std::size_t>(n), 0);
@@ -263,7 +293,14 @@ class EdgeIndex {
         static_cast<int32_t>(std::floor((theta + kAngleSpread) / kPi * kDirectionBuckets));
     for (int32_t k = first; k <= last; ++k) {
       const int32_t bucket = ((k % kDirectionBuckets) + kDirectionBuckets) % kDirectionBuckets;
-      if (ScanBucket(poly, a, b, directions_[bucket])) return false;
+      const double oa = Offset(bucket, va);
+      const double ob = Offset(bucket, vb);
+      const int32_t from = Cell(std::min(oa, ob) - nearLine_);
+      const int32_t to = Cell(std::max(oa, ob) + nearLine_);
+      for (int32_t cell = from; cell <= to; ++cell) {
+        const auto it = directions_.find(Key(bucket, cell));
+        if (it != directions_.end() && ScanBucket(poly, a, b, it->second)) return false;
+      }
     }
     return true;
   }
@@ -276,6 +313,7 @@ class EdgeIndex {
 
   static constexpr int32_t kMinVertices = 48;
   static constexpr int32_t kDirectionBuckets = 1024;
+  static constexpr int32_t kMaxOffsetCells = 256;
   static constexpr double kPi = std::numbers::pi;
   // Twice the bound 16384 e on the sine of the angle, plus room for atan2.
   static constexpr double kAngleSpread = 2.0 * 16384.0 / 16777216.0 + 1e-9;
@@ -345,9 +383,34 @@ class EdgeIndex {
     for (j /= 2; j >= 1; j /= 2) boxes_[j] = Union(boxes_[2 * j], boxes_[2 * j + 1]);
   }
 
+  // The offset of point p across the direction of the bucket, from the centre.
+  double Offset(int32_t bucket, const vertex& p) const {
+    return directionCos_[static_cast<std::size_t>(bucket)] * (static_cast<double>(p.y) - centreY_) -
+           directionSin_[static_cast<std::size_t>(bucket)] * (static_cast<double>(p.x) - centreX_);
+  }
+
+  // The cell of an offset; offsets beyond the ends fall in the end cells.
+  int32_t Cell(double offset) const {
+    const double k = std::floor((offset - offsetStart_) / cellSize_);
+    if (!(k > 0.0)) return 0;
+    return k >= cells_ - 1 ? cells_ - 1 : static_cast<int32_t>(k);
+  }
+
+  static uint32_t Key(int32_t bucket, int32_t cell) {
+    return static_cast<uint32_t>(bucket) * kMaxOffsetCells + static_cast<uint32_t>(cell);
+  }
+
   void Register(const arrayOfVertex& poly, int32_t c) {
     const vertex& p = poly[c];
-    directions_[Bucket(Direction(p, poly[p.next]))].push_back(Entry{c, ++version_[c]});
+    const vertex& q = poly[p.next];
+    const int32_t bucket = Bucket(Direction(p, q));
+    const Entry entry{c, ++version_[c]};
+    const double op = Offset(bucket, p);
+    const double oq = Offset(bucket, q);
+    const int32_t to = Cell(std::max(op, oq));
+    for (int32_t cell = Cell(std::min(op, oq)); cell <= to; ++cell) {
+      directions_[Key(bucket, cell)].push_back(entry);
+    }
   }
 
   // The box widened by the margin meets the segment a-b, or nearly so: the
@@ -394,7 +457,16 @@ class EdgeIndex {
   double tolerance_ = 0.0;
   int32_t leaves_ = 1;
   std::vector<Box> boxes_;
-  std::vector<std::vector<Entry>> directions_;
+  // Edges by direction bucket and offset cell (Key).
+  std::unordered_map<uint32_t, std::vector<Entry>> directions_;
+  double centreX_ = 0.0;
+  double centreY_ = 0.0;
+  double nearLine_ = 0.0;  // d, the offset distance a blocking far edge can have
+  double offsetStart_ = 0.0;
+  double cellSize_ = 1.0;
+  int32_t cells_ = 1;
+  std::vector<double> directionSin_;
+  std::vector<double> directionCos_;
   std::vector<uint8_t> alive_;
   std::vector<uint32_t> version_;
   std::vector<uint32_t> stamp_;

@@ -136,6 +136,28 @@ TEST(TriangulatePolygon, StartVertexTieRules) {
 
 // Wavy star-shaped polygons, many nearly collinear runs and random jitter:
 // the edge index must answer every ear test exactly as the full ring walk.
+// A lens 0.6 long and 0.17 at its widest, counter-clockwise: the lower side
+// from (0, 0) to x = 0.6, a straight side of `side` points up at x = 0.6, and
+// the upper side back at the lower side's x values. Unless exact, every other
+// point of the straight side is one unit in the last place off the line.
+std::vector<Point> ClosedLens(int stations, int side, bool exact) {
+  auto half = [](double x) { return 0.17 * std::sqrt(x * (1.0 - x)); };
+  std::vector<Point> p{{0.0f, 0.0f}};
+  std::vector<float> xs;
+  for (int i = 1; i < stations; ++i) {
+    xs.push_back(static_cast<float>(0.6 * (1.0 - std::cos(0.5 * std::numbers::pi * i / stations))));
+  }
+  for (float x : xs) p.push_back({x, static_cast<float>(-half(x))});
+  const float end = 0.6f;
+  const double top = half(end);
+  for (int k = 0; k <= side; ++k) {
+    const float x = (exact || k % 2 == 0) ? end : std::nextafter(end, 1.0f);
+    p.push_back({x, static_cast<float>(-top + 2.0 * top * k / side)});
+  }
+  for (auto x = xs.rbegin(); x != xs.rend(); ++x) p.push_back({*x, static_cast<float>(half(*x))});
+  return p;
+}
+
 TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> jitter(-1.0, 1.0);
@@ -153,6 +175,15 @@ TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   const auto comb = Comb(40);
   EXPECT_EQ(Triangulated(comb, true), Triangulated(comb, false));
   EXPECT_EQ(Triangulated(comb).size(), comb.size() - 2);
+  // The section a cut leaves of a slender body cut across first: pairs of
+  // points at the same x along both sides, closed by a dense straight side
+  // (exactly on one line, or off it by one unit in the last place). Ears are
+  // clipped across the body, and the last fan runs along the straight side.
+  for (const bool exact : {true, false}) {
+    const auto lens = ClosedLens(150, 300, exact);
+    EXPECT_EQ(Triangulated(lens, true), Triangulated(lens, false)) << "exact " << exact;
+    EXPECT_EQ(Triangulated(lens).size(), lens.size() - 2);
+  }
 }
 
 TEST(TriangulatePolygon, LargeCircleIsFullyCovered) {
