@@ -677,14 +677,18 @@ void ForRowFacets(const FacetRows& source, int64_t First, int64_t End, std::vect
 // First pass over one chunk: counts the facets the chunk leaves in the final
 // list and gathers its offered segments. A walk that takes the source
 // backward meets the chunk's facets in reverse: their offers are gathered
-// per facet reversed and the chunk's whole list reversed at the end.
+// per facet reversed and the chunk's whole list reversed at the end. With
+// Kept, the pieces themselves are gathered there too, in the final walk's
+// order, so that a single chunk needs no second pass.
 void TallyChunk(const FacetRows& source, int64_t First, int64_t End, std::span<const PlaneCut> cuts,
-                const std::vector<Walk>& cutWalks, int64_t& SourceFacets, ChunkTally& tally) {
+                const std::vector<Walk>& cutWalks, const Walk& final, int64_t& SourceFacets,
+                ChunkTally& tally, arrayOfT3p* Kept) {
   const int m = static_cast<int>(cuts.size());
   Clippers clippers(cuts);
   PieceTree tree;
   std::vector<T3p> row;
   CutSegment group[1 << kMaxPlaneCuts];
+  T3p pieces[1 << kMaxPlaneCuts];
   // Counted locally: neighbouring chunks' tallies share cache lines.
   int64_t facets = 0;
   std::size_t kept = 0;
@@ -692,6 +696,16 @@ void TallyChunk(const FacetRows& source, int64_t First, int64_t End, std::span<c
     ++facets;
     tree.Build(f, 0, m, clippers);
     kept += static_cast<std::size_t>(tree.Size(m));
+    if (Kept && tree.Size(m) > 0) {
+      int n = 0;
+      tree.VisitLevel(m, final.forward,
+                      [&](const PieceTree::Node& node) { pieces[n++] = node.facet; });
+      if (final.forward[0]) {
+        Kept->insert(Kept->end(), pieces, pieces + n);
+      } else {
+        for (int i = n; i-- > 0;) Kept->push_back(pieces[i]);
+      }
+    }
     for (int j = 1; j <= m; ++j) {
       if (!tree.Offers(j - 1)) continue;
       const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
@@ -712,6 +726,7 @@ void TallyChunk(const FacetRows& source, int64_t First, int64_t End, std::span<c
       std::reverse(tally.offered[j - 1].begin(), tally.offered[j - 1].end());
     }
   }
+  if (Kept && !final.forward[0]) std::reverse(Kept->begin(), Kept->end());
   SourceFacets = facets;
   tally.kept = kept;
 }
@@ -799,8 +814,12 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   const unsigned chunks = ChunkCount(rows, perChunk);
   std::vector<ChunkTally> tally(chunks);
   std::vector<int64_t> sourceFacets(chunks, 0);
+  // A single chunk keeps its pieces in the first pass: a small mesh is not
+  // worth a second one.
+  arrayOfT3p singleChunk;
+  arrayOfT3p* kept = chunks == 1 ? &singleChunk : nullptr;
   ParallelChunks(0, rows, perChunk, [&](unsigned k, int64_t first, int64_t end) {
-    TallyChunk(Source, first, end, Cuts, cutWalks, sourceFacets[k], tally[k]);
+    TallyChunk(Source, first, end, Cuts, cutWalks, final, sourceFacets[k], tally[k], kept);
   });
   for (int64_t n : sourceFacets) result.SourceFacets += n;
 
@@ -870,6 +889,11 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
     chunkAt[k + 1] = chunkAt[k] + tally[c].kept;
   }
   T3p* base = st.Triangles.data() + sourceAt;
+  if (kept) {
+    std::copy(kept->begin(), kept->end(), base);
+    result.LastIndex = static_cast<int32_t>(total) - 1;
+    return result;
+  }
   ParallelChunks(0, rows, perChunk, [&](unsigned k, int64_t first, int64_t end) {
     const unsigned place = final.forward[0] ? k : chunks - 1 - k;
     WriteChunk(Source, first, end, Cuts, final, base + chunkAt[place], base + chunkAt[place + 1]);

@@ -32,7 +32,6 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace orvane {
@@ -228,22 +227,17 @@ class EdgeIndex {
     // w = 8 e D, A = the spread plus half a bucket, L = the diagonal.
     nearLine_ = 8.0 * 0x1p-24 * extent + (kAngleSpread + kPi / (2 * kDirectionBuckets)) * diagonal +
                 tolerance_;
-    cells_ = static_cast<int32_t>(std::clamp(diagonal / nearLine_, 1.0, double(kMaxOffsetCells)));
+    // Cells of about d, but few for a small polygon: a cell of a bucket holds
+    // some edges on average.
+    cells_ = static_cast<int32_t>(
+        std::clamp(std::min(diagonal / nearLine_, n / 64.0), 1.0, double(kMaxOffsetCells)));
     cellSize_ = diagonal / cells_;
     offsetStart_ = -0.5 * diagonal;
-    if (directionSin_.empty()) {
-      directionSin_.resize(kDirectionBuckets);
-      directionCos_.resize(kDirectionBuckets);
-      for (int32_t k = 0; k < kDirectionBuckets; ++k) {
-        const double phi = (k + 0.5) * kPi / kDirectionBuckets;
-        directionSin_[static_cast<std::size_t>(k)] = std::sin(phi);
-        directionCos_[static_cast<std::size_t>(k)] = std::cos(phi);
-      }
-    }
+
     leaves_ = 1;
     while (leaves_ < n) leaves_ *= 2;
     boxes_.assign(static_cast<std::size_t>(2 * leaves_), Box{});
-    directions_.clear();
+    byDirection_.assign(static_cast<std::size_t>(kDirectionBuckets) * cells_, {});
     alive_.assign(static_cast<std::size_t>(n), 1);
     version_.assign(static_cast<std::size_t>(n), 0);
     stamp_.assign(static_cast<std::size_t>(n), 0);
@@ -298,8 +292,7 @@ class EdgeIndex {
       const int32_t from = Cell(std::min(oa, ob) - nearLine_);
       const int32_t to = Cell(std::max(oa, ob) + nearLine_);
       for (int32_t cell = from; cell <= to; ++cell) {
-        const auto it = directions_.find(Key(bucket, cell));
-        if (it != directions_.end() && ScanBucket(poly, a, b, it->second)) return false;
+        if (ScanBucket(poly, a, b, byDirection_[Key(bucket, cell)])) return false;
       }
     }
     return true;
@@ -383,10 +376,28 @@ class EdgeIndex {
     for (j /= 2; j >= 1; j /= 2) boxes_[j] = Union(boxes_[2 * j], boxes_[2 * j + 1]);
   }
 
+  // Sine and cosine of each bucket's middle direction, made once.
+  struct BucketDirections {
+    double sin[kDirectionBuckets];
+    double cos[kDirectionBuckets];
+    BucketDirections() {
+      for (int32_t k = 0; k < kDirectionBuckets; ++k) {
+        const double phi = (k + 0.5) * kPi / kDirectionBuckets;
+        sin[k] = std::sin(phi);
+        cos[k] = std::cos(phi);
+      }
+    }
+  };
+
+  static const BucketDirections& Directions() {
+    static const BucketDirections directions;
+    return directions;
+  }
+
   // The offset of point p across the direction of the bucket, from the centre.
   double Offset(int32_t bucket, const vertex& p) const {
-    return directionCos_[static_cast<std::size_t>(bucket)] * (static_cast<double>(p.y) - centreY_) -
-           directionSin_[static_cast<std::size_t>(bucket)] * (static_cast<double>(p.x) - centreX_);
+    return directions_.cos[bucket] * (static_cast<double>(p.y) - centreY_) -
+           directions_.sin[bucket] * (static_cast<double>(p.x) - centreX_);
   }
 
   // The cell of an offset; offsets beyond the ends fall in the end cells.
@@ -396,8 +407,9 @@ class EdgeIndex {
     return k >= cells_ - 1 ? cells_ - 1 : static_cast<int32_t>(k);
   }
 
-  static uint32_t Key(int32_t bucket, int32_t cell) {
-    return static_cast<uint32_t>(bucket) * kMaxOffsetCells + static_cast<uint32_t>(cell);
+  std::size_t Key(int32_t bucket, int32_t cell) const {
+    return static_cast<std::size_t>(bucket) * static_cast<std::size_t>(cells_) +
+           static_cast<std::size_t>(cell);
   }
 
   void Register(const arrayOfVertex& poly, int32_t c) {
@@ -409,7 +421,7 @@ class EdgeIndex {
     const double oq = Offset(bucket, q);
     const int32_t to = Cell(std::max(op, oq));
     for (int32_t cell = Cell(std::min(op, oq)); cell <= to; ++cell) {
-      directions_[Key(bucket, cell)].push_back(entry);
+      byDirection_[Key(bucket, cell)].push_back(entry);
     }
   }
 
@@ -458,15 +470,14 @@ class EdgeIndex {
   int32_t leaves_ = 1;
   std::vector<Box> boxes_;
   // Edges by direction bucket and offset cell (Key).
-  std::unordered_map<uint32_t, std::vector<Entry>> directions_;
+  std::vector<std::vector<Entry>> byDirection_;
   double centreX_ = 0.0;
   double centreY_ = 0.0;
   double nearLine_ = 0.0;  // d, the offset distance a blocking far edge can have
   double offsetStart_ = 0.0;
   double cellSize_ = 1.0;
   int32_t cells_ = 1;
-  std::vector<double> directionSin_;
-  std::vector<double> directionCos_;
+  const BucketDirections& directions_ = Directions();
   std::vector<uint8_t> alive_;
   std::vector<uint32_t> version_;
   std::vector<uint32_t> stamp_;
