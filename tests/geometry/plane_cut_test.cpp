@@ -311,15 +311,16 @@ TEST(CutMesh, OnlyTheFirstSegmentFromAStartPointIsKept) {
   EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2), 1);
 }
 
-// A stored list handed out in rows of a few facets, so that the passes over
-// it run in several chunks.
+// A stored list handed out in rows of a few facets, in chunks of rowsPerChunk
+// rows: one row per chunk makes the passes over it run in several chunks.
 class ListRows : public FacetRows {
  public:
-  ListRows(const arrayOfT3p& m, std::size_t perRow) : m_(m), perRow_(perRow) {}
+  ListRows(const arrayOfT3p& m, std::size_t perRow, int64_t rowsPerChunk)
+      : m_(m), perRow_(perRow), rowsPerChunk_(rowsPerChunk) {}
   int32_t Rows() const override {
     return static_cast<int32_t>((m_.size() + perRow_ - 1) / perRow_);
   }
-  int64_t RowsPerChunk() const override { return 1; }
+  int64_t RowsPerChunk() const override { return rowsPerChunk_; }
   void RowFacets(int32_t r, std::vector<T3p>& Out) const override {
     const std::size_t first = static_cast<std::size_t>(r) * perRow_;
     Out.assign(m_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -329,6 +330,7 @@ class ListRows : public FacetRows {
  private:
   const arrayOfT3p& m_;
   std::size_t perRow_;
+  int64_t rowsPerChunk_;
 };
 
 // Every series of one to three planes (axes in any order, both sides, planes
@@ -358,17 +360,20 @@ TEST(CutMeshAtPlanes, LeavesTheListOfOneCutAfterAnother) {
           planes.push_back({keepLower, m.positions[axes[k]], r.x, r.y, r.z});
           Cut(one, axes[k], keepLower, m.positions[axes[k]]);
         }
-        EngineState all;
-        const ListRows rows(m.mesh, 5);
-        const PlaneCutsResult result = CutMeshAtPlanes(all, rows, planes);
-        EXPECT_EQ(result.SourceFacets, static_cast<int64_t>(m.mesh.size()));
-        ASSERT_EQ(result.LastIndex, one.TriangleLastIndex);
-        ASSERT_EQ(all.Triangles.size(), one.Triangles.size());
-        for (std::size_t k = 0; k < one.Triangles.size(); ++k) {
-          ASSERT_TRUE(SameFacet(all.Triangles[k], one.Triangles[k])) << "facet " << k;
+        for (const int64_t rowsPerChunk : {int64_t{1}, int64_t{1000}}) {
+          EngineState all;
+          const ListRows rows(m.mesh, 5, rowsPerChunk);
+          const PlaneCutsResult result = CutMeshAtPlanes(all, rows, planes);
+          EXPECT_EQ(result.SourceFacets, static_cast<int64_t>(m.mesh.size()));
+          ASSERT_EQ(result.LastIndex, one.TriangleLastIndex);
+          ASSERT_EQ(all.Triangles.size(), one.Triangles.size());
+          for (std::size_t k = 0; k < one.Triangles.size(); ++k) {
+            ASSERT_TRUE(SameFacet(all.Triangles[k], one.Triangles[k]))
+                << "facet " << k << ", rows per chunk " << rowsPerChunk;
+          }
+          EXPECT_TRUE(all.WorkTriangles.empty());
+          EXPECT_TRUE(all.CutSegments.empty());
         }
-        EXPECT_TRUE(all.WorkTriangles.empty());
-        EXPECT_TRUE(all.CutSegments.empty());
       }
     }
   }
