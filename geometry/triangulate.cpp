@@ -225,8 +225,8 @@ class EdgeIndex {
     centreY_ = 0.5 * (minY + maxY);
     const double diagonal = std::sqrt(width * width + height * height);
     // w = 8 e D, A = the spread plus half a bucket, L = the diagonal.
-    nearLine_ = 8.0 * 0x1p-24 * extent + (kAngleSpread + kPi / (2 * kDirectionBuckets)) * diagonal +
-                tolerance_;
+    offLine_ = 8.0 * 0x1p-24 * extent;
+    nearLine_ = offLine_ + (kAngleSpread + kPi / (2 * kDirectionBuckets)) * diagonal + tolerance_;
     // Cells of about d, but few for a small polygon: a cell of a bucket holds
     // some edges on average.
     cells_ = static_cast<int32_t>(
@@ -273,6 +273,7 @@ class EdgeIndex {
     while (depth > 0) {
       const int32_t j = stack[--depth];
       if (!BoxNearSegment(boxes_[j], ax, ay, bx, by)) continue;
+      if (!AxisBoxMayBlock(boxes_[j], ax, ay, bx, by)) continue;
       if (j >= leaves_) {
         if (Blocks(poly, a, b, j - leaves_)) return false;
       } else {
@@ -460,9 +461,47 @@ class EdgeIndex {
         continue;
       }
       ++i;
+      if (!AxisBoxMayBlock(EdgeBox(poly, e.vertex), poly[a].x, poly[a].y, poly[b].x, poly[b].y)) {
+        continue;
+      }
       if (Blocks(poly, a, b, e.vertex)) return true;
     }
     return false;
+  }
+
+  // Edges on one line parallel to an axis: along the dense straight sides that
+  // earlier cuts leave in a cap, the box tree and the direction table offer
+  // every edge of the side to a diagonal that runs along it. For an edge c-d
+  // with c.x = d.x = X the orientation tests against it are exact (one factor
+  // of each product is 0, the other's sign is exact), so SegmentsMeet(a, b,
+  // c, d) holds only when:
+  //  - a.x = b.x: a.x = X and [c.y, d.y] meets [a.y, b.y] (the range tests of
+  //    OnSegment; both other ways need a collinear test against x = X);
+  //  - a.x != b.x: c or d lies within w of the line a-b (Collinear, or a
+  //    Left test that comes out wrong), or c-d holds the point Y* where the
+  //    line a-b crosses x = X (a true crossing, or a or b on c-d, whose
+  //    OnSegment needs a.x = X or b.x = X, and then Y* is a.y or b.y). A
+  //    point (X, y) within w of the line a-b has |y - Y*| <= w |ab| / |b.x -
+  //    a.x|, so [c.y, d.y] meets Y* widened by that much.
+  // Edges with c.y = d.y are the same with x and y exchanged. This holds for
+  // every edge in a box that is flat in x (or y): all its edges lie on that
+  // line. False when no edge of the box can meet a-b.
+  bool AxisBoxMayBlock(const Box& box, double ax, double ay, double bx, double by) const {
+    if (box.x0 == box.x1) return LineMayBlock(box.x0, box.y0, box.y1, ax, ay, bx, by);
+    if (box.y0 == box.y1) return LineMayBlock(box.y0, box.x0, box.x1, ay, ax, by, bx);
+    return true;
+  }
+
+  // Edges on the line u = U with v in [v0, v1], against the segment from
+  // (au, av) to (bu, bv).
+  bool LineMayBlock(double U, double v0, double v1, double au, double av, double bu,
+                    double bv) const {
+    if (au == bu) return au == U && v1 >= std::min(av, bv) && v0 <= std::max(av, bv);
+    const double du = bu - au;
+    const double dv = bv - av;
+    const double crossing = av + (U - au) * dv / du;
+    const double reach = offLine_ * std::sqrt(du * du + dv * dv) / std::fabs(du) + tolerance_;
+    return v1 >= crossing - reach && v0 <= crossing + reach;
   }
 
   double margin_ = 0.0;
@@ -473,6 +512,7 @@ class EdgeIndex {
   std::vector<std::vector<Entry>> byDirection_;
   double centreX_ = 0.0;
   double centreY_ = 0.0;
+  double offLine_ = 0.0;   // w, how far off a line a point can test collinear or wrong
   double nearLine_ = 0.0;  // d, the offset distance a blocking far edge can have
   double offsetStart_ = 0.0;
   double cellSize_ = 1.0;

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace orvane {
@@ -158,6 +160,42 @@ std::vector<Point> ClosedLens(int stations, int side, bool exact) {
   return p;
 }
 
+// The outline of a random polyomino of `cells` lattice cells, counter-clockwise,
+// with a vertex at every lattice point along it (long straight runs on lines
+// parallel to the axes), scaled by `unit`; empty when the outline is not one
+// simple ring (a hole, or cells touching at a corner only).
+std::vector<Point> PolyominoOutline(std::mt19937& rng, int cells, float unit) {
+  std::set<std::pair<int, int>> shape{{0, 0}};
+  std::vector<std::pair<int, int>> list{{0, 0}};
+  const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  while (static_cast<int>(shape.size()) < cells) {
+    const auto [x, y] = list[rng() % list.size()];
+    const int* d = step[rng() % 4];
+    if (shape.insert({x + d[0], y + d[1]}).second) list.push_back({x + d[0], y + d[1]});
+  }
+  // Unit edges with the shape on their left, by start point.
+  std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> next;
+  for (const auto& [x, y] : shape) {
+    if (!shape.count({x, y - 1})) next[{x, y}].push_back({x + 1, y});
+    if (!shape.count({x + 1, y})) next[{x + 1, y}].push_back({x + 1, y + 1});
+    if (!shape.count({x, y + 1})) next[{x + 1, y + 1}].push_back({x, y + 1});
+    if (!shape.count({x - 1, y})) next[{x, y + 1}].push_back({x, y});
+  }
+  std::size_t edges = 0;
+  for (const auto& [from, to] : next) {
+    if (to.size() != 1) return {};
+    edges += to.size();
+  }
+  std::vector<Point> ring;
+  auto at = next.begin()->first;
+  do {
+    ring.push_back({unit * static_cast<float>(at.first), unit * static_cast<float>(at.second)});
+    at = next[at].front();
+  } while (at != next.begin()->first);
+  if (ring.size() != edges) return {};
+  return ring;
+}
+
 TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> jitter(-1.0, 1.0);
@@ -184,6 +222,16 @@ TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
     EXPECT_EQ(Triangulated(lens, true), Triangulated(lens, false)) << "exact " << exact;
     EXPECT_EQ(Triangulated(lens).size(), lens.size() - 2);
   }
+  // Outlines made of axis-parallel runs: many diagonals lie on the line of
+  // other edges, and touching them is no diagonal.
+  int outlines = 0;
+  for (int round = 0; round < 600 && outlines < 40; ++round) {
+    const auto outline = PolyominoOutline(rng, 40 + round % 60, round % 2 ? 0.1f : 1.0f);
+    if (outline.size() < 60) continue;
+    ++outlines;
+    EXPECT_EQ(Triangulated(outline, true), Triangulated(outline, false)) << "outline " << round;
+  }
+  EXPECT_EQ(outlines, 40);
 }
 
 TEST(TriangulatePolygon, LargeCircleIsFullyCovered) {
