@@ -23,10 +23,10 @@
 // is the one before it walked the same way, followed by its caps; so the
 // final list is made of blocks (the source's facets and each cut's caps), and
 // every facet of a block leaves its pieces side by side, in an order that
-// only depends on the facet itself. A first pass over the source counts those
+// only depends on the facet itself. One pass over the source keeps those
 // pieces per chunk of rows and gathers the segments each cut meets, in the
-// order of that cut's walk; the caps follow cut after cut; a second pass
-// writes every piece to its final place.
+// order of that cut's walk; the caps follow cut after cut, and the list is
+// put together block by block.
 //
 // Numbers: facets and cut points are single precision; every comparison is
 // exact, without tolerance. The crossing on an edge is always interpolated
@@ -656,11 +656,54 @@ struct Walk {
   }
 };
 
-// The source's part of one chunk of rows after the first pass: how many
-// facets of the final list its facets leave, and the segments they offer to
-// each cut, in that cut's walk.
-struct ChunkTally {
-  std::size_t kept = 0;
+// Pieces kept in blocks: growing never copies what is kept. A block is
+// reserved, not filled, so its unused part costs address space only; blocks
+// after the first are so large that the allocator maps each on its own and
+// hands it back to the system as soon as it is released.
+class PieceBuffer {
+ public:
+  void Push(const T3p& f) {
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+      // A small first block for a small mesh, then large ones.
+      const std::size_t size = blocks_.empty() ? kFirstBlock : kBlock;
+      blocks_.emplace_back();
+      blocks_.back().reserve(size);
+    }
+    blocks_.back().push_back(f);
+    ++size_;
+  }
+  std::size_t Size() const { return size_; }
+
+  // Appends the pieces to Out, in order or reversed, releasing each block as
+  // soon as it is copied: the list grows as the blocks go.
+  void MoveTo(arrayOfT3p& Out, bool Reversed) {
+    if (!Reversed) {
+      for (arrayOfT3p& block : blocks_) {
+        Out.insert(Out.end(), block.begin(), block.end());
+        block = {};
+      }
+    } else {
+      for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        Out.insert(Out.end(), block->rbegin(), block->rend());
+        *block = {};
+      }
+    }
+    blocks_ = {};
+    size_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kFirstBlock = 4096;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<arrayOfT3p> blocks_;
+  std::size_t size_ = 0;
+};
+
+// The source's part of one chunk of rows: the pieces its facets leave in the
+// final list and the segments they offer to each cut, in that cut's walk.
+struct ChunkPieces {
+  int64_t sourceFacets = 0;
+  PieceBuffer kept;
   std::vector<CutSegment> offered[kMaxPlaneCuts];
 };
 
@@ -674,36 +717,31 @@ void ForRowFacets(const FacetRows& source, int64_t First, int64_t End, std::vect
   }
 }
 
-// First pass over one chunk: counts the facets the chunk leaves in the final
-// list and gathers its offered segments. A walk that takes the source
-// backward meets the chunk's facets in reverse: their offers are gathered
-// per facet reversed and the chunk's whole list reversed at the end. With
-// Kept, the pieces themselves are gathered there too, in the final walk's
-// order, so that a single chunk needs no second pass.
-void TallyChunk(const FacetRows& source, int64_t First, int64_t End, std::span<const PlaneCut> cuts,
-                const std::vector<Walk>& cutWalks, const Walk& final, int64_t& SourceFacets,
-                ChunkTally& tally, arrayOfT3p* Kept) {
+// Clips the facets of one chunk through every plane: keeps their pieces for
+// the final list and gathers their offered segments. A walk that takes the
+// source backward meets the chunk's facets in reverse: their pieces and
+// offers are kept per facet reversed, and reversed as a whole when they are
+// put together.
+void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<const PlaneCut> cuts,
+               const std::vector<Walk>& cutWalks, const Walk& final, ChunkPieces& chunk) {
   const int m = static_cast<int>(cuts.size());
   Clippers clippers(cuts);
   PieceTree tree;
   std::vector<T3p> row;
   CutSegment group[1 << kMaxPlaneCuts];
   T3p pieces[1 << kMaxPlaneCuts];
-  // Counted locally: neighbouring chunks' tallies share cache lines.
   int64_t facets = 0;
-  std::size_t kept = 0;
   ForRowFacets(source, First, End, row, [&](const T3p& f) {
     ++facets;
     tree.Build(f, 0, m, clippers);
-    kept += static_cast<std::size_t>(tree.Size(m));
-    if (Kept && tree.Size(m) > 0) {
+    if (tree.Size(m) > 0) {
       int n = 0;
       tree.VisitLevel(m, final.forward,
                       [&](const PieceTree::Node& node) { pieces[n++] = node.facet; });
       if (final.forward[0]) {
-        Kept->insert(Kept->end(), pieces, pieces + n);
+        for (int i = 0; i < n; ++i) chunk.kept.Push(pieces[i]);
       } else {
-        for (int i = n; i-- > 0;) Kept->push_back(pieces[i]);
+        for (int i = n; i-- > 0;) chunk.kept.Push(pieces[i]);
       }
     }
     for (int j = 1; j <= m; ++j) {
@@ -713,7 +751,7 @@ void TallyChunk(const FacetRows& source, int64_t First, int64_t End, std::span<c
       tree.VisitLevel(j - 1, walk.forward, [&](const PieceTree::Node& node) {
         if (node.offers) group[n++] = node.offer;
       });
-      std::vector<CutSegment>& out = tally.offered[j - 1];
+      std::vector<CutSegment>& out = chunk.offered[j - 1];
       if (walk.forward[0]) {
         out.insert(out.end(), group, group + n);
       } else {
@@ -723,40 +761,10 @@ void TallyChunk(const FacetRows& source, int64_t First, int64_t End, std::span<c
   });
   for (int j = 1; j <= m; ++j) {
     if (!cutWalks[static_cast<std::size_t>(j - 1)].forward[0]) {
-      std::reverse(tally.offered[j - 1].begin(), tally.offered[j - 1].end());
+      std::reverse(chunk.offered[j - 1].begin(), chunk.offered[j - 1].end());
     }
   }
-  if (Kept && !final.forward[0]) std::reverse(Kept->begin(), Kept->end());
-  SourceFacets = facets;
-  tally.kept = kept;
-}
-
-// Second pass over one chunk: writes the pieces its facets leave in the final
-// list to [Begin, End) of the list, forward or, for a backward walk of the
-// source, from the end down.
-void WriteChunk(const FacetRows& source, int64_t First, int64_t End, std::span<const PlaneCut> cuts,
-                const Walk& final, T3p* Begin, T3p* Stop) {
-  const int m = static_cast<int>(cuts.size());
-  Clippers clippers(cuts);
-  PieceTree tree;
-  std::vector<T3p> row;
-  T3p group[1 << kMaxPlaneCuts];
-  T3p* next = Begin;
-  T3p* back = Stop;
-  ForRowFacets(source, First, End, row, [&](const T3p& f) {
-    tree.Build(f, 0, m, clippers);
-    const int n = tree.Size(m);
-    if (n == 0) return;
-    int i = 0;
-    tree.VisitLevel(m, final.forward,
-                    [&](const PieceTree::Node& node) { group[i++] = node.facet; });
-    if (final.forward[0]) {
-      next = std::copy(group, group + n, next);
-    } else {
-      back -= n;
-      std::copy(group, group + n, back);
-    }
-  });
+  chunk.sourceFacets = facets;
 }
 
 // Calls Use(node) for the pieces of level Level that a walk meets of the
@@ -812,16 +820,11 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   const int64_t rows = Source.Rows();
   const int64_t perChunk = Source.RowsPerChunk();
   const unsigned chunks = ChunkCount(rows, perChunk);
-  std::vector<ChunkTally> tally(chunks);
-  std::vector<int64_t> sourceFacets(chunks, 0);
-  // A single chunk keeps its pieces in the first pass: a small mesh is not
-  // worth a second one.
-  arrayOfT3p singleChunk;
-  arrayOfT3p* kept = chunks == 1 ? &singleChunk : nullptr;
+  std::vector<ChunkPieces> chunk(chunks);
   ParallelChunks(0, rows, perChunk, [&](unsigned k, int64_t first, int64_t end) {
-    TallyChunk(Source, first, end, Cuts, cutWalks, final, sourceFacets[k], tally[k], kept);
+    ClipChunk(Source, first, end, Cuts, cutWalks, final, chunk[k]);
   });
-  for (int64_t n : sourceFacets) result.SourceFacets += n;
+  for (const ChunkPieces& c : chunk) result.SourceFacets += c.sourceFacets;
 
   // The caps, cut after cut: each takes the segments its walk meets, from the
   // source's facets and from the earlier caps as the cuts between left them.
@@ -833,8 +836,8 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
     for (int block : walk.Blocks()) {
       if (block == 0) {
         for (unsigned k = 0; k < chunks; ++k) {
-          const ChunkTally& t = tally[walk.forward[0] ? k : chunks - 1 - k];
-          offered.insert(offered.end(), t.offered[j - 1].begin(), t.offered[j - 1].end());
+          const ChunkPieces& c = chunk[walk.forward[0] ? k : chunks - 1 - k];
+          offered.insert(offered.end(), c.offered[j - 1].begin(), c.offered[j - 1].end());
         }
       } else {
         WalkCaps(caps[static_cast<std::size_t>(block)], block, j - 1, j, walk, clippers,
@@ -851,15 +854,15 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
     TriangulateCap(cut.KeepLower, cut.Position, CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs,
                    starts, caps[static_cast<std::size_t>(j)]);
   }
-  for (ChunkTally& t : tally) {
-    for (auto& list : t.offered) list = {};
+  for (ChunkPieces& c : chunk) {
+    for (auto& list : c.offered) list = {};
   }
 
   // The final list: the source's block and what is left of each cut's caps,
   // in the final walk's order, each in its place.
   std::vector<arrayOfT3p> capsLeft(static_cast<std::size_t>(m) + 1);
   std::size_t sourceKept = 0;
-  for (const ChunkTally& t : tally) sourceKept += t.kept;
+  for (const ChunkPieces& c : chunk) sourceKept += c.kept.Size();
   std::size_t total = sourceKept;
   for (int i = 1; i <= m; ++i) {
     arrayOfT3p& left = capsLeft[static_cast<std::size_t>(i)];
@@ -867,37 +870,22 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
              [&](const PieceTree::Node& node) { left.push_back(node.facet); });
     total += left.size();
   }
+  // Appended block by block, each chunk's pieces released as they are
+  // copied, so that the kept pieces and the list hardly coexist. A backward
+  // walk takes the chunks from the last, each reversed.
   st.Triangles = {};
-  st.Triangles.resize(total);
-  std::size_t at = 0;
-  std::size_t sourceAt = 0;
+  st.Triangles.reserve(total);
+  const bool forward = final.forward[0];
   for (int block : final.Blocks()) {
-    if (block == 0) {
-      sourceAt = at;
-      at += sourceKept;
-    } else {
+    if (block != 0) {
       const arrayOfT3p& left = capsLeft[static_cast<std::size_t>(block)];
-      std::copy(left.begin(), left.end(), st.Triangles.begin() + static_cast<std::ptrdiff_t>(at));
-      at += left.size();
+      st.Triangles.insert(st.Triangles.end(), left.begin(), left.end());
+      continue;
+    }
+    for (unsigned k = 0; k < chunks; ++k) {
+      chunk[forward ? k : chunks - 1 - k].kept.MoveTo(st.Triangles, !forward);
     }
   }
-  // Each chunk's place in the source's block; a backward walk takes the
-  // chunks from the last.
-  std::vector<std::size_t> chunkAt(chunks + 1, 0);
-  for (unsigned k = 0; k < chunks; ++k) {
-    const unsigned c = final.forward[0] ? k : chunks - 1 - k;
-    chunkAt[k + 1] = chunkAt[k] + tally[c].kept;
-  }
-  T3p* base = st.Triangles.data() + sourceAt;
-  if (kept) {
-    std::copy(kept->begin(), kept->end(), base);
-    result.LastIndex = static_cast<int32_t>(total) - 1;
-    return result;
-  }
-  ParallelChunks(0, rows, perChunk, [&](unsigned k, int64_t first, int64_t end) {
-    const unsigned place = final.forward[0] ? k : chunks - 1 - k;
-    WriteChunk(Source, first, end, Cuts, final, base + chunkAt[place], base + chunkAt[place + 1]);
-  });
   result.LastIndex = static_cast<int32_t>(total) - 1;
   return result;
 }

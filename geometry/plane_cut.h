@@ -49,10 +49,11 @@ struct PlaneCutsResult {
 // Cuts Source's facets at Cuts[0], Cuts[1], ... in turn (at most
 // kMaxPlaneCuts planes) and leaves in Triangles the very list that storing
 // the facets in Triangles and calling CutMesh and CommitWorkTriangles once per
-// plane would leave, facet for facet. No list but the final one is stored:
-// every facet goes through all the planes at once, in two passes over Source
-// (one to count what each row keeps and gather the cut segments, one to write
-// the kept pieces to their final places), with the caps made in between.
+// plane would leave, facet for facet. No list between two planes is
+// stored: in one pass over Source every facet goes through all the planes at
+// once, each chunk of rows keeping its final pieces and the segments they
+// offer to each cut; then the caps are made, and the list is put together
+// from the caps and the chunks' pieces, each chunk released as it is copied.
 PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
                                 std::span<const PlaneCut> Cuts);
 
