@@ -26,9 +26,12 @@
 #include "geometry/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "geometry/parallel_rows.h"
 #include "geometry/plane_cut.h"
@@ -413,6 +416,139 @@ void SetFiguresOfEmptyMesh(EngineState& st) {
   SetBoxCentre(st);
 }
 
+// What one facet adds to the sums of the mass properties: twice its area
+// (w), its vertex sums times w, and the z part of its volume.
+struct FacetMass {
+  double area;
+  double x;
+  double y;
+  double z;
+  double volume;
+};
+
+FacetMass MassOf(const T3p& f) {
+  const double x0 = f.c[0], y0 = f.c[1], z0 = f.c[2];
+  const double x1 = f.c[3], y1 = f.c[4], z1 = f.c[5];
+  const double x2 = f.c[6], y2 = f.c[7], z2 = f.c[8];
+  const double e1x = x1 - x0, e1y = y1 - y0, e1z = z1 - z0;
+  const double e2x = x2 - x0, e2y = y2 - y0, e2z = z2 - z0;
+  const double cx = e1y * e2z - e1z * e2y;
+  const double cy = e1z * e2x - e1x * e2z;
+  const double cz = e1x * e2y - e1y * e2x;
+  const double w = std::sqrt(cz * cz + (cy * cy + cx * cx));
+  const double sz = (z0 + z1) + z2;
+  return {w, ((x0 + x1) + x2) * w, ((y0 + y1) + y2) * w, sz * w, cz * sz};
+}
+
+struct MassSums {
+  double area = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  double volume = 0.0;
+
+  void Add(const FacetMass& m) {
+    area += m.area;
+    x += m.x;
+    y += m.y;
+    z += m.z;
+    volume += m.volume;
+  }
+};
+
+// Facets per block of the pipelined sums, and the smallest list worth it.
+constexpr int64_t kMassBlock = 8192;
+constexpr int64_t kMassPipelineFacets = 16 * kMassBlock;
+
+// The sums over facets Last down to 0, added one facet after the other in
+// that order. Each facet's terms are independent of the others, so on a large
+// list helper threads work them out a block at a time, ahead of the calling
+// thread, into a ring of slots; the calling thread only adds them up, in the
+// same order and with the same bits as one loop would. Waits are short and
+// yield the processor: a helper waits for a slot, the calling thread for a
+// block.
+class MassPipeline {
+ public:
+  MassPipeline(const arrayOfT3p& tris, int32_t last, unsigned helpers)
+      : tris_(tris),
+        last_(last),
+        blocks_((static_cast<int64_t>(last) + kMassBlock) / kMassBlock),
+        slots_(2 * static_cast<int64_t>(helpers)),
+        terms_(static_cast<std::size_t>(slots_ * kMassBlock)),
+        filled_(static_cast<std::size_t>(slots_)) {
+    for (auto& f : filled_) f.store(-1);
+  }
+
+  // The terms of blocks taken in turn, each once its slot is free.
+  void Produce() {
+    for (int64_t b = next_.fetch_add(1); b < blocks_; b = next_.fetch_add(1)) {
+      for (int64_t done = consumed_.load(std::memory_order_acquire); done < b - slots_ + 1;
+           done = consumed_.load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+      }
+      const std::size_t slot = static_cast<std::size_t>(b % slots_);
+      FacetMass* out = &terms_[slot * kMassBlock];
+      const int64_t hi = last_ - b * kMassBlock;
+      const int64_t lo = std::max<int64_t>(0, hi - kMassBlock + 1);
+      for (int64_t t = hi; t >= lo; --t) *out++ = MassOf(tris_[static_cast<std::size_t>(t)]);
+      filled_[slot].store(b, std::memory_order_release);
+    }
+  }
+
+  MassSums Consume() {
+    MassSums sums;
+    for (int64_t b = 0; b < blocks_; ++b) {
+      const std::size_t slot = static_cast<std::size_t>(b % slots_);
+      for (int64_t at = filled_[slot].load(std::memory_order_acquire); at != b;
+           at = filled_[slot].load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+      }
+      const int64_t hi = last_ - b * kMassBlock;
+      const int64_t count = hi - std::max<int64_t>(0, hi - kMassBlock + 1) + 1;
+      const FacetMass* in = &terms_[slot * kMassBlock];
+      for (int64_t k = 0; k < count; ++k) sums.Add(in[k]);
+      consumed_.store(b + 1, std::memory_order_release);
+    }
+    return sums;
+  }
+
+ private:
+  const arrayOfT3p& tris_;
+  const int64_t last_;
+  const int64_t blocks_;
+  const int64_t slots_;
+  std::vector<FacetMass> terms_;
+  std::vector<std::atomic<int64_t>> filled_;  // the block whose terms a slot holds
+  // Apart, so that taking a block and adding one up do not share a line.
+  alignas(64) std::atomic<int64_t> next_{0};      // the next block to work out
+  alignas(64) std::atomic<int64_t> consumed_{0};  // blocks added up so far
+};
+
+MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
+  MassSums sums;
+  const unsigned helpers = ChunkCount(static_cast<int64_t>(last) + 1, kMassPipelineFacets) - 1;
+  if (helpers == 0) {
+    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
+    return sums;
+  }
+  MassPipeline pipeline(tris, last, helpers);
+  std::vector<std::thread> threads;
+  try {
+    threads.reserve(helpers);
+    for (unsigned k = 0; k < helpers; ++k)
+      threads.emplace_back([&pipeline] { pipeline.Produce(); });
+  } catch (...) {
+    // Fewer helpers, or none: the calling thread works out what is left.
+  }
+  if (threads.empty()) {
+    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
+    return sums;
+  }
+  sums = pipeline.Consume();
+  for (std::thread& t : threads) t.join();
+  return sums;
+}
+
 }  // namespace
 
 std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign) {
@@ -503,25 +639,10 @@ void ComputeMassProperties(EngineState& st) {
   st.CentreOfGravity = {0.0, 0.0, 0.0};
   st.SurfaceArea = 0.0;
   st.Volume = 0.0;
-  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
-    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    const double x0 = f.c[0], y0 = f.c[1], z0 = f.c[2];
-    const double x1 = f.c[3], y1 = f.c[4], z1 = f.c[5];
-    const double x2 = f.c[6], y2 = f.c[7], z2 = f.c[8];
-    const double e1x = x1 - x0, e1y = y1 - y0, e1z = z1 - z0;
-    const double e2x = x2 - x0, e2y = y2 - y0, e2z = z2 - z0;
-    const double cx = e1y * e2z - e1z * e2y;
-    const double cy = e1z * e2x - e1x * e2z;
-    const double cz = e1x * e2y - e1y * e2x;
-    // Twice the facet's area.
-    const double w = std::sqrt(cz * cz + (cy * cy + cx * cx));
-    const double sz = (z0 + z1) + z2;
-    st.SurfaceArea += w;
-    st.CentreOfGravity[0] += ((x0 + x1) + x2) * w;
-    st.CentreOfGravity[1] += ((y0 + y1) + y2) * w;
-    st.CentreOfGravity[2] += sz * w;
-    st.Volume += cz * sz;
-  }
+  const MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+  st.SurfaceArea = sums.area;
+  st.CentreOfGravity = {sums.x, sums.y, sums.z};
+  st.Volume = sums.volume;
   st.Volume = st.Volume * 0.16666666666666666;
   if (st.SurfaceArea > 0.0) {
     for (double& sum : st.CentreOfGravity) sum = sum / (3.0 * st.SurfaceArea);
