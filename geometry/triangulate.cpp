@@ -30,8 +30,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <unordered_set>
 
 namespace orvane {
@@ -181,7 +184,11 @@ namespace {
 //    and a-b's direction in a bucket taken (the spread plus half a bucket;
 //    the edges of the bucket lie within half a bucket of phi). Each bucket
 //    keeps its edges in cells of that offset, and a query takes the cells
-//    within d of a-b's offsets.
+//    within d of a-b's offsets. Edges parallel to an axis are kept apart, by
+//    line: a query whose buckets take their direction takes the lines within
+//    a-b's own range across them and, on each, only the edges near the point
+//    where a-b's line crosses it (see AxisBoxMayBlock for why no other edge of
+//    such a line can meet a-b).
 // The box tree is a complete binary tree over the ring positions, leaf c
 // holding the box of the current edge (c, c.next); neighbouring edges share
 // subtrees, so the boxes stay tight along the boundary. Clipping empties the
@@ -238,6 +245,9 @@ class EdgeIndex {
     while (leaves_ < n) leaves_ *= 2;
     boxes_.assign(static_cast<std::size_t>(2 * leaves_), Box{});
     byDirection_.assign(static_cast<std::size_t>(kDirectionBuckets) * cells_, {});
+    lines_[0].Clear();
+    lines_[1].Clear();
+    onLine_.assign(static_cast<std::size_t>(n), LineSlot{});
     alive_.assign(static_cast<std::size_t>(n), 1);
     version_.assign(static_cast<std::size_t>(n), 0);
     stamp_.assign(static_cast<std::size_t>(n), 0);
@@ -259,6 +269,7 @@ class EdgeIndex {
   void Remove(int32_t v) {
     alive_[v] = 0;
     SetLeaf(v, Box{});
+    Unregister(v);
   }
 
   // Same answer as ClearOfEdges(poly, a, b, start) for any start on the ring.
@@ -288,6 +299,8 @@ class EdgeIndex {
         static_cast<int32_t>(std::floor((theta + kAngleSpread) / kPi * kDirectionBuckets));
     for (int32_t k = first; k <= last; ++k) {
       const int32_t bucket = ((k % kDirectionBuckets) + kDirectionBuckets) % kDirectionBuckets;
+      if (bucket == kVerticalBucket && LinesBlock(poly, a, b, 0)) return false;
+      if (bucket == kHorizontalBucket && LinesBlock(poly, a, b, 1)) return false;
       const double oa = Offset(bucket, va);
       const double ob = Offset(bucket, vb);
       const int32_t from = Cell(std::min(oa, ob) - nearLine_);
@@ -308,6 +321,9 @@ class EdgeIndex {
   static constexpr int32_t kMinVertices = 48;
   static constexpr int32_t kDirectionBuckets = 1024;
   static constexpr int32_t kMaxOffsetCells = 256;
+  // The buckets of edges parallel to the y axis and to the x axis.
+  static constexpr int32_t kVerticalBucket = kDirectionBuckets / 2;
+  static constexpr int32_t kHorizontalBucket = 0;
   static constexpr double kPi = std::numbers::pi;
   // Twice the bound 16384 e on the sine of the angle, plus room for atan2.
   static constexpr double kAngleSpread = 2.0 * 16384.0 / 16777216.0 + 1e-9;
@@ -377,6 +393,78 @@ class EdgeIndex {
     for (j /= 2; j >= 1; j /= 2) boxes_[j] = Union(boxes_[2 * j], boxes_[2 * j + 1]);
   }
 
+  // The edges on lines parallel to one axis (kind 0: x = line, kind 1: y =
+  // line), by line and by their low end along it.
+  class AxisLines {
+   public:
+    void Clear() {
+      lines_.clear();
+      longest_ = 0.0;
+    }
+    void Insert(float line, float lo, float hi, int32_t c) {
+      lines_[line].insert({lo, c});
+      longest_ = std::max(longest_, static_cast<double>(hi) - lo);
+    }
+    void Erase(float line, float lo, int32_t c) {
+      const auto it = lines_.find(line);
+      it->second.erase({lo, c});
+      if (it->second.empty()) lines_.erase(it);
+    }
+    // Calls Visit(c) for the edges on lines from lineLo to lineHi whose low
+    // end lies within the longest edge below Window(line)'s interval, until
+    // it returns true; the caller tests them.
+    template <typename Window, typename Visit>
+    bool Any(float lineLo, float lineHi, Window&& window, Visit&& visit) const {
+      for (auto it = lines_.lower_bound(lineLo); it != lines_.end() && it->first <= lineHi; ++it) {
+        double lo, hi;
+        if (!window(static_cast<double>(it->first), lo, hi)) continue;
+        const auto& edges = it->second;
+        // No edge that starts below this reaches lo.
+        float from = static_cast<float>(lo - longest_);
+        if (from > lo - longest_) from = std::nextafter(from, -INFINITY);
+        auto e = edges.lower_bound({from, INT32_MIN});
+        for (; e != edges.end() && e->first <= hi; ++e) {
+          if (visit(e->second)) return true;
+        }
+      }
+      return false;
+    }
+
+   private:
+    std::map<float, std::set<std::pair<float, int32_t>>> lines_;
+    double longest_ = 0.0;
+  };
+
+  // Where a vertex's edge is kept in a line table; kind -1 for none.
+  struct LineSlot {
+    int8_t kind = -1;
+    float line = 0.0f;
+    float lo = 0.0f;
+  };
+
+  void Unregister(int32_t c) {
+    LineSlot& slot = onLine_[c];
+    if (slot.kind < 0) return;
+    lines_[slot.kind].Erase(slot.line, slot.lo, c);
+    slot = LineSlot{};
+  }
+
+  // The edges of the line table of kind that may meet a-b, each tested. The
+  // lines are those within a-b's range across them (LineWindow), and on each
+  // line the edges that reach into its window.
+  bool LinesBlock(const arrayOfVertex& poly, int32_t a, int32_t b, int kind) {
+    const vertex& va = poly[a];
+    const vertex& vb = poly[b];
+    const double au = kind == 0 ? va.x : va.y, av = kind == 0 ? va.y : va.x;
+    const double bu = kind == 0 ? vb.x : vb.y, bv = kind == 0 ? vb.y : vb.x;
+    auto window = [&](double line, double& lo, double& hi) {
+      return LineWindow(line, au, av, bu, bv, lo, hi);
+    };
+    return lines_[kind].Any(static_cast<float>(std::min(au, bu)),
+                            static_cast<float>(std::max(au, bu)), window,
+                            [&](int32_t c) { return Blocks(poly, a, b, c); });
+  }
+
   // Sine and cosine of each bucket's middle direction, made once.
   struct BucketDirections {
     double sin[kDirectionBuckets];
@@ -416,6 +504,17 @@ class EdgeIndex {
   void Register(const arrayOfVertex& poly, int32_t c) {
     const vertex& p = poly[c];
     const vertex& q = poly[p.next];
+    Unregister(c);
+    // Edges parallel to an axis go to their line's table instead.
+    if (p.x == q.x || p.y == q.y) {
+      const int kind = p.x == q.x ? 0 : 1;
+      const float line = kind == 0 ? p.x : p.y;
+      const float lo = kind == 0 ? std::min(p.y, q.y) : std::min(p.x, q.x);
+      const float hi = kind == 0 ? std::max(p.y, q.y) : std::max(p.x, q.x);
+      lines_[kind].Insert(line, lo, hi, c);
+      onLine_[c] = LineSlot{static_cast<int8_t>(kind), line, lo};
+      return;
+    }
     const int32_t bucket = Bucket(Direction(p, q));
     const Entry entry{c, ++version_[c]};
     const double op = Offset(bucket, p);
@@ -496,12 +595,26 @@ class EdgeIndex {
   // (au, av) to (bu, bv).
   bool LineMayBlock(double U, double v0, double v1, double au, double av, double bu,
                     double bv) const {
-    if (au == bu) return au == U && v1 >= std::min(av, bv) && v0 <= std::max(av, bv);
+    double lo, hi;
+    return LineWindow(U, au, av, bu, bv, lo, hi) && v1 >= lo && v0 <= hi;
+  }
+
+  // The interval [Lo, Hi] of v that an edge on the line u = U must reach into
+  // to meet the segment from (au, av) to (bu, bv); false when none can meet it.
+  bool LineWindow(double U, double au, double av, double bu, double bv, double& Lo,
+                  double& Hi) const {
+    if (au == bu) {
+      Lo = std::min(av, bv);
+      Hi = std::max(av, bv);
+      return au == U;
+    }
     const double du = bu - au;
     const double dv = bv - av;
     const double crossing = av + (U - au) * dv / du;
     const double reach = offLine_ * std::sqrt(du * du + dv * dv) / std::fabs(du) + tolerance_;
-    return v1 >= crossing - reach && v0 <= crossing + reach;
+    Lo = crossing - reach;
+    Hi = crossing + reach;
+    return true;
   }
 
   double margin_ = 0.0;
@@ -510,6 +623,8 @@ class EdgeIndex {
   std::vector<Box> boxes_;
   // Edges by direction bucket and offset cell (Key).
   std::vector<std::vector<Entry>> byDirection_;
+  AxisLines lines_[2];  // edges parallel to the y axis (0) and to the x axis (1)
+  std::vector<LineSlot> onLine_;
   double centreX_ = 0.0;
   double centreY_ = 0.0;
   double offLine_ = 0.0;   // w, how far off a line a point can test collinear or wrong
