@@ -14,6 +14,9 @@
 // count. With cuts neither the uncut mesh nor a list between two cuts is ever
 // stored: every grid facet goes through all the planes at once as the grid is
 // walked (plane_cut's CutMeshAtPlanes), and only the final list is written.
+// Placement and normalisation walk their arrays in chunks on several threads
+// and take the chunks' bounds in walk order; the mass properties' terms are
+// worked out ahead by helper threads and added up in order by the caller.
 //
 // Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
 // dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of

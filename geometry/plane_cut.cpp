@@ -784,6 +784,7 @@ void WalkCaps(const arrayOfT3p& caps, int Base, int Level, int Upto, const Walk&
     for (std::size_t k = caps.size(); k-- > 0;) visit(caps[k]);
   }
 }
+
 }  // namespace
 
 int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
@@ -859,7 +860,7 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   }
 
   // The final list: the source's block and what is left of each cut's caps,
-  // in the final walk's order, each in its place.
+  // in the order of the final walk.
   std::vector<arrayOfT3p> capsLeft(static_cast<std::size_t>(m) + 1);
   std::size_t sourceKept = 0;
   for (const ChunkPieces& c : chunk) sourceKept += c.kept.Size();
