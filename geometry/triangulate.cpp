@@ -19,9 +19,10 @@
 // boxes and a table of edges by direction and offset for the candidate edges,
 // and runs the very same SegmentsMeet test on them only. The answer of
 // ClearOfEdges is the same as the full walk (see EdgeIndex for why no
-// blocking edge is missed), so the triangles are identical. Inputs outside the range of that
-// argument (coordinates closer than 2^-63 yet distinct, huge or non-finite
-// ones, repeated points, a broken ring, few vertices) use the full walk.
+// blocking edge is missed), so the triangles are identical. Inputs outside
+// the range of that argument (coordinates closer than 2^-63 yet distinct,
+// huge or non-finite ones, repeated points, a broken ring, few vertices) use
+// the full walk.
 //
 // Not guaranteed: no Delaunay or shape property. A polygon that is not simple,
 // runs clockwise, or collapses in single precision yields fewer than N - 2
@@ -185,10 +186,10 @@ namespace {
 //    the edges of the bucket lie within half a bucket of phi). Each bucket
 //    keeps its edges in cells of that offset, and a query takes the cells
 //    within d of a-b's offsets. Edges parallel to an axis are kept apart, by
-//    line: a query whose buckets take their direction takes the lines within
-//    a-b's own range across them and, on each, only the edges near the point
-//    where a-b's line crosses it (see AxisBoxMayBlock for why no other edge of
-//    such a line can meet a-b).
+//    line: a query whose buckets take their direction takes the lines that
+//    a-b reaches across them and, on each, only the edges near the point where
+//    a-b's line crosses it (see AxisBoxMayBlock and LinesBlock for why no
+//    other edge of such a line can meet a-b).
 // The box tree is a complete binary tree over the ring positions, leaf c
 // holding the box of the current edge (c, c.next); neighbouring edges share
 // subtrees, so the boxes stay tight along the boundary. Clipping empties the
@@ -449,20 +450,32 @@ class EdgeIndex {
     slot = LineSlot{};
   }
 
-  // The edges of the line table of kind that may meet a-b, each tested. The
-  // lines are those within a-b's range across them (LineWindow), and on each
-  // line the edges that reach into its window.
+  // The edges of the line table of kind that may meet a-b, each tested: on
+  // the lines that a-b reaches across them, the edges that reach into the
+  // line's window (LineWindow). An edge on x = X needs X within a-b's range
+  // of x (see AxisBoxMayBlock). On y = Y, OnSegment(a, b, c) tests the range
+  // of x when a.x != b.x, so c may lie beyond a-b's range of y by as much as
+  // a point within w of the line a-b can: w |ab| / |b.x - a.x|. Both tables
+  // take that margin.
   bool LinesBlock(const arrayOfVertex& poly, int32_t a, int32_t b, int kind) {
     const vertex& va = poly[a];
     const vertex& vb = poly[b];
     const double au = kind == 0 ? va.x : va.y, av = kind == 0 ? va.y : va.x;
     const double bu = kind == 0 ? vb.x : vb.y, bv = kind == 0 ? vb.y : vb.x;
+    double beyond = 0.0;
+    if (av != bv) {
+      const double du = bu - au, dv = bv - av;
+      beyond = offLine_ * std::sqrt(du * du + dv * dv) / std::fabs(dv) + tolerance_;
+    }
+    // Float bounds that hold the range with its margin.
+    float first = static_cast<float>(std::min(au, bu) - beyond);
+    if (first > std::min(au, bu) - beyond) first = std::nextafter(first, -INFINITY);
+    float last = static_cast<float>(std::max(au, bu) + beyond);
+    if (last < std::max(au, bu) + beyond) last = std::nextafter(last, INFINITY);
     auto window = [&](double line, double& lo, double& hi) {
       return LineWindow(line, au, av, bu, bv, lo, hi);
     };
-    return lines_[kind].Any(static_cast<float>(std::min(au, bu)),
-                            static_cast<float>(std::max(au, bu)), window,
-                            [&](int32_t c) { return Blocks(poly, a, b, c); });
+    return lines_[kind].Any(first, last, window, [&](int32_t c) { return Blocks(poly, a, b, c); });
   }
 
   // Sine and cosine of each bucket's middle direction, made once.
@@ -560,17 +573,14 @@ class EdgeIndex {
         continue;
       }
       ++i;
-      if (!AxisBoxMayBlock(EdgeBox(poly, e.vertex), poly[a].x, poly[a].y, poly[b].x, poly[b].y)) {
-        continue;
-      }
       if (Blocks(poly, a, b, e.vertex)) return true;
     }
     return false;
   }
 
   // Edges on one line parallel to an axis: along the dense straight sides that
-  // earlier cuts leave in a cap, the box tree and the direction table offer
-  // every edge of the side to a diagonal that runs along it. For an edge c-d
+  // earlier cuts leave in a cap, the box tree offers every edge of the side
+  // to a diagonal that runs along it. For an edge c-d
   // with c.x = d.x = X the orientation tests against it are exact (one factor
   // of each product is 0, the other's sign is exact), so SegmentsMeet(a, b,
   // c, d) holds only when:
