@@ -235,10 +235,14 @@ class EdgeIndex {
     // w = 8 e D, A = the spread plus half a bucket, L = the diagonal.
     offLine_ = 8.0 * 0x1p-24 * extent;
     nearLine_ = offLine_ + (kAngleSpread + kPi / (2 * kDirectionBuckets)) * diagonal + tolerance_;
-    // Cells of about d, but few for a small polygon: a cell of a bucket holds
-    // some edges on average.
-    cells_ = static_cast<int32_t>(
-        std::clamp(std::min(diagonal / nearLine_, n / 64.0), 1.0, double(kMaxOffsetCells)));
+    // A small polygon keeps every edge in the direction buckets whole, and its
+    // tree takes no notice of edges along one line: the finer index would
+    // cost more than it saves. Otherwise cells of about d, yet few enough that
+    // a cell of a bucket holds some edges on average.
+    fine_ = n >= kFineIndexVertices;
+    cells_ = fine_ ? static_cast<int32_t>(std::clamp(std::min(diagonal / nearLine_, n / 64.0), 1.0,
+                                                     double(kMaxOffsetCells)))
+                   : 1;
     cellSize_ = diagonal / cells_;
     offsetStart_ = -0.5 * diagonal;
 
@@ -285,7 +289,7 @@ class EdgeIndex {
     while (depth > 0) {
       const int32_t j = stack[--depth];
       if (!BoxNearSegment(boxes_[j], ax, ay, bx, by)) continue;
-      if (!AxisBoxMayBlock(boxes_[j], ax, ay, bx, by)) continue;
+      if (fine_ && !AxisBoxMayBlock(boxes_[j], ax, ay, bx, by)) continue;
       if (j >= leaves_) {
         if (Blocks(poly, a, b, j - leaves_)) return false;
       } else {
@@ -300,8 +304,8 @@ class EdgeIndex {
         static_cast<int32_t>(std::floor((theta + kAngleSpread) / kPi * kDirectionBuckets));
     for (int32_t k = first; k <= last; ++k) {
       const int32_t bucket = ((k % kDirectionBuckets) + kDirectionBuckets) % kDirectionBuckets;
-      if (bucket == kVerticalBucket && LinesBlock(poly, a, b, 0)) return false;
-      if (bucket == kHorizontalBucket && LinesBlock(poly, a, b, 1)) return false;
+      if (fine_ && bucket == kVerticalBucket && LinesBlock(poly, a, b, 0)) return false;
+      if (fine_ && bucket == kHorizontalBucket && LinesBlock(poly, a, b, 1)) return false;
       const double oa = Offset(bucket, va);
       const double ob = Offset(bucket, vb);
       const int32_t from = Cell(std::min(oa, ob) - nearLine_);
@@ -322,6 +326,8 @@ class EdgeIndex {
   static constexpr int32_t kMinVertices = 48;
   static constexpr int32_t kDirectionBuckets = 1024;
   static constexpr int32_t kMaxOffsetCells = 256;
+  // Polygons from this size on take the offset cells and the line tables.
+  static constexpr int32_t kFineIndexVertices = 256;
   // The buckets of edges parallel to the y axis and to the x axis.
   static constexpr int32_t kVerticalBucket = kDirectionBuckets / 2;
   static constexpr int32_t kHorizontalBucket = 0;
@@ -519,7 +525,7 @@ class EdgeIndex {
     const vertex& q = poly[p.next];
     Unregister(c);
     // Edges parallel to an axis go to their line's table instead.
-    if (p.x == q.x || p.y == q.y) {
+    if (fine_ && (p.x == q.x || p.y == q.y)) {
       const int kind = p.x == q.x ? 0 : 1;
       const float line = kind == 0 ? p.x : p.y;
       const float lo = kind == 0 ? std::min(p.y, q.y) : std::min(p.x, q.x);
@@ -637,6 +643,7 @@ class EdgeIndex {
   std::vector<LineSlot> onLine_;
   double centreX_ = 0.0;
   double centreY_ = 0.0;
+  bool fine_ = false;
   double offLine_ = 0.0;   // w, how far off a line a point can test collinear or wrong
   double nearLine_ = 0.0;  // d, the offset distance a blocking far edge can have
   double offsetStart_ = 0.0;

@@ -161,10 +161,10 @@ std::vector<Point> ClosedLens(int stations, int side, bool exact) {
 }
 
 // The outline of a random polyomino of `cells` lattice cells, counter-clockwise,
-// with a vertex at every lattice point along it (long straight runs on lines
-// parallel to the axes), scaled by `unit`; empty when the outline is not one
-// simple ring (a hole, or cells touching at a corner only).
-std::vector<Point> PolyominoOutline(std::mt19937& rng, int cells, float unit) {
+// with `steps` vertices along every side of a cell (long straight runs on
+// lines parallel to the axes), scaled by `unit`; empty when the outline is not
+// one simple ring (a hole, or cells touching at a corner only).
+std::vector<Point> PolyominoOutline(std::mt19937& rng, int cells, float unit, int steps) {
   std::set<std::pair<int, int>> shape{{0, 0}};
   std::vector<std::pair<int, int>> list{{0, 0}};
   const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -189,10 +189,15 @@ std::vector<Point> PolyominoOutline(std::mt19937& rng, int cells, float unit) {
   std::vector<Point> ring;
   auto at = next.begin()->first;
   do {
-    ring.push_back({unit * static_cast<float>(at.first), unit * static_cast<float>(at.second)});
-    at = next[at].front();
+    const auto to = next[at].front();
+    for (int k = 0; k < steps; ++k) {
+      const float x = static_cast<float>(at.first * steps + (to.first - at.first) * k);
+      const float y = static_cast<float>(at.second * steps + (to.second - at.second) * k);
+      ring.push_back({unit * x, unit * y});
+    }
+    at = to;
   } while (at != next.begin()->first);
-  if (ring.size() != edges) return {};
+  if (ring.size() != edges * static_cast<std::size_t>(steps)) return {};
   return ring;
 }
 
@@ -226,7 +231,9 @@ TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   // other edges, and touching them is no diagonal.
   int outlines = 0;
   for (int round = 0; round < 600 && outlines < 40; ++round) {
-    const auto outline = PolyominoOutline(rng, 40 + round % 60, round % 2 ? 0.1f : 1.0f);
+    // Small and large outlines: the index works finer on large polygons.
+    const int steps = round % 4 < 2 ? 1 : 8;
+    const auto outline = PolyominoOutline(rng, 40 + round % 60, round % 2 ? 0.1f : 1.0f, steps);
     if (outline.size() < 60) continue;
     ++outlines;
     EXPECT_EQ(Triangulated(outline, true), Triangulated(outline, false)) << "outline " << round;
