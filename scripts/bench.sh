@@ -115,20 +115,22 @@ def median(side, name):
     times = large[side].get(name)
     return statistics.median(times) if times else None
 
-large_designs = ((0, "foil plain"), (1, "foil 3 cuts"), (2, "wing plain"), (3, "wing 3 cuts"),
-                 (4, "wing 2 cuts"))
-for k, label in large_designs:
+large_designs = (("foil", "plain"), ("foil", "3 cuts"), ("wing", "plain"), ("wing", "3 cuts"),
+                 ("wing", "2 cuts"))
+for k, (kind, label) in enumerate(large_designs):
     name = f"BM_LargeBuild/design:{k}"
-    row(f"2000x2000 {label}, against {base_ref}", median("ours", name), median("base", name),
-        f"{base_ref}, median of {len(large['base'].get(name, []))}")
-for k, label in ((1, "foil 3 cuts"), (3, "wing 3 cuts"), (4, "wing 2 cuts")):
+    target = "; target ratio 0.75" if label == "3 cuts" else ""
+    row(f"BuildModel {kind} 2000x2000 {label} vs {base_ref}", median("ours", name),
+        median("base", name), f"{base_ref}, median of {len(large['base'].get(name, []))}{target}")
+for k in (1, 3, 4):
+    kind, label = large_designs[k]
     name = f"BM_BatchPeak/design:{k}"
     ours, base = peaks["ours"].get(name), peaks["base"].get(name)
     if ours:
-        row(f"Batch peak RSS 2000x2000 {label}, against kept", ours["peak_MB"], ours["kept_MB"],
-            "grid + final list", "MB")
+        row(f"Batch peak, {kind} 2000x2000 {label} vs kept", ours["peak_MB"], ours["kept_MB"],
+            "grid + final list; target ratio 2", "MB")
     if ours and base:
-        row(f"Batch peak RSS 2000x2000 {label}, against {base_ref}", ours["peak_MB"],
+        row(f"Batch peak, {kind} 2000x2000 {label} vs {base_ref}", ours["peak_MB"],
             base["peak_MB"], base_ref, "MB")
 
 for n, target in ((64, 8.0), (512, 100.0)):
