@@ -274,7 +274,7 @@ class EdgeIndex {
   void Remove(int32_t v) {
     alive_[v] = 0;
     SetLeaf(v, Box{});
-    Unregister(v);
+    if (fine_) Unregister(v);
   }
 
   // Same answer as ClearOfEdges(poly, a, b, start) for any start on the ring.
@@ -306,6 +306,10 @@ class EdgeIndex {
       const int32_t bucket = ((k % kDirectionBuckets) + kDirectionBuckets) % kDirectionBuckets;
       if (fine_ && bucket == kVerticalBucket && LinesBlock(poly, a, b, 0)) return false;
       if (fine_ && bucket == kHorizontalBucket && LinesBlock(poly, a, b, 1)) return false;
+      if (!fine_) {
+        if (ScanBucket(poly, a, b, byDirection_[Key(bucket, 0)])) return false;
+        continue;
+      }
       const double oa = Offset(bucket, va);
       const double ob = Offset(bucket, vb);
       const int32_t from = Cell(std::min(oa, ob) - nearLine_);
@@ -523,7 +527,7 @@ class EdgeIndex {
   void Register(const arrayOfVertex& poly, int32_t c) {
     const vertex& p = poly[c];
     const vertex& q = poly[p.next];
-    Unregister(c);
+    if (fine_) Unregister(c);
     // Edges parallel to an axis go to their line's table instead.
     if (fine_ && (p.x == q.x || p.y == q.y)) {
       const int kind = p.x == q.x ? 0 : 1;
@@ -536,6 +540,10 @@ class EdgeIndex {
     }
     const int32_t bucket = Bucket(Direction(p, q));
     const Entry entry{c, ++version_[c]};
+    if (!fine_) {
+      byDirection_[Key(bucket, 0)].push_back(entry);
+      return;
+    }
     const double op = Offset(bucket, p);
     const double oq = Offset(bucket, q);
     const int32_t to = Cell(std::max(op, oq));
