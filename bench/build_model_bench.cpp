@@ -1,14 +1,10 @@
 // BuildModel from the default 3D foil up to the largest grids: the foil and
 // the wing at 40 x 40 up to 2000 x 2000, plain, cut at all three planes, and
-// cut and mirrored; the 2D section with its panel-method figures; and the
-// peak memory of the largest cut build beside the size of its triangle list.
+// cut and mirrored; and the 2D section with its panel-method figures. The
+// largest builds against a baseline and their peak memory: large_build_bench.cpp.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "geometry/build_model.h"
 #include "tests/support/default_design.h"
@@ -65,48 +61,5 @@ void BM_BuildModelSection2DFigures(benchmark::State& state) {
   RunBuild(state, in);
 }
 BENCHMARK(BM_BuildModelSection2DFigures)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The 2000 x 2000 foil cut at three planes, built in a child process so that
-// the child's maximum resident size is that of this build alone (plus the
-// program's own few megabytes). Counters: peak_MB, list_MB (the final triangle
-// list) and their ratio.
-void BM_PeakMemoryFoil2000Cuts(benchmark::State& state) {
-  const orvane::BuildInputs in = Inputs(false, 2000, kCuts);
-  int fds[2];
-  double peakMB = 0.0, listMB = 0.0;
-  for (auto _ : state) {
-    if (::pipe(fds) != 0) {
-      state.SkipWithError("pipe failed");
-      return;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      orvane::EngineState st;
-      orvane::BuildModel(st, in);
-      const int64_t facets = st.TriangleLastIndex + 1;
-      const ssize_t written = ::write(fds[1], &facets, sizeof facets);
-      ::_exit(written == sizeof facets ? 0 : 1);
-    }
-    ::close(fds[1]);
-    int64_t facets = 0;
-    const ssize_t got = ::read(fds[0], &facets, sizeof facets);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (got != sizeof facets || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the child build failed");
-      return;
-    }
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    listMB = static_cast<double>(facets) * sizeof(orvane::T3p) / (1024.0 * 1024.0);
-  }
-  state.counters["peak_MB"] = peakMB;
-  state.counters["list_MB"] = listMB;
-  state.counters["ratio"] = listMB > 0.0 ? peakMB / listMB : 0.0;
-}
-BENCHMARK(BM_PeakMemoryFoil2000Cuts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -11,9 +11,12 @@
 //
 // Speed: the grid's facets are made in chunks of rows on several threads, each
 // chunk writing to its fixed place, so the list does not depend on the thread
-// count. With a cut the uncut mesh is never stored: the first cut reads the
-// grid's facets row by row as it clips them, in the order the stored list
-// would give them.
+// count. With cuts neither the uncut mesh nor a list between two cuts is ever
+// stored: every grid facet goes through all the planes at once as the grid is
+// walked (plane_cut's CutMeshAtPlanes), and only the final list is written.
+// Placement and normalisation walk their arrays in chunks on several threads
+// and take the chunks' bounds in walk order; the mass properties' terms are
+// worked out ahead by helper threads and added up in order by the caller.
 //
 // Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
 // dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of
@@ -26,9 +29,12 @@
 #include "geometry/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "geometry/parallel_rows.h"
 #include "geometry/plane_cut.h"
@@ -60,6 +66,53 @@ void AddQuad(Sink& sink, const Point3f& p0, const Point3f& p1, const Point3f& p2
 
 bool FractionCuts(double f) { return 0.0 < f && f < 1.0; }
 
+// Points or facets per chunk of the placement and normalisation walks.
+constexpr int64_t kPointsPerChunk = 32768;
+
+// The smallest and largest coordinates met by a walk that starts from given
+// values and takes a coordinate only when it is strictly smaller (larger):
+// of equal values the first met wins (so -0.0 and 0.0 keep their walk order),
+// and a NaN never does.
+struct Bounds {
+  double mn[3];
+  double mx[3];
+
+  static Bounds Of(const std::array<double, 3>& p) {
+    return {{p[0], p[1], p[2]}, {p[0], p[1], p[2]}};
+  }
+  void Take(const std::array<double, 3>& p) {
+    for (int a = 0; a < 3; ++a) {
+      if (p[a] < mn[a]) mn[a] = p[a];
+      if (p[a] > mx[a]) mx[a] = p[a];
+    }
+  }
+  // A later part of the walk, which started from the same values.
+  void TakePart(const Bounds& b) {
+    for (int a = 0; a < 3; ++a) {
+      if (b.mn[a] < mn[a]) mn[a] = b.mn[a];
+      if (b.mx[a] > mx[a]) mx[a] = b.mx[a];
+    }
+  }
+};
+
+// Walks items n - 1 down to 0, calling Visit(item, bounds), in chunks on
+// several threads; each chunk starts from Start and the chunks' bounds are
+// taken in walk order, which gives the bounds of one walk: the first value met
+// of the smallest (largest) is the first one of the first chunk that has it.
+template <typename Fn>
+Bounds WalkDown(std::size_t n, int64_t PerChunk, const Bounds& Start, Fn&& Visit) {
+  const unsigned chunks = ChunkCount(static_cast<int64_t>(n), PerChunk);
+  std::vector<Bounds> part(chunks, Start);
+  ParallelChunks(0, static_cast<int64_t>(n), PerChunk, [&](unsigned k, int64_t first, int64_t end) {
+    Bounds b = Start;
+    for (int64_t i = end; i-- > first;) Visit(static_cast<std::size_t>(i), b);
+    part[k] = b;
+  });
+  Bounds all = Start;
+  for (unsigned k = chunks; k-- > 0;) all.TakePart(part[k]);
+  return all;
+}
+
 // One axis of the placement: its extent, cut position and cut offset.
 struct AxisPlacement {
   double& Extent;
@@ -74,26 +127,23 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
   const std::array<double, 3> sign = PlacementSigns(Rotation, OrientationSign);
   const std::size_t n = st.GridX.size();
 
-  double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0, minZ = 0.0, maxZ = 0.0;
+  Bounds bounds{};
   if (n > 0) {
-    minX = maxX = st.GridX[0] * sign[0];
-    minY = maxY = st.GridY[0] * sign[1];
-    minZ = maxZ = st.GridZ[0] * sign[2];
+    bounds = Bounds::Of({st.GridX[0] * sign[0], st.GridY[0] * sign[1], st.GridZ[0] * sign[2]});
   }
-  for (std::size_t k = n; k-- > 0;) {
+  // Every point is signed in place and taken into the bounds, from the last.
+  bounds = WalkDown(n, kPointsPerChunk, bounds, [&](std::size_t k, Bounds& b) {
     const double x = st.GridX[k] * sign[0];
     const double y = st.GridY[k] * sign[1];
     const double z = st.GridZ[k] * sign[2];
     st.GridX[k] = x;
     st.GridY[k] = y;
     st.GridZ[k] = z;
-    if (x < minX) minX = x;
-    if (x > maxX) maxX = x;
-    if (y < minY) minY = y;
-    if (y > maxY) maxY = y;
-    if (z < minZ) minZ = z;
-    if (z > maxZ) maxZ = z;
-  }
+    b.Take({x, y, z});
+  });
+  double minX = bounds.mn[0], maxX = bounds.mx[0];
+  double minY = bounds.mn[1], maxY = bounds.mx[1];
+  double minZ = bounds.mn[2], maxZ = bounds.mx[2];
 
   out.CutOffsetX = 0.0;
   out.CutOffsetY = 0.0;
@@ -133,11 +183,15 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
     }
   }
 
-  for (std::size_t k = 0; k < n; ++k) {
-    st.GridX[k] -= minX;
-    st.GridY[k] -= minY;
-    st.GridZ[k] -= minZ;
-  }
+  ParallelChunks(0, static_cast<int64_t>(n), kPointsPerChunk,
+                 [&](unsigned, int64_t first, int64_t end) {
+                   for (std::size_t k = static_cast<std::size_t>(first);
+                        k < static_cast<std::size_t>(end); ++k) {
+                     st.GridX[k] -= minX;
+                     st.GridY[k] -= minY;
+                     st.GridZ[k] -= minZ;
+                   }
+                 });
 }
 
 // Cells are walked row by row upward and, within a row, from the last column
@@ -166,13 +220,13 @@ void RowToTriangles(const EngineState& st, int32_t r, Sink& sink) {
 // The facets of the placed grid, row by row, without storing them: each row's
 // first facet index is counted up front (in chunks of rows, on several
 // threads), and a row's facets are made again whenever they are asked for.
-class GridFacets : public FacetSource {
+class GridFacets : public FacetRows {
  public:
-  // False, with no facets, for a grid that does not match its counts: that
-  // grid yields no mesh rather than reading beyond its end.
-  bool Count(const EngineState& st) {
+  // False for a grid that does not match its counts: that grid has no rows
+  // and yields no mesh rather than reading beyond its end.
+  bool Check(const EngineState& st) {
     st_ = &st;
-    last_ = -1;
+    rows_ = 0;
     const int32_t s = st.SpanwiseCount;
     const int32_t c = st.ChordwiseCount;
     const std::size_t stride = static_cast<std::size_t>(st.ChordwisePoints);
@@ -182,54 +236,50 @@ class GridFacets : public FacetSource {
         st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
       return false;
     }
-    rowStart_.assign(static_cast<std::size_t>(s) + 1, 0);
-    ParallelChunks(0, s, RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
-      for (int64_t r = first; r < end; ++r) {
-        int64_t count = 0;
-        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&) { ++count; };
-        RowToTriangles(st, static_cast<int32_t>(r), counter);
-        rowStart_[static_cast<std::size_t>(r) + 1] = count;
-      }
-    });
-    for (std::size_t r = 0; r < static_cast<std::size_t>(s); ++r) rowStart_[r + 1] += rowStart_[r];
-    last_ = static_cast<int32_t>(rowStart_.back()) - 1;
+    rows_ = s;
     return true;
   }
 
-  int32_t LastIndex() const override { return last_; }
+  // Counts the facets of every row; LastIndex is then the list's last index.
+  void Count() {
+    rowStart_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+    ParallelChunks(0, rows_, RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
+      for (int64_t r = first; r < end; ++r) {
+        int64_t count = 0;
+        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&) { ++count; };
+        RowToTriangles(*st_, static_cast<int32_t>(r), counter);
+        rowStart_[static_cast<std::size_t>(r) + 1] = count;
+      }
+    });
+    for (std::size_t r = 0; r < static_cast<std::size_t>(rows_); ++r) {
+      rowStart_[r + 1] += rowStart_[r];
+    }
+  }
 
-  // The facets of one row of cells, from its first facet index.
+  int32_t LastIndex() const { return static_cast<int32_t>(rowStart_.back()) - 1; }
+
+  // The first facet index of row r, once counted.
   int64_t RowStart(int32_t r) const { return rowStart_[static_cast<std::size_t>(r)]; }
-  int32_t Rows() const { return static_cast<int32_t>(rowStart_.size()) - 1; }
-  int64_t RowsPerChunk() const {
+
+  int32_t Rows() const override { return rows_; }
+  int64_t RowsPerChunk() const override {
     return std::max<int64_t>(1, 16384 / std::max<int32_t>(1, st_->ChordwiseCount));
   }
 
-  // Up to the first facet of the row that holds facet Hi.
-  int64_t FacetsDown(int64_t Hi, int64_t Lo, std::vector<T3p>& Out) const override {
-    const auto above = std::upper_bound(rowStart_.begin(), rowStart_.end(), Hi);
-    const int32_t r = static_cast<int32_t>(above - rowStart_.begin()) - 1;
-    Out.resize(static_cast<std::size_t>(rowStart_[static_cast<std::size_t>(r) + 1] -
-                                        rowStart_[static_cast<std::size_t>(r)]));
+  void RowFacets(int32_t r, std::vector<T3p>& Out) const override {
+    Out.resize(2 * static_cast<std::size_t>(st_->ChordwiseCount));
     T3p* next = Out.data();
     auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2) {
       *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
     };
     RowToTriangles(*st_, r, writer);
-    // Facets RowStart(r)..Hi of the row, the last first, down to Lo.
-    const int64_t first = std::max(Lo, RowStart(r));
-    const std::size_t from = static_cast<std::size_t>(first - RowStart(r));
-    const std::size_t to = static_cast<std::size_t>(Hi - RowStart(r)) + 1;
-    Out.resize(to);
-    Out.erase(Out.begin(), Out.begin() + static_cast<std::ptrdiff_t>(from));
-    std::reverse(Out.begin(), Out.end());
-    return static_cast<int64_t>(Out.size());
+    Out.resize(static_cast<std::size_t>(next - Out.data()));
   }
 
  private:
   const EngineState* st_ = nullptr;
-  std::vector<int64_t> rowStart_;
-  int32_t last_ = -1;
+  std::vector<int64_t> rowStart_{0};
+  int32_t rows_ = 0;
 };
 
 // Rows of cells are meshed in chunks on several threads, each chunk writing
@@ -300,18 +350,14 @@ void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& Cut
   if (st.TriangleLastIndex == -1) return;
 
   const T3p& first = st.Triangles[static_cast<std::size_t>(st.TriangleLastIndex)];
-  double mn[3] = {first.c[0], first.c[1], first.c[2]};
-  double mx[3] = {first.c[0], first.c[1], first.c[2]};
-  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
-    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    for (int v = 0; v < 3; ++v) {
-      for (int a = 0; a < 3; ++a) {
-        const double value = f.c[3 * v + a];
-        if (value < mn[a]) mn[a] = value;
-        if (value > mx[a]) mx[a] = value;
-      }
-    }
-  }
+  const Bounds bounds =
+      WalkDown(static_cast<std::size_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+               Bounds::Of({first.c[0], first.c[1], first.c[2]}), [&](std::size_t t, Bounds& b) {
+                 const T3p& f = st.Triangles[t];
+                 for (int v = 0; v < 3; ++v) b.Take({f.c[3 * v], f.c[3 * v + 1], f.c[3 * v + 2]});
+               });
+  const double* mn = bounds.mn;
+  const double* mx = bounds.mx;
 
   st.ExtentX = mx[0] - mn[0];
   st.ExtentY = mx[1] - mn[1];
@@ -326,15 +372,19 @@ void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& Cut
 
   const double scale[3] = {st.ScaleX, st.ScaleY, st.ScaleZ};
   for (int a = 0; a < 3; ++a) Shift[static_cast<std::size_t>(a)] = mn[a] * scale[a];
-  for (int32_t t = 0; t <= st.TriangleLastIndex; ++t) {
-    T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    for (int v = 0; v < 3; ++v) {
-      for (int a = 0; a < 3; ++a) {
-        float& value = f.c[3 * v + a];
-        value = static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
-      }
-    }
-  }
+  ParallelChunks(0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+                 [&](unsigned, int64_t firstFacet, int64_t end) {
+                   for (int64_t t = firstFacet; t < end; ++t) {
+                     T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+                     for (int v = 0; v < 3; ++v) {
+                       for (int a = 0; a < 3; ++a) {
+                         float& value = f.c[3 * v + a];
+                         value =
+                             static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
+                       }
+                     }
+                   }
+                 });
 
   if (CutSections) {
     const int type[3] = {TypeX, TypeY, TypeZ};
@@ -369,6 +419,139 @@ void SetFiguresOfEmptyMesh(EngineState& st) {
   SetBoxCentre(st);
 }
 
+// What one facet adds to the sums of the mass properties: twice its area
+// (w), its vertex sums times w, and the z part of its volume.
+struct FacetMass {
+  double area;
+  double x;
+  double y;
+  double z;
+  double volume;
+};
+
+FacetMass MassOf(const T3p& f) {
+  const double x0 = f.c[0], y0 = f.c[1], z0 = f.c[2];
+  const double x1 = f.c[3], y1 = f.c[4], z1 = f.c[5];
+  const double x2 = f.c[6], y2 = f.c[7], z2 = f.c[8];
+  const double e1x = x1 - x0, e1y = y1 - y0, e1z = z1 - z0;
+  const double e2x = x2 - x0, e2y = y2 - y0, e2z = z2 - z0;
+  const double cx = e1y * e2z - e1z * e2y;
+  const double cy = e1z * e2x - e1x * e2z;
+  const double cz = e1x * e2y - e1y * e2x;
+  const double w = std::sqrt(cz * cz + (cy * cy + cx * cx));
+  const double sz = (z0 + z1) + z2;
+  return {w, ((x0 + x1) + x2) * w, ((y0 + y1) + y2) * w, sz * w, cz * sz};
+}
+
+struct MassSums {
+  double area = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  double volume = 0.0;
+
+  void Add(const FacetMass& m) {
+    area += m.area;
+    x += m.x;
+    y += m.y;
+    z += m.z;
+    volume += m.volume;
+  }
+};
+
+// Facets per block of the pipelined sums, and the smallest list worth it.
+constexpr int64_t kMassBlock = 8192;
+constexpr int64_t kMassPipelineFacets = 16 * kMassBlock;
+
+// The sums over facets Last down to 0, added one facet after the other in
+// that order. Each facet's terms are independent of the others, so on a large
+// list helper threads work them out a block at a time, ahead of the calling
+// thread, into a ring of slots; the calling thread only adds them up, in the
+// same order and with the same bits as one loop would. Waits are short and
+// yield the processor: a helper waits for a slot, the calling thread for a
+// block.
+class MassPipeline {
+ public:
+  MassPipeline(const arrayOfT3p& tris, int32_t last, unsigned helpers)
+      : tris_(tris),
+        last_(last),
+        blocks_((static_cast<int64_t>(last) + kMassBlock) / kMassBlock),
+        slots_(2 * static_cast<int64_t>(helpers)),
+        terms_(static_cast<std::size_t>(slots_ * kMassBlock)),
+        filled_(static_cast<std::size_t>(slots_)) {
+    for (auto& f : filled_) f.store(-1);
+  }
+
+  // The terms of blocks taken in turn, each once its slot is free.
+  void Produce() {
+    for (int64_t b = next_.fetch_add(1); b < blocks_; b = next_.fetch_add(1)) {
+      for (int64_t done = consumed_.load(std::memory_order_acquire); done < b - slots_ + 1;
+           done = consumed_.load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+      }
+      const std::size_t slot = static_cast<std::size_t>(b % slots_);
+      FacetMass* out = &terms_[slot * kMassBlock];
+      const int64_t hi = last_ - b * kMassBlock;
+      const int64_t lo = std::max<int64_t>(0, hi - kMassBlock + 1);
+      for (int64_t t = hi; t >= lo; --t) *out++ = MassOf(tris_[static_cast<std::size_t>(t)]);
+      filled_[slot].store(b, std::memory_order_release);
+    }
+  }
+
+  MassSums Consume() {
+    MassSums sums;
+    for (int64_t b = 0; b < blocks_; ++b) {
+      const std::size_t slot = static_cast<std::size_t>(b % slots_);
+      for (int64_t at = filled_[slot].load(std::memory_order_acquire); at != b;
+           at = filled_[slot].load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+      }
+      const int64_t hi = last_ - b * kMassBlock;
+      const int64_t count = hi - std::max<int64_t>(0, hi - kMassBlock + 1) + 1;
+      const FacetMass* in = &terms_[slot * kMassBlock];
+      for (int64_t k = 0; k < count; ++k) sums.Add(in[k]);
+      consumed_.store(b + 1, std::memory_order_release);
+    }
+    return sums;
+  }
+
+ private:
+  const arrayOfT3p& tris_;
+  const int64_t last_;
+  const int64_t blocks_;
+  const int64_t slots_;
+  std::vector<FacetMass> terms_;
+  std::vector<std::atomic<int64_t>> filled_;  // the block whose terms a slot holds
+  // Apart, so that taking a block and adding one up do not share a line.
+  alignas(64) std::atomic<int64_t> next_{0};      // the next block to work out
+  alignas(64) std::atomic<int64_t> consumed_{0};  // blocks added up so far
+};
+
+MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
+  MassSums sums;
+  const unsigned helpers = ChunkCount(static_cast<int64_t>(last) + 1, kMassPipelineFacets) - 1;
+  if (helpers == 0) {
+    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
+    return sums;
+  }
+  MassPipeline pipeline(tris, last, helpers);
+  std::vector<std::thread> threads;
+  try {
+    threads.reserve(helpers);
+    for (unsigned k = 0; k < helpers; ++k)
+      threads.emplace_back([&pipeline] { pipeline.Produce(); });
+  } catch (...) {
+    // Fewer helpers, or none: the calling thread works out what is left.
+  }
+  if (threads.empty()) {
+    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
+    return sums;
+  }
+  sums = pipeline.Consume();
+  for (std::thread& t : threads) t.join();
+  return sums;
+}
+
 }  // namespace
 
 std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign) {
@@ -395,47 +578,47 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
                bool Mirror, bool MassProperties, CutOutputs& out) {
   PlaceGrid(st, OrientationSign, TypeX, TypeY, TypeZ, Rotation, CutFractionX, CutFractionY,
             CutFractionZ, CutSections, out);
-  // With a cut, the first cut reads the grid's facets as it goes: the uncut
-  // mesh, the largest list of the build, is never stored.
-  const bool streamed = CutSections && (FractionCuts(CutFractionX) || FractionCuts(CutFractionY) ||
-                                        FractionCuts(CutFractionZ));
+  // With a cut, the cuts read the grid's facets as they go: neither the uncut
+  // mesh, the largest list of the build, nor any list between two cuts is
+  // ever stored.
   GridFacets grid;
-  grid.Count(st);
-  if (streamed) {
-    st.Triangles = {};
-    st.TriangleLastIndex = grid.LastIndex();
-  } else {
-    GridToTriangles(st, grid);
-  }
-  if (st.TriangleLastIndex == -1) {
-    SetFiguresOfEmptyMesh(st);
-    return;
-  }
-
-  bool gridCut = false;  // the grid's facets have gone through a cut
+  grid.Check(st);
+  std::vector<PlaneCut> planes;
+  std::vector<std::size_t> planeAxes;
   if (CutSections) {
-    struct AxisCut {
+    const struct {
       double fraction;
       int type;
       double position;
       int rowOfX, rowOfY, rowOfZ;
-    };
-    const AxisCut cuts[3] = {{CutFractionX, TypeX, out.CutPositionX, 0, 1, 2},
-                             {CutFractionY, TypeY, out.CutPositionY, 1, 0, 2},
-                             {CutFractionZ, TypeZ, out.CutPositionZ, 2, 1, 0}};
-    for (int a = 0; a < 3; ++a) {
-      const AxisCut& cut = cuts[a];
+    } cuts[3] = {{CutFractionX, TypeX, out.CutPositionX, 0, 1, 2},
+                 {CutFractionY, TypeY, out.CutPositionY, 1, 0, 2},
+                 {CutFractionZ, TypeZ, out.CutPositionZ, 2, 1, 0}};
+    for (std::size_t a = 0; a < 3; ++a) {
+      const auto& cut = cuts[a];
       if (!FractionCuts(cut.fraction)) continue;
-      const bool first = streamed && !gridCut;
-      gridCut = true;
-      st.TriangleLastIndex =
-          first ? CutMesh(st, grid, cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
-                          cut.rowOfY, cut.rowOfZ)
-                : CutMesh(st, cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
-                          cut.rowOfY, cut.rowOfZ);
-      CommitWorkTriangles(st);
-      st.CutPresent[static_cast<std::size_t>(a)] = true;
+      planes.push_back(PlaneCut{cut.type == 1, static_cast<float>(cut.position), cut.rowOfX,
+                                cut.rowOfY, cut.rowOfZ});
+      planeAxes.push_back(a);
     }
+  }
+  if (planes.empty()) {
+    grid.Count();
+    GridToTriangles(st, grid);
+    if (st.TriangleLastIndex == -1) {
+      SetFiguresOfEmptyMesh(st);
+      return;
+    }
+  } else {
+    st.Triangles = {};
+    st.TriangleLastIndex = -1;
+    const PlaneCutsResult cut = CutMeshAtPlanes(st, grid, planes);
+    if (cut.SourceFacets == 0) {
+      SetFiguresOfEmptyMesh(st);
+      return;
+    }
+    st.TriangleLastIndex = cut.LastIndex;
+    for (std::size_t a : planeAxes) st.CutPresent[a] = true;
   }
 
   if (Mirror) MirrorMesh(st);
@@ -459,25 +642,10 @@ void ComputeMassProperties(EngineState& st) {
   st.CentreOfGravity = {0.0, 0.0, 0.0};
   st.SurfaceArea = 0.0;
   st.Volume = 0.0;
-  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
-    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    const double x0 = f.c[0], y0 = f.c[1], z0 = f.c[2];
-    const double x1 = f.c[3], y1 = f.c[4], z1 = f.c[5];
-    const double x2 = f.c[6], y2 = f.c[7], z2 = f.c[8];
-    const double e1x = x1 - x0, e1y = y1 - y0, e1z = z1 - z0;
-    const double e2x = x2 - x0, e2y = y2 - y0, e2z = z2 - z0;
-    const double cx = e1y * e2z - e1z * e2y;
-    const double cy = e1z * e2x - e1x * e2z;
-    const double cz = e1x * e2y - e1y * e2x;
-    // Twice the facet's area.
-    const double w = std::sqrt(cz * cz + (cy * cy + cx * cx));
-    const double sz = (z0 + z1) + z2;
-    st.SurfaceArea += w;
-    st.CentreOfGravity[0] += ((x0 + x1) + x2) * w;
-    st.CentreOfGravity[1] += ((y0 + y1) + y2) * w;
-    st.CentreOfGravity[2] += sz * w;
-    st.Volume += cz * sz;
-  }
+  const MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+  st.SurfaceArea = sums.area;
+  st.CentreOfGravity = {sums.x, sums.y, sums.z};
+  st.Volume = sums.volume;
   st.Volume = st.Volume * 0.16666666666666666;
   if (st.SurfaceArea > 0.0) {
     for (double& sum : st.CentreOfGravity) sum = sum / (3.0 * st.SurfaceArea);

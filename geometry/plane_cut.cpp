@@ -17,6 +17,17 @@
 // closed and its signed volume right, the hole's cap cancelling against the
 // outer one.
 //
+// A series of planes (CutMeshAtPlanes) gives the list that cutting at one
+// plane after the other gives, without the lists in between. Each cut walks
+// the list the cut before left from its last facet to its first, and that list
+// is the one before it walked the same way, followed by its caps; so the
+// final list is made of blocks (the source's facets and each cut's caps), and
+// every facet of a block leaves its pieces side by side, in an order that
+// only depends on the facet itself. One pass over the source keeps those
+// pieces per chunk of rows and gathers the segments each cut meets, in the
+// order of that cut's walk; the caps follow cut after cut, and the list is
+// put together block by block.
+//
 // Numbers: facets and cut points are single precision; every comparison is
 // exact, without tolerance. The crossing on an edge is always interpolated
 // from the endpoint that comes first in the (a, b, c) lexicographic order, so
@@ -34,6 +45,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -259,23 +271,6 @@ struct ListFacets {
   }
 };
 
-// The facets at walk positions [First, End) of a facet source, in batches.
-struct SourceFacets {
-  const FacetSource& source;
-  int32_t last;
-  template <typename Fn>
-  void Walk(int64_t First, int64_t End, Fn&& Use) const {
-    std::vector<T3p> batch;
-    int64_t hi = last - First;
-    const int64_t lo = last - End + 1;
-    while (hi >= lo) {
-      const int64_t got = source.FacetsDown(hi, lo, batch);
-      for (int64_t k = 0; k < got; ++k) Use(batch[static_cast<std::size_t>(k)]);
-      hi -= got;
-    }
-  }
-};
-
 // Clips the facets at positions [First, End) of the walk last..0 (position q
 // is facet last - q). Pieces and offered segments reach the sink in walk
 // order; whether an offered segment is taken (its start not yet known) is
@@ -482,6 +477,314 @@ void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
   }
 }
 
+// The pieces one cut keeps of one facet (at most two, the first first) and
+// the segment the first piece offers to the cap.
+struct Pieces {
+  T3p facet[2];
+  int count = 0;
+  bool offers = false;
+  CutSegment offer{};
+};
+
+struct PiecesSink {
+  Pieces& out;
+  void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
+    out.facet[out.count++] = FacetOfColumns(t, cols, f);
+  }
+  void Segment(const CutSegment& s) {
+    out.offers = true;
+    out.offer = s;
+  }
+};
+
+bool DegenerateFacet(const T3p& f) {
+  auto same = [&f](int m, int n) {
+    return f.c[3 * m] == f.c[3 * n] && f.c[3 * m + 1] == f.c[3 * n + 1] &&
+           f.c[3 * m + 2] == f.c[3 * n + 2];
+  };
+  return same(0, 1) || same(1, 2) || same(0, 2);
+}
+
+// One plane of a series with the facet table it clips in; one per thread.
+class PlaneClipper {
+ public:
+  explicit PlaneClipper(const PlaneCut& c)
+      : keepLower_(c.KeepLower),
+        p_(c.Position),
+        frame_{c.RowOfX, c.RowOfY, c.RowOfZ},
+        axis_(c.RowOfX == 0 ? 0 : (c.RowOfY == 0 ? 1 : 2)) {
+    t_.v[0][3] = p_;
+    t_.v[0][4] = p_;
+  }
+
+  // What ClipFacetTo keeps of f and offers. A facet with every vertex strictly
+  // on one side needs no table: it is kept whole (unless degenerate) or dropped.
+  void Clip(const T3p& f, Pieces& out) {
+    out.count = 0;
+    out.offers = false;
+    const float a0 = f.c[axis_];
+    const float a1 = f.c[3 + axis_];
+    const float a2 = f.c[6 + axis_];
+    const bool below = a0 < p_ && a1 < p_ && a2 < p_;
+    const bool above = a0 > p_ && a1 > p_ && a2 > p_;
+    if (below || above) {
+      if (below == keepLower_ && !DegenerateFacet(f)) out.facet[out.count++] = f;
+      return;
+    }
+    PiecesSink sink{out};
+    ClipFacetTo(f, t_, keepLower_, p_, frame_, sink);
+  }
+
+ private:
+  FacetTable t_{};
+  bool keepLower_;
+  float p_;
+  CutFrame frame_;
+  int axis_;
+};
+
+// The clippers of a series of planes; clippers[j - 1] is cut j.
+struct Clippers {
+  std::vector<PlaneClipper> at;
+  explicit Clippers(std::span<const PlaneCut> cuts) {
+    at.reserve(cuts.size());
+    for (const PlaneCut& c : cuts) at.emplace_back(c);
+  }
+};
+
+// The pieces of one facet through the cuts of a series. Level `base` holds
+// the facet itself, level j what cut j keeps of each facet of level j - 1,
+// the pieces of one parent side by side, first piece first.
+class PieceTree {
+ public:
+  struct Node {
+    T3p facet;
+    int8_t first;  // its pieces at the next level
+    int8_t count;
+    bool offers;  // its segment for the cut of the next level
+    CutSegment offer;
+  };
+
+  // Clips f, standing at level Base, through cuts Base + 1 .. Upto.
+  void Build(const T3p& f, int Base, int Upto, Clippers& clippers) {
+    base_ = Base;
+    node_[Base][0].facet = f;
+    size_[Base] = 1;
+    for (int j = Base + 1; j <= Upto; ++j) {
+      size_[j] = 0;
+      offers_[j - 1] = false;
+      for (int k = 0; k < size_[j - 1]; ++k) {
+        Node& parent = node_[j - 1][k];
+        clippers.at[static_cast<std::size_t>(j - 1)].Clip(parent.facet, pieces_);
+        parent.first = static_cast<int8_t>(size_[j]);
+        parent.count = static_cast<int8_t>(pieces_.count);
+        parent.offers = pieces_.offers;
+        parent.offer = pieces_.offer;
+        offers_[j - 1] = offers_[j - 1] || pieces_.offers;
+        for (int i = 0; i < pieces_.count; ++i) node_[j][size_[j]++].facet = pieces_.facet[i];
+      }
+    }
+  }
+
+  int Size(int level) const { return size_[level]; }
+  // Whether a node of the level offers a segment to the next cut.
+  bool Offers(int level) const { return offers_[level]; }
+
+  // Visits the nodes of level Level in the order in which a walk meets them
+  // when it takes the pieces of each level j forward (first piece first) when
+  // Forward[j], else backward.
+  template <typename Visit>
+  void VisitLevel(int Level, const bool* Forward, Visit&& visit) const {
+    Descend(base_, 0, Level, Forward, visit);
+  }
+
+ private:
+  template <typename Visit>
+  void Descend(int level, int k, int Level, const bool* Forward, Visit& visit) const {
+    const Node& n = node_[level][k];
+    if (level == Level) {
+      visit(n);
+      return;
+    }
+    if (Forward[level + 1]) {
+      for (int i = 0; i < n.count; ++i) Descend(level + 1, n.first + i, Level, Forward, visit);
+    } else {
+      for (int i = n.count; i-- > 0;) Descend(level + 1, n.first + i, Level, Forward, visit);
+    }
+  }
+
+  static constexpr int kLevels = static_cast<int>(kMaxPlaneCuts) + 1;
+  Node node_[kLevels][1 << kMaxPlaneCuts];
+  int size_[kLevels] = {};
+  bool offers_[kLevels] = {};
+  int base_ = 0;
+  Pieces pieces_;
+};
+
+// How a walk over the list after cut t meets the facets: the list after cut
+// t, seen forward or backward, is the list after cut t - 1 seen the other way
+// round, each facet's pieces in that cut's order or reversed, followed (or, seen
+// backward, preceded) by cut t's caps. Cut j itself walks the list after cut
+// j - 1 backward; the final list is the list after the last cut forward.
+struct Walk {
+  int last = 0;  // the level walked: the list after this cut
+  bool forward[kMaxPlaneCuts + 1] = {};
+
+  Walk(int Last, bool Forward) : last(Last) {
+    for (int i = 0; i <= Last; ++i) forward[i] = ((Last - i) % 2 == 0) ? Forward : !Forward;
+  }
+
+  // The blocks of the walk in order: level 0 for the source's facets, level
+  // i > 0 for the caps of cut i.
+  std::vector<int> Blocks() const {
+    std::vector<int> order;
+    AddBlocks(last, order);
+    return order;
+  }
+
+ private:
+  void AddBlocks(int level, std::vector<int>& order) const {
+    if (level == 0) {
+      order.push_back(0);
+    } else if (forward[level]) {
+      AddBlocks(level - 1, order);
+      order.push_back(level);
+    } else {
+      order.push_back(level);
+      AddBlocks(level - 1, order);
+    }
+  }
+};
+
+// Pieces kept in blocks: growing never copies what is kept. A block is
+// reserved, not filled, so its unused part costs address space only; blocks
+// after the first are so large that the allocator maps each on its own and
+// hands it back to the system as soon as it is released.
+class PieceBuffer {
+ public:
+  void Push(const T3p& f) {
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+      // A small first block for a small mesh, then large ones.
+      const std::size_t size = blocks_.empty() ? kFirstBlock : kBlock;
+      blocks_.emplace_back();
+      blocks_.back().reserve(size);
+    }
+    blocks_.back().push_back(f);
+    ++size_;
+  }
+  std::size_t Size() const { return size_; }
+
+  // Appends the pieces to Out, in order or reversed, releasing each block as
+  // soon as it is copied: the list grows as the blocks go.
+  void MoveTo(arrayOfT3p& Out, bool Reversed) {
+    if (!Reversed) {
+      for (arrayOfT3p& block : blocks_) {
+        Out.insert(Out.end(), block.begin(), block.end());
+        block = {};
+      }
+    } else {
+      for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        Out.insert(Out.end(), block->rbegin(), block->rend());
+        *block = {};
+      }
+    }
+    blocks_ = {};
+    size_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kFirstBlock = 4096;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<arrayOfT3p> blocks_;
+  std::size_t size_ = 0;
+};
+
+// The source's part of one chunk of rows: the pieces its facets leave in the
+// final list and the segments they offer to each cut, in that cut's walk.
+struct ChunkPieces {
+  int64_t sourceFacets = 0;
+  PieceBuffer kept;
+  std::vector<CutSegment> offered[kMaxPlaneCuts];
+};
+
+// Calls Use(facet) for the facets of rows [First, End) in list order.
+template <typename Use>
+void ForRowFacets(const FacetRows& source, int64_t First, int64_t End, std::vector<T3p>& row,
+                  Use&& use) {
+  for (int64_t r = First; r < End; ++r) {
+    source.RowFacets(static_cast<int32_t>(r), row);
+    for (const T3p& f : row) use(f);
+  }
+}
+
+// Clips the facets of one chunk through every plane: keeps their pieces for
+// the final list and gathers their offered segments. A walk that takes the
+// source backward meets the chunk's facets in reverse: their pieces and
+// offers are kept per facet reversed, and reversed as a whole when they are
+// put together.
+void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<const PlaneCut> cuts,
+               const std::vector<Walk>& cutWalks, const Walk& final, ChunkPieces& chunk) {
+  const int m = static_cast<int>(cuts.size());
+  Clippers clippers(cuts);
+  PieceTree tree;
+  std::vector<T3p> row;
+  CutSegment group[1 << kMaxPlaneCuts];
+  T3p pieces[1 << kMaxPlaneCuts];
+  int64_t facets = 0;
+  ForRowFacets(source, First, End, row, [&](const T3p& f) {
+    ++facets;
+    tree.Build(f, 0, m, clippers);
+    if (tree.Size(m) > 0) {
+      int n = 0;
+      tree.VisitLevel(m, final.forward,
+                      [&](const PieceTree::Node& node) { pieces[n++] = node.facet; });
+      if (final.forward[0]) {
+        for (int i = 0; i < n; ++i) chunk.kept.Push(pieces[i]);
+      } else {
+        for (int i = n; i-- > 0;) chunk.kept.Push(pieces[i]);
+      }
+    }
+    for (int j = 1; j <= m; ++j) {
+      if (!tree.Offers(j - 1)) continue;
+      const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
+      int n = 0;
+      tree.VisitLevel(j - 1, walk.forward, [&](const PieceTree::Node& node) {
+        if (node.offers) group[n++] = node.offer;
+      });
+      std::vector<CutSegment>& out = chunk.offered[j - 1];
+      if (walk.forward[0]) {
+        out.insert(out.end(), group, group + n);
+      } else {
+        for (int i = n; i-- > 0;) out.push_back(group[i]);
+      }
+    }
+  });
+  for (int j = 1; j <= m; ++j) {
+    if (!cutWalks[static_cast<std::size_t>(j - 1)].forward[0]) {
+      std::reverse(chunk.offered[j - 1].begin(), chunk.offered[j - 1].end());
+    }
+  }
+  chunk.sourceFacets = facets;
+}
+
+// Calls Use(node) for the pieces of level Level that a walk meets of the
+// caps of cut Base, each clipped up to cut Upto (Level or Level + 1, for the
+// segments the pieces offer to the next cut).
+template <typename Use>
+void WalkCaps(const arrayOfT3p& caps, int Base, int Level, int Upto, const Walk& walk,
+              Clippers& clippers, Use&& use) {
+  PieceTree tree;
+  auto visit = [&](const T3p& f) {
+    tree.Build(f, Base, Upto, clippers);
+    tree.VisitLevel(Level, walk.forward, [&](const PieceTree::Node& node) { use(node); });
+  };
+  if (walk.forward[Base]) {
+    for (const T3p& f : caps) visit(f);
+  } else {
+    for (std::size_t k = caps.size(); k-- > 0;) visit(caps[k]);
+  }
+}
+
 }  // namespace
 
 int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
@@ -501,22 +804,91 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
 }
 
-int32_t CutMesh(EngineState& st, const FacetSource& Source, bool KeepLower, float Position,
-                int RowOfX, int RowOfY, int RowOfZ) {
+PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
+                                std::span<const PlaneCut> Cuts) {
+  if (Cuts.size() > kMaxPlaneCuts) throw std::length_error("more cut planes than axes");
+  const int m = static_cast<int>(Cuts.size());
   st.WorkTriangles.clear();
-  const int32_t last = Source.LastIndex();
-  if (last == -1) return -1;
-  const CutFrame frame{RowOfX, RowOfY, RowOfZ};
   st.CutSegments.clear();
-  SegmentStarts starts;
-  struct ReleaseSegments {
-    EngineState& st;
-    ~ReleaseSegments() { st.CutSegments = {}; }
-  } release{st};
-  ClipTriangles(SourceFacets{Source, last}, last, KeepLower, Position, frame, st.WorkTriangles,
-                st.CutSegments, starts);
-  TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
-  return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
+  PlaneCutsResult result;
+
+  // Cut j walks the list after cut j - 1 backward; the final list is walked
+  // forward.
+  std::vector<Walk> cutWalks;
+  for (int j = 1; j <= m; ++j) cutWalks.emplace_back(j - 1, false);
+  const Walk final(m, true);
+
+  const int64_t rows = Source.Rows();
+  const int64_t perChunk = Source.RowsPerChunk();
+  const unsigned chunks = ChunkCount(rows, perChunk);
+  std::vector<ChunkPieces> chunk(chunks);
+  ParallelChunks(0, rows, perChunk, [&](unsigned k, int64_t first, int64_t end) {
+    ClipChunk(Source, first, end, Cuts, cutWalks, final, chunk[k]);
+  });
+  for (const ChunkPieces& c : chunk) result.SourceFacets += c.sourceFacets;
+
+  // The caps, cut after cut: each takes the segments its walk meets, from the
+  // source's facets and from the earlier caps as the cuts between left them.
+  Clippers clippers(Cuts);
+  std::vector<arrayOfT3p> caps(static_cast<std::size_t>(m) + 1);
+  for (int j = 1; j <= m; ++j) {
+    const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
+    std::vector<CutSegment> offered;
+    for (int block : walk.Blocks()) {
+      if (block == 0) {
+        for (unsigned k = 0; k < chunks; ++k) {
+          const ChunkPieces& c = chunk[walk.forward[0] ? k : chunks - 1 - k];
+          offered.insert(offered.end(), c.offered[j - 1].begin(), c.offered[j - 1].end());
+        }
+      } else {
+        WalkCaps(caps[static_cast<std::size_t>(block)], block, j - 1, j, walk, clippers,
+                 [&](const PieceTree::Node& node) {
+                   if (node.offers) offered.push_back(node.offer);
+                 });
+      }
+    }
+    const PlaneCut& cut = Cuts[static_cast<std::size_t>(j - 1)];
+    std::vector<CutSegment> segs;
+    SegmentStarts starts;
+    TakeSegments(offered, segs, starts);
+    offered = {};
+    TriangulateCap(cut.KeepLower, cut.Position, CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs,
+                   starts, caps[static_cast<std::size_t>(j)]);
+  }
+  for (ChunkPieces& c : chunk) {
+    for (auto& list : c.offered) list = {};
+  }
+
+  // The final list: the source's block and what is left of each cut's caps,
+  // in the order of the final walk.
+  std::vector<arrayOfT3p> capsLeft(static_cast<std::size_t>(m) + 1);
+  std::size_t sourceKept = 0;
+  for (const ChunkPieces& c : chunk) sourceKept += c.kept.Size();
+  std::size_t total = sourceKept;
+  for (int i = 1; i <= m; ++i) {
+    arrayOfT3p& left = capsLeft[static_cast<std::size_t>(i)];
+    WalkCaps(caps[static_cast<std::size_t>(i)], i, m, m, final, clippers,
+             [&](const PieceTree::Node& node) { left.push_back(node.facet); });
+    total += left.size();
+  }
+  // Appended block by block, each chunk's pieces released as they are
+  // copied, so that the kept pieces and the list hardly coexist. A backward
+  // walk takes the chunks from the last, each reversed.
+  st.Triangles = {};
+  st.Triangles.reserve(total);
+  const bool forward = final.forward[0];
+  for (int block : final.Blocks()) {
+    if (block != 0) {
+      const arrayOfT3p& left = capsLeft[static_cast<std::size_t>(block)];
+      st.Triangles.insert(st.Triangles.end(), left.begin(), left.end());
+      continue;
+    }
+    for (unsigned k = 0; k < chunks; ++k) {
+      chunk[forward ? k : chunks - 1 - k].kept.MoveTo(st.Triangles, !forward);
+    }
+  }
+  result.LastIndex = static_cast<int32_t>(total) - 1;
+  return result;
 }
 
 std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower, float Position,

@@ -2,6 +2,8 @@
 // point nets that describe the cut planes for the surface writers.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "geometry/engine_state.h"
@@ -14,22 +16,46 @@ namespace orvane {
 int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
                 int RowOfZ);
 
-// Facets handed out on demand, for a cut of a mesh that is never stored
-// whole. Facets must be readable from several threads at once.
-class FacetSource {
- public:
-  virtual ~FacetSource() = default;
-  // The last facet index; -1 for none.
-  virtual int32_t LastIndex() const = 0;
-  // Writes facets Hi, Hi - 1, ... down to Lo at most (Lo <= Hi) to Out, in that
-  // order, and returns how many it wrote (at least one).
-  virtual int64_t FacetsDown(int64_t Hi, int64_t Lo, std::vector<T3p>& Out) const = 0;
+// One plane of a series of cuts: the arguments of one CutMesh call.
+struct PlaneCut {
+  bool KeepLower;
+  float Position;
+  int RowOfX;
+  int RowOfY;
+  int RowOfZ;
 };
 
-// CutMesh of the facets of Source instead of Triangles; the same result as
-// cutting Source's facets stored in Triangles. Triangles is left as it is.
-int32_t CutMesh(EngineState& st, const FacetSource& Source, bool KeepLower, float Position,
-                int RowOfX, int RowOfY, int RowOfZ);
+// The most planes CutMeshAtPlanes takes: one per axis.
+inline constexpr std::size_t kMaxPlaneCuts = 3;
+
+// Facets handed out a row at a time, for cuts of a mesh that is never stored
+// whole. Rows must be readable from several threads at once.
+class FacetRows {
+ public:
+  virtual ~FacetRows() = default;
+  virtual int32_t Rows() const = 0;
+  // Rows per chunk of work on one thread.
+  virtual int64_t RowsPerChunk() const = 0;
+  // Replaces Out by the facets of row r; the list is rows 0, 1, ... in turn.
+  virtual void RowFacets(int32_t r, std::vector<T3p>& Out) const = 0;
+};
+
+// What CutMeshAtPlanes made.
+struct PlaneCutsResult {
+  int32_t LastIndex = -1;    // of the triangle list left in Triangles
+  int64_t SourceFacets = 0;  // the facets Source handed out
+};
+
+// Cuts Source's facets at Cuts[0], Cuts[1], ... in turn (at most
+// kMaxPlaneCuts planes) and leaves in Triangles the very list that storing
+// the facets in Triangles and calling CutMesh and CommitWorkTriangles once per
+// plane would leave, facet for facet. No list between two planes is
+// stored: in one pass over Source every facet goes through all the planes at
+// once, each chunk of rows keeping its final pieces and the segments they
+// offer to each cut; then the caps are made, and the list is put together
+// from the caps and the chunks' pieces, each chunk released as it is copied.
+PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
+                                std::span<const PlaneCut> Cuts);
 
 // The segments in which the facets kept by the same cut meet the plane, as
 // (b, c) of rows 1 and 2, in the order the cut finds them (before chaining).

@@ -16,12 +16,13 @@
 //
 // Edge index: the ring walk of ClearOfEdges makes each ear test linear and the
 // whole clipping quadratic. TriangulatePolygon therefore asks a tree of edge
-// boxes and a table of edge directions for the candidate edges, and runs
-// the very same SegmentsMeet test on them only. The answer of ClearOfEdges is
-// the same as the full walk (see EdgeIndex for why no blocking edge is
-// missed), so the triangles are identical. Inputs outside the range of that
-// argument (coordinates closer than 2^-63 yet distinct, huge or non-finite
-// ones, repeated points, a broken ring, few vertices) use the full walk.
+// boxes and a table of edges by direction and offset for the candidate edges,
+// and runs the very same SegmentsMeet test on them only. The answer of
+// ClearOfEdges is the same as the full walk (see EdgeIndex for why no
+// blocking edge is missed), so the triangles are identical. Inputs outside
+// the range of that argument (coordinates closer than 2^-63 yet distinct,
+// huge or non-finite ones, repeated points, a broken ring, few vertices) use
+// the full walk.
 //
 // Not guaranteed: no Delaunay or shape property. A polygon that is not simple,
 // runs clockwise, or collapses in single precision yields fewer than N - 2
@@ -30,8 +31,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <unordered_set>
 
 namespace orvane {
@@ -170,7 +174,22 @@ namespace {
 //    (an end of c-d near the line a-b, an end of a-b near the line c-d, or
 //    both) shows that the two lines then meet at an angle whose sine is below
 //    2 w / m = 16384 e. The direction table returns every edge within twice
-//    that angle of a-b's direction.
+//    that angle of a-b's direction, and of those only the edges that lie
+//    nearly on one line with a-b: one of the two ways needs an end of c-d
+//    within w of the line a-b, the other an end of a-b within w of the line
+//    c-d. Measured across the direction phi of a bucket, a point within w of a
+//    line whose direction is within A of phi lies within w + A L of that
+//    line's points across phi, where L bounds the distance of the two points
+//    (the box's diagonal). So the offsets across phi of c-d and of a-b come
+//    within d = w + A L of each other, A being the largest angle between phi
+//    and a-b's direction in a bucket taken (the spread plus half a bucket;
+//    the edges of the bucket lie within half a bucket of phi). Each bucket
+//    keeps its edges in cells of that offset, and a query takes the cells
+//    within d of a-b's offsets. Edges parallel to an axis are kept apart, by
+//    line: a query whose buckets take their direction takes the lines that
+//    a-b reaches across them and, on each, only the edges near the point where
+//    a-b's line crosses it (see AxisBoxMayBlock and LinesBlock for why no
+//    other edge of such a line can meet a-b).
 // The box tree is a complete binary tree over the ring positions, leaf c
 // holding the box of the current edge (c, c.next); neighbouring edges share
 // subtrees, so the boxes stay tight along the boundary. Clipping empties the
@@ -210,10 +229,30 @@ class EdgeIndex {
     if (!(extent > 0.0)) return false;
     margin_ = extent / 1024.0;
     tolerance_ = 1e-9 * (extent + largest);
+    centreX_ = 0.5 * (minX + maxX);
+    centreY_ = 0.5 * (minY + maxY);
+    const double diagonal = std::sqrt(width * width + height * height);
+    // w = 8 e D, A = the spread plus half a bucket, L = the diagonal.
+    offLine_ = 8.0 * 0x1p-24 * extent;
+    nearLine_ = offLine_ + (kAngleSpread + kPi / (2 * kDirectionBuckets)) * diagonal + tolerance_;
+    // A small polygon keeps every edge in the direction buckets whole, and its
+    // tree takes no notice of edges along one line: the finer index would
+    // cost more than it saves. Otherwise cells of about d, yet few enough that
+    // a cell of a bucket holds some edges on average.
+    fine_ = n >= kFineIndexVertices;
+    cells_ = fine_ ? static_cast<int32_t>(std::clamp(std::min(diagonal / nearLine_, n / 64.0), 1.0,
+                                                     double(kMaxOffsetCells)))
+                   : 1;
+    cellSize_ = diagonal / cells_;
+    offsetStart_ = -0.5 * diagonal;
+
     leaves_ = 1;
     while (leaves_ < n) leaves_ *= 2;
     boxes_.assign(static_cast<std::size_t>(2 * leaves_), Box{});
-    directions_.assign(kDirectionBuckets, {});
+    byDirection_.assign(static_cast<std::size_t>(kDirectionBuckets) * cells_, {});
+    lines_[0].Clear();
+    lines_[1].Clear();
+    onLine_.assign(static_cast<std::size_t>(n), LineSlot{});
     alive_.assign(static_cast<std::size_t>(n), 1);
     version_.assign(static_cast<std::size_t>(n), 0);
     stamp_.assign(static_cast<std::size_t>(n), 0);
@@ -235,6 +274,7 @@ class EdgeIndex {
   void Remove(int32_t v) {
     alive_[v] = 0;
     SetLeaf(v, Box{});
+    if (fine_) Unregister(v);
   }
 
   // Same answer as ClearOfEdges(poly, a, b, start) for any start on the ring.
@@ -249,6 +289,7 @@ class EdgeIndex {
     while (depth > 0) {
       const int32_t j = stack[--depth];
       if (!BoxNearSegment(boxes_[j], ax, ay, bx, by)) continue;
+      if (fine_ && !AxisBoxMayBlock(boxes_[j], ax, ay, bx, by)) continue;
       if (j >= leaves_) {
         if (Blocks(poly, a, b, j - leaves_)) return false;
       } else {
@@ -263,7 +304,19 @@ class EdgeIndex {
         static_cast<int32_t>(std::floor((theta + kAngleSpread) / kPi * kDirectionBuckets));
     for (int32_t k = first; k <= last; ++k) {
       const int32_t bucket = ((k % kDirectionBuckets) + kDirectionBuckets) % kDirectionBuckets;
-      if (ScanBucket(poly, a, b, directions_[bucket])) return false;
+      if (fine_ && bucket == kVerticalBucket && LinesBlock(poly, a, b, 0)) return false;
+      if (fine_ && bucket == kHorizontalBucket && LinesBlock(poly, a, b, 1)) return false;
+      if (!fine_) {
+        if (ScanBucket(poly, a, b, byDirection_[Key(bucket, 0)])) return false;
+        continue;
+      }
+      const double oa = Offset(bucket, va);
+      const double ob = Offset(bucket, vb);
+      const int32_t from = Cell(std::min(oa, ob) - nearLine_);
+      const int32_t to = Cell(std::max(oa, ob) + nearLine_);
+      for (int32_t cell = from; cell <= to; ++cell) {
+        if (ScanBucket(poly, a, b, byDirection_[Key(bucket, cell)])) return false;
+      }
     }
     return true;
   }
@@ -276,6 +329,12 @@ class EdgeIndex {
 
   static constexpr int32_t kMinVertices = 48;
   static constexpr int32_t kDirectionBuckets = 1024;
+  static constexpr int32_t kMaxOffsetCells = 256;
+  // Polygons from this size on take the offset cells and the line tables.
+  static constexpr int32_t kFineIndexVertices = 256;
+  // The buckets of edges parallel to the y axis and to the x axis.
+  static constexpr int32_t kVerticalBucket = kDirectionBuckets / 2;
+  static constexpr int32_t kHorizontalBucket = 0;
   static constexpr double kPi = std::numbers::pi;
   // Twice the bound 16384 e on the sine of the angle, plus room for atan2.
   static constexpr double kAngleSpread = 2.0 * 16384.0 / 16777216.0 + 1e-9;
@@ -345,9 +404,152 @@ class EdgeIndex {
     for (j /= 2; j >= 1; j /= 2) boxes_[j] = Union(boxes_[2 * j], boxes_[2 * j + 1]);
   }
 
+  // The edges on lines parallel to one axis (kind 0: x = line, kind 1: y =
+  // line), by line and by their low end along it.
+  class AxisLines {
+   public:
+    void Clear() {
+      lines_.clear();
+      longest_ = 0.0;
+    }
+    void Insert(float line, float lo, float hi, int32_t c) {
+      lines_[line].insert({lo, c});
+      longest_ = std::max(longest_, static_cast<double>(hi) - lo);
+    }
+    void Erase(float line, float lo, int32_t c) {
+      const auto it = lines_.find(line);
+      it->second.erase({lo, c});
+      if (it->second.empty()) lines_.erase(it);
+    }
+    // Calls Visit(c) for the edges on lines from lineLo to lineHi whose low
+    // end lies within the longest edge below Window(line)'s interval, until
+    // it returns true; the caller tests them.
+    template <typename Window, typename Visit>
+    bool Any(float lineLo, float lineHi, Window&& window, Visit&& visit) const {
+      for (auto it = lines_.lower_bound(lineLo); it != lines_.end() && it->first <= lineHi; ++it) {
+        double lo, hi;
+        if (!window(static_cast<double>(it->first), lo, hi)) continue;
+        const auto& edges = it->second;
+        // No edge that starts below this reaches lo.
+        float from = static_cast<float>(lo - longest_);
+        if (from > lo - longest_) from = std::nextafter(from, -INFINITY);
+        auto e = edges.lower_bound({from, INT32_MIN});
+        for (; e != edges.end() && e->first <= hi; ++e) {
+          if (visit(e->second)) return true;
+        }
+      }
+      return false;
+    }
+
+   private:
+    std::map<float, std::set<std::pair<float, int32_t>>> lines_;
+    double longest_ = 0.0;
+  };
+
+  // Where a vertex's edge is kept in a line table; kind -1 for none.
+  struct LineSlot {
+    int8_t kind = -1;
+    float line = 0.0f;
+    float lo = 0.0f;
+  };
+
+  void Unregister(int32_t c) {
+    LineSlot& slot = onLine_[c];
+    if (slot.kind < 0) return;
+    lines_[slot.kind].Erase(slot.line, slot.lo, c);
+    slot = LineSlot{};
+  }
+
+  // The edges of the line table of kind that may meet a-b, each tested: on
+  // the lines that a-b reaches across them, the edges that reach into the
+  // line's window (LineWindow). An edge on x = X needs X within a-b's range
+  // of x (see AxisBoxMayBlock). On y = Y, OnSegment(a, b, c) tests the range
+  // of x when a.x != b.x, so c may lie beyond a-b's range of y by as much as
+  // a point within w of the line a-b can: w |ab| / |b.x - a.x|. Both tables
+  // take that margin.
+  bool LinesBlock(const arrayOfVertex& poly, int32_t a, int32_t b, int kind) {
+    const vertex& va = poly[a];
+    const vertex& vb = poly[b];
+    const double au = kind == 0 ? va.x : va.y, av = kind == 0 ? va.y : va.x;
+    const double bu = kind == 0 ? vb.x : vb.y, bv = kind == 0 ? vb.y : vb.x;
+    double beyond = 0.0;
+    if (av != bv) {
+      const double du = bu - au, dv = bv - av;
+      beyond = offLine_ * std::sqrt(du * du + dv * dv) / std::fabs(dv) + tolerance_;
+    }
+    // Float bounds that hold the range with its margin.
+    float first = static_cast<float>(std::min(au, bu) - beyond);
+    if (first > std::min(au, bu) - beyond) first = std::nextafter(first, -INFINITY);
+    float last = static_cast<float>(std::max(au, bu) + beyond);
+    if (last < std::max(au, bu) + beyond) last = std::nextafter(last, INFINITY);
+    auto window = [&](double line, double& lo, double& hi) {
+      return LineWindow(line, au, av, bu, bv, lo, hi);
+    };
+    return lines_[kind].Any(first, last, window, [&](int32_t c) { return Blocks(poly, a, b, c); });
+  }
+
+  // Sine and cosine of each bucket's middle direction, made once.
+  struct BucketDirections {
+    double sin[kDirectionBuckets];
+    double cos[kDirectionBuckets];
+    BucketDirections() {
+      for (int32_t k = 0; k < kDirectionBuckets; ++k) {
+        const double phi = (k + 0.5) * kPi / kDirectionBuckets;
+        sin[k] = std::sin(phi);
+        cos[k] = std::cos(phi);
+      }
+    }
+  };
+
+  static const BucketDirections& Directions() {
+    static const BucketDirections directions;
+    return directions;
+  }
+
+  // The offset of point p across the direction of the bucket, from the centre.
+  double Offset(int32_t bucket, const vertex& p) const {
+    return directions_.cos[bucket] * (static_cast<double>(p.y) - centreY_) -
+           directions_.sin[bucket] * (static_cast<double>(p.x) - centreX_);
+  }
+
+  // The cell of an offset; offsets beyond the ends fall in the end cells.
+  int32_t Cell(double offset) const {
+    const double k = std::floor((offset - offsetStart_) / cellSize_);
+    if (!(k > 0.0)) return 0;
+    return k >= cells_ - 1 ? cells_ - 1 : static_cast<int32_t>(k);
+  }
+
+  std::size_t Key(int32_t bucket, int32_t cell) const {
+    return static_cast<std::size_t>(bucket) * static_cast<std::size_t>(cells_) +
+           static_cast<std::size_t>(cell);
+  }
+
   void Register(const arrayOfVertex& poly, int32_t c) {
     const vertex& p = poly[c];
-    directions_[Bucket(Direction(p, poly[p.next]))].push_back(Entry{c, ++version_[c]});
+    const vertex& q = poly[p.next];
+    if (fine_) Unregister(c);
+    // Edges parallel to an axis go to their line's table instead.
+    if (fine_ && (p.x == q.x || p.y == q.y)) {
+      const int kind = p.x == q.x ? 0 : 1;
+      const float line = kind == 0 ? p.x : p.y;
+      const float lo = kind == 0 ? std::min(p.y, q.y) : std::min(p.x, q.x);
+      const float hi = kind == 0 ? std::max(p.y, q.y) : std::max(p.x, q.x);
+      lines_[kind].Insert(line, lo, hi, c);
+      onLine_[c] = LineSlot{static_cast<int8_t>(kind), line, lo};
+      return;
+    }
+    const int32_t bucket = Bucket(Direction(p, q));
+    const Entry entry{c, ++version_[c]};
+    if (!fine_) {
+      byDirection_[Key(bucket, 0)].push_back(entry);
+      return;
+    }
+    const double op = Offset(bucket, p);
+    const double oq = Offset(bucket, q);
+    const int32_t to = Cell(std::max(op, oq));
+    for (int32_t cell = Cell(std::min(op, oq)); cell <= to; ++cell) {
+      byDirection_[Key(bucket, cell)].push_back(entry);
+    }
   }
 
   // The box widened by the margin meets the segment a-b, or nearly so: the
@@ -390,11 +592,72 @@ class EdgeIndex {
     return false;
   }
 
+  // Edges on one line parallel to an axis: along the dense straight sides that
+  // earlier cuts leave in a cap, the box tree offers every edge of the side
+  // to a diagonal that runs along it. For an edge c-d
+  // with c.x = d.x = X the orientation tests against it are exact (one factor
+  // of each product is 0, the other's sign is exact), so SegmentsMeet(a, b,
+  // c, d) holds only when:
+  //  - a.x = b.x: a.x = X and [c.y, d.y] meets [a.y, b.y] (the range tests of
+  //    OnSegment; both other ways need a collinear test against x = X);
+  //  - a.x != b.x: c or d lies within w of the line a-b (Collinear, or a
+  //    Left test that comes out wrong), or c-d holds the point Y* where the
+  //    line a-b crosses x = X (a true crossing, or a or b on c-d, whose
+  //    OnSegment needs a.x = X or b.x = X, and then Y* is a.y or b.y). A
+  //    point (X, y) within w of the line a-b has |y - Y*| <= w |ab| / |b.x -
+  //    a.x|, so [c.y, d.y] meets Y* widened by that much.
+  // Edges with c.y = d.y are the same with x and y exchanged. This holds for
+  // every edge in a box that is flat in x (or y): all its edges lie on that
+  // line. False when no edge of the box can meet a-b.
+  bool AxisBoxMayBlock(const Box& box, double ax, double ay, double bx, double by) const {
+    if (box.x0 == box.x1) return LineMayBlock(box.x0, box.y0, box.y1, ax, ay, bx, by);
+    if (box.y0 == box.y1) return LineMayBlock(box.y0, box.x0, box.x1, ay, ax, by, bx);
+    return true;
+  }
+
+  // Edges on the line u = U with v in [v0, v1], against the segment from
+  // (au, av) to (bu, bv).
+  bool LineMayBlock(double U, double v0, double v1, double au, double av, double bu,
+                    double bv) const {
+    double lo, hi;
+    return LineWindow(U, au, av, bu, bv, lo, hi) && v1 >= lo && v0 <= hi;
+  }
+
+  // The interval [Lo, Hi] of v that an edge on the line u = U must reach into
+  // to meet the segment from (au, av) to (bu, bv); false when none can meet it.
+  bool LineWindow(double U, double au, double av, double bu, double bv, double& Lo,
+                  double& Hi) const {
+    if (au == bu) {
+      Lo = std::min(av, bv);
+      Hi = std::max(av, bv);
+      return au == U;
+    }
+    const double du = bu - au;
+    const double dv = bv - av;
+    const double crossing = av + (U - au) * dv / du;
+    const double reach = offLine_ * std::sqrt(du * du + dv * dv) / std::fabs(du) + tolerance_;
+    Lo = crossing - reach;
+    Hi = crossing + reach;
+    return true;
+  }
+
   double margin_ = 0.0;
   double tolerance_ = 0.0;
   int32_t leaves_ = 1;
   std::vector<Box> boxes_;
-  std::vector<std::vector<Entry>> directions_;
+  // Edges by direction bucket and offset cell (Key).
+  std::vector<std::vector<Entry>> byDirection_;
+  AxisLines lines_[2];  // edges parallel to the y axis (0) and to the x axis (1)
+  std::vector<LineSlot> onLine_;
+  double centreX_ = 0.0;
+  double centreY_ = 0.0;
+  bool fine_ = false;
+  double offLine_ = 0.0;   // w, how far off a line a point can test collinear or wrong
+  double nearLine_ = 0.0;  // d, the offset distance a blocking far edge can have
+  double offsetStart_ = 0.0;
+  double cellSize_ = 1.0;
+  int32_t cells_ = 1;
+  const BucketDirections& directions_ = Directions();
   std::vector<uint8_t> alive_;
   std::vector<uint32_t> version_;
   std::vector<uint32_t> stamp_;

@@ -5,6 +5,13 @@
 # Usage:
 #   scripts/bench.sh            build in build/, run, print the table
 #   BUILD_DIR=build-x scripts/bench.sh
+#   BASE_REF=<commit> scripts/bench.sh
+# The largest builds and their peak memory are measured against a baseline in
+# the same run: the tree of BASE_REF (default d1434ee, the code before the
+# large builds were made faster and leaner) is exported with git archive into
+# $BUILD_DIR/baseline/, built there with bench/large_build_bench.cpp of this
+# tree, and both programs run the same cases in turn, ROUNDS times (default 5)
+# for the times, whose medians make the ratio.
 # The slider step needs a display: it runs under xvfb-run (Mesa's software
 # OpenGL). Absolute times vary from run to run; the ratios are the claim.
 set -euo pipefail
@@ -18,6 +25,23 @@ trap 'rm -rf "$OUT"' EXIT
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD_DIR" -j"$JOBS" --target orvane_bench orvane_bench_gl >/dev/null
 
+# The baseline: BASE_REF's tree with this tree's large-build cases.
+BASE_REF=${BASE_REF:-d1434ee}
+ROUNDS=${ROUNDS:-5}
+BASE_ROOT="$BUILD_DIR/baseline"
+BASE_COMMIT=$(git rev-parse --verify "$BASE_REF^{commit}")
+if [ "$(cat "$BASE_ROOT/commit" 2>/dev/null)" != "$BASE_COMMIT" ]; then
+  rm -rf "$BASE_ROOT"
+  mkdir -p "$BASE_ROOT/src"
+  git archive "$BASE_COMMIT" | tar -x -C "$BASE_ROOT/src"
+  echo "$BASE_COMMIT" >"$BASE_ROOT/commit"
+fi
+cp bench/large_build_bench.cpp "$BASE_ROOT/src/bench/"
+echo "Building the baseline ($BASE_REF)..." >&2
+cmake -S "$BASE_ROOT/src" -B "$BASE_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF >/dev/null
+cmake --build "$BASE_ROOT/build" -j"$JOBS" --target orvane_bench >/dev/null
+BASE_BENCH="$BASE_ROOT/build/bin/orvane_bench"
+
 BENCH="$BUILD_DIR/bin/orvane_bench"
 run() {  # run <json> <filter> [args...]
   local json=$1 filter=$2
@@ -28,24 +52,42 @@ run() {  # run <json> <filter> [args...]
 
 echo "Running the benchmarks (a few minutes)..." >&2
 run build.json '^BM_BuildModel' "$BENCH"
+# The largest builds, ours and the baseline's in turn; then each batch's peak
+# in a fresh process, so that its forked child starts small.
+for round in $(seq "$ROUNDS"); do
+  run "large_ours_$round.json" '^BM_LargeBuild/' "$BENCH"
+  run "large_base_$round.json" '^BM_LargeBuild/' "$BASE_BENCH"
+done
+for design in 1 3 4; do
+  run "peak_ours_$design.json" "^BM_BatchPeak/design:$design/" "$BENCH"
+  run "peak_base_$design.json" "^BM_BatchPeak/design:$design/" "$BASE_BENCH"
+done
 run exchange.json '^BM_(Fit|Iges|Step)' "$BENCH"
 # Start the disk-bound cases with no dirty data of earlier runs in flight.
 sync
 run stl.json '^BM_(SaveStl|PlainSequentialWrite|AtomicWriteSameBytes)' "$BENCH"
-# In a fresh process, so that the forked child starts small.
-run memory.json '^BM_PeakMemory' "$BENCH"
 run slider.json '.' xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/bin/orvane_bench_gl"
 
-python3 - "$OUT" <<'EOF'
-import json, os, sys
+python3 - "$OUT" "$BASE_REF" <<'EOF'
+import json, os, statistics, sys
 
-out = sys.argv[1]
+out, base_ref = sys.argv[1], sys.argv[2]
 runs = {}
+large = {"ours": {}, "base": {}}  # name -> times (ms) over the rounds
+peaks = {"ours": {}, "base": {}}  # name -> benchmark
 for name in os.listdir(out):
     with open(os.path.join(out, name)) as f:
         for b in json.load(f)["benchmarks"]:
-            if b.get("run_type", "iteration") == "iteration" and "error_occurred" not in b:
-                runs[b["name"].replace("/real_time", "")] = b
+            if b.get("run_type", "iteration") != "iteration" or "error_occurred" in b:
+                continue
+            key = b["name"].replace("/real_time", "").replace("/iterations:1", "")
+            side = "base" if "_base_" in name else "ours"
+            if name.startswith("large_"):
+                large[side].setdefault(key, []).append(b["real_time"])
+            elif name.startswith("peak_"):
+                peaks[side][key] = b
+            else:
+                runs[key] = b
 
 def ms(name):
     b = runs.get(name)
@@ -68,6 +110,28 @@ for wing, kind in ((0, "foil"), (1, "wing")):
                 ms(f"BM_BuildModel/wing:{wing}/n:{n}/variant:{v}"), target,
                 "target" if target else "-")
 row("BuildModel 2D section N=632 + figures", ms("BM_BuildModelSection2DFigures"), None, "-")
+
+def median(side, name):
+    times = large[side].get(name)
+    return statistics.median(times) if times else None
+
+large_designs = (("foil", "plain"), ("foil", "3 cuts"), ("wing", "plain"), ("wing", "3 cuts"),
+                 ("wing", "2 cuts"))
+for k, (kind, label) in enumerate(large_designs):
+    name = f"BM_LargeBuild/design:{k}"
+    target = "; target ratio 0.75" if label == "3 cuts" else ""
+    row(f"BuildModel {kind} 2000x2000 {label} vs {base_ref}", median("ours", name),
+        median("base", name), f"{base_ref}, median of {len(large['base'].get(name, []))}{target}")
+for k in (1, 3, 4):
+    kind, label = large_designs[k]
+    name = f"BM_BatchPeak/design:{k}"
+    ours, base = peaks["ours"].get(name), peaks["base"].get(name)
+    if ours:
+        row(f"Batch peak, {kind} 2000x2000 {label} vs kept", ours["peak_MB"], ours["kept_MB"],
+            "grid + final list; target ratio 2", "MB")
+    if ours and base:
+        row(f"Batch peak, {kind} 2000x2000 {label} vs {base_ref}", ours["peak_MB"],
+            base["peak_MB"], base_ref, "MB")
 
 for n, target in ((64, 8.0), (512, 100.0)):
     row(f"Slider step {n}x{n} 3 cuts (change to frame)", ms(f"BM_SliderStep/{n}"), target, "target")
@@ -95,10 +159,6 @@ row("STL save, 1M facets (atomic, fsync)", ms("BM_SaveStlMillionFacets"),
     ms("BM_PlainSequentialWrite"), "plain write")
 row("  same bytes through the atomic file", ms("BM_AtomicWriteSameBytes"),
     ms("BM_PlainSequentialWrite"), "plain write")
-
-mem = runs.get("BM_PeakMemoryFoil2000Cuts")
-if mem:
-    row("Peak RSS, foil 2000x2000 3 cuts", mem["peak_MB"], mem["list_MB"], "triangle list", "MB")
 
 width = max(len(r[0]) for r in rows)
 fmt = lambda x: "-" if x is None else (f"{x:.3f}" if x < 10 else f"{x:.1f}")

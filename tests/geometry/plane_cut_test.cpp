@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -308,6 +309,74 @@ TEST(CutMesh, OnlyTheFirstSegmentFromAStartPointIsKept) {
   EXPECT_EQ(segs[0].endC, 1.0);
   // Two segments make no cap: both facets kept, nothing added.
   EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2), 1);
+}
+
+// A stored list handed out in rows of a few facets, in chunks of rowsPerChunk
+// rows: one row per chunk makes the passes over it run in several chunks.
+class ListRows : public FacetRows {
+ public:
+  ListRows(const arrayOfT3p& m, std::size_t perRow, int64_t rowsPerChunk)
+      : m_(m), perRow_(perRow), rowsPerChunk_(rowsPerChunk) {}
+  int32_t Rows() const override {
+    return static_cast<int32_t>((m_.size() + perRow_ - 1) / perRow_);
+  }
+  int64_t RowsPerChunk() const override { return rowsPerChunk_; }
+  void RowFacets(int32_t r, std::vector<T3p>& Out) const override {
+    const std::size_t first = static_cast<std::size_t>(r) * perRow_;
+    Out.assign(m_.begin() + static_cast<std::ptrdiff_t>(first),
+               m_.begin() + static_cast<std::ptrdiff_t>(std::min(m_.size(), first + perRow_)));
+  }
+
+ private:
+  const arrayOfT3p& m_;
+  std::size_t perRow_;
+  int64_t rowsPerChunk_;
+};
+
+// Every series of one to three planes (axes in any order, both sides, planes
+// through vertices, between them and beyond the mesh) leaves the very list
+// that cutting at one plane after the other leaves.
+TEST(CutMeshAtPlanes, LeavesTheListOfOneCutAfterAnother) {
+  const struct {
+    const char* name;
+    arrayOfT3p mesh;
+    float positions[3];
+  } meshes[] = {{"sphere", Sphere(9, 14), {0.61f, 0.37f, 0.7f}},
+                {"box through vertices", Box(4), {0.5f, 0.25f, 0.75f}},
+                {"frame, loops and a hole", Frame(), {1.5f, 2.0f, 0.5f}},
+                {"sphere, nothing left", Sphere(5, 6), {-1.0f, 0.5f, 0.5f}}};
+  const std::vector<std::vector<int>> orders = {{0},    {1},    {2},       {0, 1},   {0, 2},
+                                                {1, 2}, {2, 0}, {0, 1, 2}, {2, 1, 0}};
+  for (const auto& m : meshes) {
+    for (const std::vector<int>& axes : orders) {
+      for (unsigned sides = 0; sides < (1u << axes.size()); ++sides) {
+        SCOPED_TRACE(::testing::Message() << m.name << ", " << axes.size() << " planes from axis "
+                                          << axes[0] << ", sides " << sides);
+        std::vector<PlaneCut> planes;
+        EngineState one = WithMesh(m.mesh);
+        for (std::size_t k = 0; k < axes.size(); ++k) {
+          const Rows r = kRows[axes[k]];
+          const bool keepLower = (sides >> k) & 1u;
+          planes.push_back({keepLower, m.positions[axes[k]], r.x, r.y, r.z});
+          Cut(one, axes[k], keepLower, m.positions[axes[k]]);
+        }
+        for (const int64_t rowsPerChunk : {int64_t{1}, int64_t{1000}}) {
+          EngineState all;
+          const ListRows rows(m.mesh, 5, rowsPerChunk);
+          const PlaneCutsResult result = CutMeshAtPlanes(all, rows, planes);
+          EXPECT_EQ(result.SourceFacets, static_cast<int64_t>(m.mesh.size()));
+          ASSERT_EQ(result.LastIndex, one.TriangleLastIndex);
+          ASSERT_EQ(all.Triangles.size(), one.Triangles.size());
+          for (std::size_t k = 0; k < one.Triangles.size(); ++k) {
+            ASSERT_TRUE(SameFacet(all.Triangles[k], one.Triangles[k]))
+                << "facet " << k << ", rows per chunk " << rowsPerChunk;
+          }
+          EXPECT_TRUE(all.WorkTriangles.empty());
+          EXPECT_TRUE(all.CutSegments.empty());
+        }
+      }
+    }
+  }
 }
 
 TEST(BuildCutPlaneNets, NetsSpanTheModelWithTenPercentMargins) {

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace orvane {
@@ -136,6 +138,69 @@ TEST(TriangulatePolygon, StartVertexTieRules) {
 
 // Wavy star-shaped polygons, many nearly collinear runs and random jitter:
 // the edge index must answer every ear test exactly as the full ring walk.
+// A lens 0.6 long and 0.17 at its widest, counter-clockwise: the lower side
+// from (0, 0) to x = 0.6, a straight side of `side` points up at x = 0.6, and
+// the upper side back at the lower side's x values. Unless exact, every other
+// point of the straight side is one unit in the last place off the line.
+std::vector<Point> ClosedLens(int stations, int side, bool exact) {
+  auto half = [](double x) { return 0.17 * std::sqrt(x * (1.0 - x)); };
+  std::vector<Point> p{{0.0f, 0.0f}};
+  std::vector<float> xs;
+  for (int i = 1; i < stations; ++i) {
+    xs.push_back(static_cast<float>(0.6 * (1.0 - std::cos(0.5 * std::numbers::pi * i / stations))));
+  }
+  for (float x : xs) p.push_back({x, static_cast<float>(-half(x))});
+  const float end = 0.6f;
+  const double top = half(end);
+  for (int k = 0; k <= side; ++k) {
+    const float x = (exact || k % 2 == 0) ? end : std::nextafter(end, 1.0f);
+    p.push_back({x, static_cast<float>(-top + 2.0 * top * k / side)});
+  }
+  for (auto x = xs.rbegin(); x != xs.rend(); ++x) p.push_back({*x, static_cast<float>(half(*x))});
+  return p;
+}
+
+// The outline of a random polyomino of `cells` lattice cells, counter-clockwise,
+// with `steps` vertices along every side of a cell (long straight runs on
+// lines parallel to the axes), scaled by `unit`; empty when the outline is not
+// one simple ring (a hole, or cells touching at a corner only).
+std::vector<Point> PolyominoOutline(std::mt19937& rng, int cells, float unit, int steps) {
+  std::set<std::pair<int, int>> shape{{0, 0}};
+  std::vector<std::pair<int, int>> list{{0, 0}};
+  const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  while (static_cast<int>(shape.size()) < cells) {
+    const auto [x, y] = list[rng() % list.size()];
+    const int* d = step[rng() % 4];
+    if (shape.insert({x + d[0], y + d[1]}).second) list.push_back({x + d[0], y + d[1]});
+  }
+  // Unit edges with the shape on their left, by start point.
+  std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> next;
+  for (const auto& [x, y] : shape) {
+    if (!shape.count({x, y - 1})) next[{x, y}].push_back({x + 1, y});
+    if (!shape.count({x + 1, y})) next[{x + 1, y}].push_back({x + 1, y + 1});
+    if (!shape.count({x, y + 1})) next[{x + 1, y + 1}].push_back({x, y + 1});
+    if (!shape.count({x - 1, y})) next[{x, y + 1}].push_back({x, y});
+  }
+  std::size_t edges = 0;
+  for (const auto& [from, to] : next) {
+    if (to.size() != 1) return {};
+    edges += to.size();
+  }
+  std::vector<Point> ring;
+  auto at = next.begin()->first;
+  do {
+    const auto to = next[at].front();
+    for (int k = 0; k < steps; ++k) {
+      const float x = static_cast<float>(at.first * steps + (to.first - at.first) * k);
+      const float y = static_cast<float>(at.second * steps + (to.second - at.second) * k);
+      ring.push_back({unit * x, unit * y});
+    }
+    at = to;
+  } while (at != next.begin()->first);
+  if (ring.size() != edges * static_cast<std::size_t>(steps)) return {};
+  return ring;
+}
+
 TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> jitter(-1.0, 1.0);
@@ -153,6 +218,27 @@ TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   const auto comb = Comb(40);
   EXPECT_EQ(Triangulated(comb, true), Triangulated(comb, false));
   EXPECT_EQ(Triangulated(comb).size(), comb.size() - 2);
+  // The section a cut leaves of a slender body cut across first: pairs of
+  // points at the same x along both sides, closed by a dense straight side
+  // (exactly on one line, or off it by one unit in the last place). Ears are
+  // clipped across the body, and the last fan runs along the straight side.
+  for (const bool exact : {true, false}) {
+    const auto lens = ClosedLens(150, 300, exact);
+    EXPECT_EQ(Triangulated(lens, true), Triangulated(lens, false)) << "exact " << exact;
+    EXPECT_EQ(Triangulated(lens).size(), lens.size() - 2);
+  }
+  // Outlines made of axis-parallel runs: many diagonals lie on the line of
+  // other edges, and touching them is no diagonal.
+  int outlines = 0;
+  for (int round = 0; round < 600 && outlines < 40; ++round) {
+    // Small and large outlines: the index works finer on large polygons.
+    const int steps = round % 4 < 2 ? 1 : 8;
+    const auto outline = PolyominoOutline(rng, 40 + round % 60, round % 2 ? 0.1f : 1.0f, steps);
+    if (outline.size() < 60) continue;
+    ++outlines;
+    EXPECT_EQ(Triangulated(outline, true), Triangulated(outline, false)) << "outline " << round;
+  }
+  EXPECT_EQ(outlines, 40);
 }
 
 TEST(TriangulatePolygon, LargeCircleIsFullyCovered) {
