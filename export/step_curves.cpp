@@ -117,27 +117,10 @@ int32_t AppendCurve(std::string& out, const TCubicSpline& fit, const char* Name,
     out += XZPlane ? "));\r\n" : ",0.0));\r\n";
   }
 
+  std::vector<int32_t> controlPoints(static_cast<std::size_t>(n) + 3);
+  for (int32_t i = 0; i <= n + 2; ++i) controlPoints[static_cast<std::size_t>(i)] = P + i;
   ++N;
-  std::string line = Ref(N);
-  line += "=B_SPLINE_CURVE_WITH_KNOTS('";
-  line += Name;
-  line += "'," + StepIntToStr(fit.Degree) + ",(";
-  for (int32_t i = 0; i <= n + 2; ++i) {
-    AppendStepRef(line, P + i);
-    if (i < n + 2) line += ',';
-    FlushStepLine(out, line);
-  }
-  line += "),.UNSPECIFIED.,";
-  FlushStepLine(out, line);
-  line += ".F.,.F.,";
-  FlushStepLine(out, line);
-  line += '(';
-  AppendStepKnotMultiplicities(out, line, fit.Knot, false);
-  line += "),(";
-  AppendStepKnotValues(out, line, fit.Knot, false);
-  line += "),.UNSPECIFIED.);";
-  out += line;
-  out += "\r\n";
+  AppendStepBSplineCurve(out, N, Name, fit.Degree, controlPoints, fit.Knot, false);
   return N;
 }
 

@@ -174,24 +174,7 @@ class SurfaceFile {
   void Edge(GroupRecord& rec, int32_t e, const std::vector<int32_t>& refs, int32_t degree,
             const array1Df& knots, bool reversed) {
     rec.Curve[e] = Next();
-    std::string line;
-    AppendStepRef(line, rec.Curve[e]);
-    line += "=B_SPLINE_CURVE_WITH_KNOTS(''," + StepIntToStr(degree) + ",(";
-    for (std::size_t k = 0; k < refs.size(); ++k) {
-      AppendStepRef(line, refs[k]);
-      if (k + 1 < refs.size()) line += ',';
-      FlushStepLine(out_, line);
-    }
-    line += "),.UNSPECIFIED.,";
-    FlushStepLine(out_, line);
-    line += ".F.,.F.,";
-    FlushStepLine(out_, line);
-    line += '(';
-    AppendStepKnotMultiplicities(out_, line, knots, reversed);
-    line += "),(";
-    AppendStepKnotValues(out_, line, knots, reversed);
-    line += "),.UNSPECIFIED.);";
-    EndLine(line);
+    AppendStepBSplineCurve(out_, rec.Curve[e], "", degree, refs, knots, reversed);
     rec.Vertex[e][0] = Instance("=VERTEX_POINT('',#" + StepIntToStr(refs.front()) + ");");
     rec.Vertex[e][1] = Instance("=VERTEX_POINT('',#" + StepIntToStr(refs.back()) + ");");
   }
