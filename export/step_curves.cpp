@@ -9,16 +9,20 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "export/surface_fit.h"
 #include "geometry/cubic_spline.h"
 
 namespace orvane {
 
 namespace {
 
-WriteResult Refuse(WriteErrorKind kind, const std::string& file, const char* reason) {
-  return WriteResult::Failure(kind, "cannot write \"" + file + "\": " + reason);
+WriteResult Refuse(WriteErrorKind kind, const std::string& file, std::string_view reason) {
+  std::string message = "cannot write \"" + file + "\": ";
+  message += reason;
+  return WriteResult::Failure(kind, message);
 }
 
 struct CurvePlan {
@@ -72,13 +76,9 @@ WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
     return Refuse(WriteErrorKind::InvalidGeometry, FileName,
                   "the section does not match its counts");
   }
-  // The interpolation meets every point only from four points on; with fewer
-  // its system is singular or skips the middle point. The IGES writer refuses
-  // the same curves with the same words.
   for (const CurvePlan& plan : plans) {
-    if (plan.LastIndex < 3) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the section has too few points for a cubic curve");
+    if (const std::string_view few = TooFewPointsForCubicCurve(plan.LastIndex); !few.empty()) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
   return {};
