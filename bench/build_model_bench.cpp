@@ -23,14 +23,9 @@ void RunBuild(benchmark::State& state, const orvane::BuildInputs& in) {
 enum Variant { kPlain, kCuts, kCutsMirror };
 
 orvane::BuildInputs Inputs(bool wing, int32_t count, Variant variant) {
-  orvane::BuildInputs in = orvane::testing::DefaultDesign();
+  orvane::BuildInputs in = wing ? orvane::testing::DefaultWing() : orvane::testing::DefaultDesign();
   in.ChordwisePosition = count;
   in.SpanwisePosition = count;
-  if (wing) {
-    in.Wing = true;
-    in.wty = 1.0;
-    in.fY = 3.0;
-  }
   if (variant != kPlain) {
     in.CutSec = true;
     in.csX = 0.6;

@@ -9,10 +9,10 @@
 // the lower side), and the wing cut at two planes (x at 0.6 and y at 0.5).
 //
 // BM_LargeBuild times BuildModel into a state that has built the same design
-// once before. BM_BatchPeak runs the batch on a parameter file of the design
-// (build and STL output) in a child process and reports the child's peak
-// resident size beside what the model keeps afterwards: the surface grid and
-// the final triangle list (megabytes of 10^6 bytes).
+// once before. BM_BatchPeak runs the batch on a parameter file of a cut
+// design (build and STL output) in a child process and reports the child's
+// peak resident size beside what the model keeps afterwards: the surface grid
+// and the final triangle list (megabytes of 10^6 bytes).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/batch_run.h"
@@ -28,6 +30,7 @@
 #include "geometry/build_model.h"
 #include "geometry/model_views.h"
 #include "tests/support/default_design.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -95,8 +98,8 @@ struct PeakReport {
   int status = -1;  // the batch's exit status
 };
 
-// In the child: writes the design's parameter file to Folder, runs the batch
-// on it and reports.
+// In the child: writes the design's parameter file to folder, runs the batch
+// on it, removes what it wrote and reports.
 PeakReport RunBatchChild(const orvane::BuildInputs& in, const std::string& folder) {
   PeakReport report;
   orvane::ParamsFileValues values;
@@ -126,8 +129,13 @@ PeakReport RunBatchChild(const orvane::BuildInputs& in, const std::string& folde
 // the forked child starts from a small parent.
 void BM_BatchPeak(benchmark::State& state) {
   const orvane::BuildInputs in = Inputs(DesignOf(state));
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string folder = tmp && *tmp ? tmp : "/tmp";
+  std::optional<orvane::testing::TempFolder> folder;
+  try {
+    folder.emplace("peak");
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
   PeakReport report;
   for (auto _ : state) {
     int fds[2];
@@ -138,10 +146,7 @@ void BM_BatchPeak(benchmark::State& state) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
-      std::string dir = folder + "/orvane_peak_XXXXXX";
-      if (::mkdtemp(dir.data()) == nullptr) ::_exit(1);
-      const PeakReport child = RunBatchChild(in, dir);
-      ::rmdir(dir.c_str());
+      const PeakReport child = RunBatchChild(in, folder->Path().string());
       const ssize_t written = ::write(fds[1], &child, sizeof child);
       ::_exit(written == sizeof child ? 0 : 1);
     }
@@ -162,9 +167,12 @@ void BM_BatchPeak(benchmark::State& state) {
   state.counters["list_MB"] = report.list / MB;
   state.counters["kept_MB"] = (report.grid + report.list) / MB;
 }
+// The designs with cuts: the peaks the table of scripts/bench.sh shows.
 BENCHMARK(BM_BatchPeak)
     ->ArgName("design")
-    ->DenseRange(0, static_cast<int>(std::size(kDesigns)) - 1)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -71,6 +71,10 @@ void BM_SliderStep(benchmark::State& state) {
   PrepareDesigner(d, static_cast<int>(state.range(0)));
   orvane::TControl3D view;
   AttachView(d, view);
+  if (view.SceneRenderer().GLUnavailable()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
   int32_t position = 575;
   const int64_t builds = d.BuildCount;
   for (auto _ : state) {
@@ -80,7 +84,6 @@ void BM_SliderStep(benchmark::State& state) {
   }
   state.counters["builds"] = static_cast<double>(d.BuildCount - builds) / state.iterations();
   state.counters["facets"] = d.Engine.TriangleLastIndex + 1;
-  if (view.SceneRenderer().GLUnavailable()) state.SkipWithError("no OpenGL 3.3 context");
 }
 BENCHMARK(BM_SliderStep)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -169,6 +172,10 @@ void BM_SliderClicks(benchmark::State& state) {
     state.SkipWithError("the window never presented its model");
     return;
   }
+  if (view->SceneRenderer().GLUnavailable()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
   QScrollBar* bar = window.Sliders()->Bar(SliderId::BarX0);
   const int64_t builds = d.BuildCount;
   const int32_t start = bar->value();
@@ -186,7 +193,6 @@ void BM_SliderClicks(benchmark::State& state) {
   }
   state.counters["builds"] = static_cast<double>(d.BuildCount - builds) / state.iterations();
   state.counters["facets"] = d.Engine.TriangleLastIndex + 1;
-  if (view->SceneRenderer().GLUnavailable()) state.SkipWithError("no OpenGL 3.3 context");
 }
 BENCHMARK(BM_SliderClicks)
     ->ArgNames({"n", "cuts", "clicks"})

@@ -2,8 +2,10 @@
 #include "export/iges_curves.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
+#include "export/surface_fit.h"
 #include "geometry/cubic_spline.h"
 
 namespace orvane {
@@ -51,12 +53,9 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
   } else {
     plans.push_back({"AirfoilC", true, 0, +1, N, 3, 1});
   }
-  // The interpolation meets every point only from four points on; with fewer
-  // its system is singular or skips the middle point.
   for (const CurvePlan& plan : plans) {
-    if (plan.Last < 3) {
-      return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                        "the section has too few points for a cubic curve");
+    if (const std::string_view few = TooFewPointsForCubicCurve(plan.Last); !few.empty()) {
+      return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
 

@@ -49,7 +49,6 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
                                const IgesExportOptions& Options, const IgesClock& Clock,
                                std::string& out) {
   out.clear();
-  const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;
   if (CutsKeepNothing(st)) {
     return IgesRefuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
@@ -77,17 +76,8 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     }
     patches.push_back(p);
   }
-  // Exact interpolation needs four points in each direction; with fewer the
-  // fit's system is singular or skips points.
-  if (s < 3) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the surface has too few rows for a cubic surface");
-  }
-  for (int p : patches) {
-    if (st.PatchLastColumn[p] - st.PatchFirstColumn[p] < 3) {
-      return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                        "a patch has too few columns for a cubic surface");
-    }
+  if (const std::string_view few = TooFewPointsForCubicSurface(st); !few.empty()) {
+    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName, few);
   }
 
   const double sx = st.ScaleX;

@@ -9,16 +9,20 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "export/surface_fit.h"
 #include "geometry/cubic_spline.h"
 
 namespace orvane {
 
 namespace {
 
-WriteResult Refuse(WriteErrorKind kind, const std::string& file, const char* reason) {
-  return WriteResult::Failure(kind, "cannot write \"" + file + "\": " + reason);
+WriteResult Refuse(WriteErrorKind kind, const std::string& file, std::string_view reason) {
+  std::string message = "cannot write \"" + file + "\": ";
+  message += reason;
+  return WriteResult::Failure(kind, message);
 }
 
 struct CurvePlan {
@@ -72,13 +76,9 @@ WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
     return Refuse(WriteErrorKind::InvalidGeometry, FileName,
                   "the section does not match its counts");
   }
-  // The interpolation meets every point only from four points on; with fewer
-  // its system is singular or skips the middle point. The IGES writer refuses
-  // the same curves with the same words.
   for (const CurvePlan& plan : plans) {
-    if (plan.LastIndex < 3) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the section has too few points for a cubic curve");
+    if (const std::string_view few = TooFewPointsForCubicCurve(plan.LastIndex); !few.empty()) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
   return {};
@@ -117,27 +117,10 @@ int32_t AppendCurve(std::string& out, const TCubicSpline& fit, const char* Name,
     out += XZPlane ? "));\r\n" : ",0.0));\r\n";
   }
 
+  std::vector<int32_t> controlPoints(static_cast<std::size_t>(n) + 3);
+  for (int32_t i = 0; i <= n + 2; ++i) controlPoints[static_cast<std::size_t>(i)] = P + i;
   ++N;
-  std::string line = Ref(N);
-  line += "=B_SPLINE_CURVE_WITH_KNOTS('";
-  line += Name;
-  line += "'," + StepIntToStr(fit.Degree) + ",(";
-  for (int32_t i = 0; i <= n + 2; ++i) {
-    AppendStepRef(line, P + i);
-    if (i < n + 2) line += ',';
-    FlushStepLine(out, line);
-  }
-  line += "),.UNSPECIFIED.,";
-  FlushStepLine(out, line);
-  line += ".F.,.F.,";
-  FlushStepLine(out, line);
-  line += '(';
-  AppendStepKnotMultiplicities(out, line, fit.Knot, false);
-  line += "),(";
-  AppendStepKnotValues(out, line, fit.Knot, false);
-  line += "),.UNSPECIFIED.);";
-  out += line;
-  out += "\r\n";
+  AppendStepBSplineCurve(out, N, Name, fit.Degree, controlPoints, fit.Knot, false);
   return N;
 }
 

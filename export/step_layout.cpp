@@ -228,6 +228,34 @@ void AppendStepRef(std::string& Text, int32_t Number) {
   AppendInt(Text, Number, 1);
 }
 
+void AppendStepBSplineCurve(std::string& File, int32_t Number, std::string_view Name,
+                            int32_t Degree, std::span<const int32_t> ControlPoints,
+                            const array1Df& Knots, bool Reversed) {
+  std::string line;
+  AppendStepRef(line, Number);
+  line += "=B_SPLINE_CURVE_WITH_KNOTS('";
+  line += Name;
+  line += "',";
+  AppendInt(line, Degree, 1);
+  line += ",(";
+  for (std::size_t k = 0; k < ControlPoints.size(); ++k) {
+    AppendStepRef(line, ControlPoints[k]);
+    if (k + 1 < ControlPoints.size()) line += ',';
+    FlushStepLine(File, line);
+  }
+  line += "),.UNSPECIFIED.,";
+  FlushStepLine(File, line);
+  line += ".F.,.F.,";
+  FlushStepLine(File, line);
+  line += '(';
+  AppendStepKnotMultiplicities(File, line, Knots, Reversed);
+  line += "),(";
+  AppendStepKnotValues(File, line, Knots, Reversed);
+  line += "),.UNSPECIFIED.);";
+  File += line;
+  File += "\r\n";
+}
+
 std::string StepIntToStr(int32_t Value) {
   std::string t;
   AppendInt(t, Value, 1);

@@ -1,7 +1,8 @@
 // What the two STEP writers share: the ISO 10303-21 header, the text of real
 // numbers, the time stamp, the breaking of long B-spline lines, the knot
-// lists and the closing product/context block (schema AUTOMOTIVE_DESIGN,
-// millimetres, degrees through a conversion-based unit).
+// lists, the B-spline curve instance and the closing product/context block
+// (schema AUTOMOTIVE_DESIGN, millimetres, degrees through a conversion-based
+// unit).
 //
 // Files are built in memory and written once, atomically. Lines end in CR LF.
 // Numbers never go through the locale: std::to_chars only.
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,15 @@ void AppendStepKnotValues(std::string& File, std::string& Line, const array1Df& 
 
 // Appends "#" and the number.
 void AppendStepRef(std::string& Text, int32_t Number);
+
+// Instance Number, a B_SPLINE_CURVE_WITH_KNOTS named Name (written as it
+// stands) of the given degree on the control points of the instance numbers
+// ControlPoints, open and not self-intersecting, with the knots as the two
+// functions above write them. Built in a line buffer with a FlushStepLine
+// after each control point and each part; ends in CR LF.
+void AppendStepBSplineCurve(std::string& File, int32_t Number, std::string_view Name,
+                            int32_t Degree, std::span<const int32_t> ControlPoints,
+                            const array1Df& Knots, bool Reversed);
 
 // An integer in plain decimal.
 std::string StepIntToStr(int32_t Value);

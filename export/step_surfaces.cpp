@@ -29,8 +29,10 @@ struct GroupRecord {
   std::array<std::array<int32_t, 2>, 4> Vertex{};
 };
 
-WriteResult Refuse(WriteErrorKind kind, const std::string& file, const char* reason) {
-  return WriteResult::Failure(kind, "cannot write \"" + file + "\": " + reason);
+WriteResult Refuse(WriteErrorKind kind, const std::string& file, std::string_view reason) {
+  std::string message = "cannot write \"" + file + "\": ";
+  message += reason;
+  return WriteResult::Failure(kind, message);
 }
 
 bool GroupPresent(const EngineState& st, int32_t g) {
@@ -174,24 +176,7 @@ class SurfaceFile {
   void Edge(GroupRecord& rec, int32_t e, const std::vector<int32_t>& refs, int32_t degree,
             const array1Df& knots, bool reversed) {
     rec.Curve[e] = Next();
-    std::string line;
-    AppendStepRef(line, rec.Curve[e]);
-    line += "=B_SPLINE_CURVE_WITH_KNOTS(''," + StepIntToStr(degree) + ",(";
-    for (std::size_t k = 0; k < refs.size(); ++k) {
-      AppendStepRef(line, refs[k]);
-      if (k + 1 < refs.size()) line += ',';
-      FlushStepLine(out_, line);
-    }
-    line += "),.UNSPECIFIED.,";
-    FlushStepLine(out_, line);
-    line += ".F.,.F.,";
-    FlushStepLine(out_, line);
-    line += '(';
-    AppendStepKnotMultiplicities(out_, line, knots, reversed);
-    line += "),(";
-    AppendStepKnotValues(out_, line, knots, reversed);
-    line += "),.UNSPECIFIED.);";
-    EndLine(line);
+    AppendStepBSplineCurve(out_, rec.Curve[e], "", degree, refs, knots, reversed);
     rec.Vertex[e][0] = Instance("=VERTEX_POINT('',#" + StepIntToStr(refs.front()) + ");");
     rec.Vertex[e][1] = Instance("=VERTEX_POINT('',#" + StepIntToStr(refs.back()) + ");");
   }
@@ -214,7 +199,7 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
   const int32_t cp = st.ChordwisePoints;
 
   if (CutsKeepNothing(st)) {
-    return Refuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText.data());
+    return Refuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
   }
   bool anyGroup = false;
   for (int32_t g = 0; g < kGroupCount; ++g) anyGroup = anyGroup || GroupPresent(st, g);
@@ -246,18 +231,8 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
                       "a surface piece lies outside the grid");
       }
     }
-    // Exact interpolation needs four points in each direction; with fewer the
-    // fit's system is singular or skips points. The IGES writer refuses the
-    // same pieces with the same words.
-    if (st.SpanwiseCount < 3) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the surface has too few rows for a cubic surface");
-    }
-    for (int32_t g = 0; g < kFirstCapGroup; ++g) {
-      if (PatchPresent(st, g) && st.PatchLastColumn[g] - st.PatchFirstColumn[g] < 3) {
-        return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "a patch has too few columns for a cubic surface");
-      }
+    if (const std::string_view few = TooFewPointsForCubicSurface(st); !few.empty()) {
+      return Refuse(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
 

@@ -30,6 +30,21 @@ bool CutsKeepNothing(const EngineState& st) {
   return st.TriangleLastIndex < 0 && (st.CutPresent[0] || st.CutPresent[1] || st.CutPresent[2]);
 }
 
+std::string_view TooFewPointsForCubicCurve(int32_t LastIndex) {
+  if (LastIndex < 3) return "the section has too few points for a cubic curve";
+  return {};
+}
+
+std::string_view TooFewPointsForCubicSurface(const EngineState& st) {
+  if (st.SpanwiseCount < 3) return "the surface has too few rows for a cubic surface";
+  for (int32_t p = 0; p < 6; ++p) {
+    if (PatchPresent(st, p) && st.PatchLastColumn[p] - st.PatchFirstColumn[p] < 3) {
+      return "a patch has too few columns for a cubic surface";
+    }
+  }
+  return {};
+}
+
 bool SurfaceArraysMatchCounts(const EngineState& st) {
   const int32_t s = st.SpanwiseCount;
   const int32_t c = st.ChordwiseCount;

@@ -14,8 +14,10 @@
 // tangent tables that say "not given" throughout, so the engine's tables are
 // left as the build made them and a second export gives the same file.
 //
-// Nothing is checked here: the writers refuse what the fit cannot take
+// The fitter checks nothing: the writers refuse what the fit cannot take
 // (arrays that do not match the counts, too few points, non-finite values).
+// The refusals that all four IGES and STEP writers share, with their words,
+// are declared here too.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,14 @@ bool SurfaceArraysMatchCounts(const EngineState& st);
 bool CutsKeepNothing(const EngineState& st);
 inline constexpr std::string_view kCutsKeepNothingText =
     "nothing to write (the cuts keep nothing of the model)";
+
+// A cubic interpolation meets every data point only from four points on;
+// with fewer its system is singular or skips points. Both return the words
+// of the refusal, empty when there are points enough: for a section curve
+// through data points 0..LastIndex, and for the grid's rows and the columns
+// of each present patch.
+std::string_view TooFewPointsForCubicCurve(int32_t LastIndex);
+std::string_view TooFewPointsForCubicSurface(const EngineState& st);
 
 class SurfaceFitter {
  public:

@@ -359,8 +359,8 @@ void MainWindow::SetInputBox(InputBoxRunner Runner) {
 }
 
 void MainWindow::HidePanelBarsClicked(bool Checked) {
-  // The panel follows the check mark when the widgets show the core.
-  RecordSliderPanelWidth(panelWidth_, scrollBoxBar_->width());
+  // The panel follows the check mark when the widgets show the core
+  // (ShowSliderPanel, which records the width before it first hides it).
   HidePanelBars(core_, panelWidth_, Checked);
 }
 

@@ -42,6 +42,7 @@ namespace orvane {
 namespace {
 
 using orvane::testing::DefaultDesign;
+using orvane::testing::DefaultWing;
 
 using Point = std::array<double, 3>;
 
@@ -190,14 +191,9 @@ TEST(CutPlaneFrame, EveryCutFaceLiesWhereTheBodyEnds) {
                                  ((combination & 1) ? "x" : "") + ((combination & 2) ? "y" : "") +
                                  ((combination & 4) ? "z" : "");
         SCOPED_TRACE(name);
-        BuildInputs in = DefaultDesign();
+        BuildInputs in = wing ? DefaultWing() : DefaultDesign();
         in.ChordwisePosition = 24;
         in.SpanwisePosition = 16;
-        if (wing) {
-          in.Wing = true;
-          in.wty = 1.0;
-          in.fY = 3.0;
-        }
         in.Rotation = variant.rotation;
         in.Mirror = variant.mirror;
         in.CutSec = true;

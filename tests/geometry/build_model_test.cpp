@@ -13,6 +13,7 @@ namespace orvane {
 namespace {
 
 using orvane::testing::DefaultDesign;
+using orvane::testing::DefaultWing;
 
 using orvane::testing::UnmatchedDirectedEdges;
 
@@ -253,10 +254,7 @@ std::vector<BuildInputs> HistoryDesigns() {
   modeller.CutMode = true;
   modeller.Cut = 3;
   designs.push_back(modeller);
-  BuildInputs wing = DefaultDesign();
-  wing.Wing = true;
-  wing.wty = 1.0;
-  wing.fY = 3.0;
+  BuildInputs wing = DefaultWing();
   wing.Mirror = true;
   designs.push_back(wing);
   BuildInputs coarse = DefaultDesign();

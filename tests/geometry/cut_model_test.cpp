@@ -13,19 +13,17 @@ namespace orvane {
 namespace {
 
 using orvane::testing::DefaultDesign;
+using orvane::testing::DefaultWing;
 
 using orvane::testing::SignedVolume;
 using orvane::testing::UnmatchedDirectedEdges;
 
 BuildInputs Body(bool wing) {
-  BuildInputs in = DefaultDesign();
+  BuildInputs in = wing ? DefaultWing() : DefaultDesign();
   in.ChordwisePosition = 32;
   in.SpanwisePosition = 24;
   if (wing) {
-    in.Wing = true;
-    in.fY = 3.0;
     in.ss = 0.5;
-    in.wty = 1.0;
     in.wtx = 0.2;
     in.foldZ = 0.3;
   }

@@ -15,6 +15,7 @@ namespace orvane {
 namespace {
 
 using orvane::testing::DefaultDesign;
+using orvane::testing::DefaultWing;
 
 struct Vec {
   double x, y, z;
@@ -280,12 +281,9 @@ TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
 }
 
 BuildInputs RoundTippedWing(int cut) {
-  BuildInputs in = DefaultDesign();
-  in.Wing = true;
+  BuildInputs in = DefaultWing();
   in.ChordwisePosition = 48;
   in.SpanwisePosition = 16;
-  in.fY = 3.0;
-  in.wty = 1.0;
   in.ss = 0.6;
   in.CutMode = cut != 0;
   in.Cut = cut == 0 ? 1 : cut;

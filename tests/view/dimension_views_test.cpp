@@ -16,6 +16,7 @@ namespace orvane {
 namespace {
 
 using orvane::testing::DefaultDesign;
+using orvane::testing::DefaultWing;
 
 TEST(DimensionViews, FitKeepsOneScaleForBothAxes) {
   struct Case {
@@ -207,12 +208,7 @@ TEST(DimensionViews, EveryCutShowsItsCapWhateverTheOtherCuts) {
       for (int view = 0; view < 3; ++view) {
         SCOPED_TRACE(::testing::Message()
                      << (wing ? "wing" : "foil") << ", cuts " << combination << ", view " << view);
-        BuildInputs in = DefaultDesign();
-        if (wing) {
-          in.Wing = true;
-          in.wty = 1.0;
-          in.fY = 3.0;
-        }
+        BuildInputs in = wing ? DefaultWing() : DefaultDesign();
         in.Mode3D = false;
         in.CutSec = true;
         in.TypeSec2D = view;
