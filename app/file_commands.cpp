@@ -174,24 +174,22 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
 }
 
 bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
-  // Find the output file first, so that the user can keep an existing one.
-  std::string text, error;
-  bool missing = false;
-  if (ReadParamsText(FileName, text, error, missing) && IsParamsText(text)) {
-    const ParamsReadResult read = ParseParamsText(text);
-    if (read.Valid) {
-      const OutputPathResult output =
-          ResolveOutputPath(read.Values.file, FileName, read.Values.format);
-      if (output.ok && FileExists(output.path) && !prompts_->ConfirmOverwrite(output.path)) {
-        return false;
-      }
+  // The file is read once. Its output file is found before the run, so that
+  // the user can keep an existing one.
+  const ParamsJobRead read = ReadParamsJob(FileName);
+  if (read.Job) {
+    const ParamsFileValues& values = read.Job->Values;
+    const OutputPathResult output = ResolveOutputPath(values.file, FileName, values.format);
+    if (output.ok && FileExists(output.path) && !prompts_->ConfirmOverwrite(output.path)) {
+      return false;
     }
   }
 
   NullModelViews noViews;
   ModelViews& views = views_ != nullptr ? *views_ : static_cast<ModelViews&>(noViews);
   const BatchResult result =
-      RunParamsFile(FileName, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
+      read.Job ? RunParamsJob(*read.Job, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText)
+               : read.Failure;
   if (ParamsModelBuilt) ParamsModelBuilt();
 
   // One message per line: a message's own line breaks are shown escaped.
