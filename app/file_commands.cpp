@@ -136,6 +136,9 @@ bool FileCommands::SaveAs() {
       name += FirstExtension(kSaveFilters[static_cast<std::size_t>(filter - 1)]);
     }
   }
+  // What is written is the model of the last change, also when its build
+  // still waits behind merged slider moves.
+  core_.FinishPendingBuild();
   if (!WriteSaveAsChoice(name, filter)) return false;
   // The caption names the file only once something was written to it.
   core_.SetCaptionForFile(name);
@@ -174,6 +177,9 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
 }
 
 bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
+  // A build of the window's design that still waits would otherwise replace
+  // the file's model once it runs.
+  core_.FinishPendingBuild();
   // The file is read once. Its output file is found before the run, so that
   // the user can keep an existing one.
   const ParamsJobRead read = ReadParamsJob(FileName);

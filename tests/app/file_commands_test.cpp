@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/batch_run.h"
 #include "app/params_file.h"
+#include "export/stl_writer.h"
+#include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 
@@ -426,6 +429,49 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
   files.Iges.IgesAuthor = "Ann Lee";
   EXPECT_TRUE(files.OpenFile(job));
   EXPECT_NE(ReadAll(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
+  EXPECT_TRUE(prompts.Errors.empty());
+}
+
+// Slider moves whose build waits (merged builds), then Save As or a
+// parameter file: the waiting build runs first, so Save As writes the moved
+// design and no late build replaces the parameter file's model.
+TEST(FileCommandsTest, SaveAsAndParameterFilesFinishAWaitingBuild) {
+  using enum SliderId;
+  testing::TempFolder dir("waiting_build");
+  const auto moveThrice = [](Designer& d) {
+    d.StartUp();
+    for (int32_t position : {2300, 2400, 2500}) d.MoveSlider(BarTEAU, position);
+  };
+  Designer direct;
+  moveThrice(direct);
+  Designer merged;
+  merged.MergeBuilds = true;
+  moveThrice(merged);
+  ASSERT_TRUE(merged.BuildPending());
+
+  testing::ScriptedPrompts prompts;
+  prompts.SaveChoice = SaveFileChoice{dir.File("merged.stl"), 5};
+  FileCommands files(merged, prompts);
+  EXPECT_TRUE(files.SaveAs());
+  EXPECT_FALSE(merged.BuildPending());
+  ASSERT_TRUE(SaveStl(direct.Engine, dir.File("direct.stl"), AxisOrder::Keep).ok());
+  EXPECT_TRUE(ReadAll(dir.File("merged.stl")) == ReadAll(dir.File("direct.stl")));
+
+  const std::string job = dir.File("job.orvnp");
+  ASSERT_TRUE(WriteParamsFile(job, merged.Params, merged.Engine, "").ok());
+  merged.MoveSlider(BarTEAU, 2600);
+  ASSERT_TRUE(merged.BuildPending());
+  prompts.Overwrite = true;
+  EXPECT_TRUE(files.OpenFile(job));
+  EXPECT_FALSE(merged.BuildPending());
+  merged.FinishPendingBuild();  // what the window runs for a waiting build
+  EngineState fileModel;
+  AirfoilOptions airfoil;
+  NullModelViews views;
+  std::string info;
+  ASSERT_EQ(RunParamsFile(job, fileModel, airfoil, IgesExportOptions{}, views, info).status,
+            BatchStatus::Written);
+  testing::ExpectSameModel(merged.Engine, fileModel);
   EXPECT_TRUE(prompts.Errors.empty());
 }
 
