@@ -140,8 +140,9 @@ bool FileCommands::SaveAs() {
   // still waits behind merged slider moves.
   core_.FinishPendingBuild();
   if (!WriteSaveAsChoice(name, filter)) return false;
-  // The caption names the file only once something was written to it.
-  core_.SetCaptionForFile(name);
+  // The caption names the file only once something was written to it; the
+  // model's own Save As has named it already.
+  if (filter != 1) core_.SetCaptionForFile(name);
   return true;
 }
 
