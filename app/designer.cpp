@@ -157,13 +157,7 @@ bool Designer::SetParamByTag(int32_t Tag, double Value) {
 
 bool Designer::SetMaxValue(SliderId id, int32_t value) {
   FinishPendingBuild();
-  int32_t limit = kMaxSubdivisions;
-  if (id == BarNPX) {
-    limit = SurfaceMode() ? kMaxSubdivisions : kMaxSubdivisions2D;
-  } else if (id != BarMPX) {
-    return false;
-  }
-  if (value <= Params.Bars.Min(id) || value > limit) return false;
+  if ((id != BarNPX && id != BarMPX) || !FitsAsMaximum(id, value)) return false;
   // The maxima are stored in the model file.
   if (value != Params.Bars.Max(id)) Params.Saved = false;
   if (id == BarNPX) (SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D) = value;
@@ -193,6 +187,10 @@ void Designer::SetHidePanelBars(bool hidden) {
   FinishPendingBuild();
   HidePanelBars = hidden;
   if (!Is3D()) Rebuild();
+}
+
+bool Designer::FitsAsMaximum(SliderId id, int32_t value) const {
+  return value > Params.Bars.Min(id) && value <= SubdivisionLimit(id, SurfaceMode());
 }
 
 void Designer::SetBarPosition(SliderId id, int32_t position) {
@@ -605,16 +603,10 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     // The stored maximum becomes the limit of the file's mode; one outside
     // (minimum, "Set Max Value" limit] is ignored, and the mode's own limit
     // applies, so that a stored position is not clamped by the old mode.
-    const bool surface = SurfaceMode();
-    int32_t& limit = surface ? MaxSubdivisions3D : MaxSubdivisions2D;
-    const int32_t npxCeiling = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
-    if (c.ChordwiseMax && *c.ChordwiseMax > bars.Min(BarNPX) && *c.ChordwiseMax <= npxCeiling) {
-      limit = *c.ChordwiseMax;
-    }
+    int32_t& limit = SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D;
+    if (c.ChordwiseMax && FitsAsMaximum(BarNPX, *c.ChordwiseMax)) limit = *c.ChordwiseMax;
     SetBarMax(BarNPX, limit);
-    if (c.SpanwiseMax && *c.SpanwiseMax > bars.Min(BarMPX) && *c.SpanwiseMax <= kMaxSubdivisions) {
-      SetBarMax(BarMPX, *c.SpanwiseMax);
-    }
+    if (c.SpanwiseMax && FitsAsMaximum(BarMPX, *c.SpanwiseMax)) SetBarMax(BarMPX, *c.SpanwiseMax);
     for (const SliderSpec& s : SliderTable()) {
       if (const auto& p = c.Positions[At(s.Id)]) SetBarPosition(s.Id, *p);
     }

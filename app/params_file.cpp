@@ -147,9 +147,8 @@ std::pair<int32_t, int32_t> IntRange(const DesignValue& row, const V& values) {
     case KeyRange::CutChoice:
       return {row.Bar.Min, values.Inputs.Wing ? kMaxCutWithWing : row.Bar.Max};
     case KeyRange::Chordwise:
-      return {kMinSubdivisions, values.SurfaceBuild() ? kMaxSubdivisions : kMaxSubdivisions2D};
     case KeyRange::Spanwise:
-      return {kMinSubdivisions, kMaxSubdivisions};
+      return {kMinSubdivisions, SubdivisionLimit(row.Bar.Id, values.SurfaceBuild())};
     case KeyRange::SliderRange:
       return {row.Bar.Min, row.Bar.Max};
     default:
