@@ -24,17 +24,13 @@
 
 #include "app/model_file.h"
 #include "geometry/build_model.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -69,7 +65,7 @@ class BatchRunTest : public ::testing::Test {
     const std::string command = "cd / && timeout 120 " + Quoted(ORVANE_BATCH_EXECUTABLE) + " " +
                                 args + " 2>" + Quoted(err.string());
     const int status = std::system(command.c_str());
-    stderr_ = ReadAll(err);
+    stderr_ = testing::ReadFileBytes(err);
     fs::remove(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -113,7 +109,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
   const fs::path params = WriteParams(Set(DefaultText(true), "file", "foil.stl"));
   ASSERT_EQ(Run(params), 0) << stderr_;
   EXPECT_EQ(stderr_, "");
-  const std::string bytes = ReadAll(dir_ / "foil.stl");
+  const std::string bytes = testing::ReadFileBytes(dir_ / "foil.stl");
   ASSERT_GE(bytes.size(), 84u);
   const uint32_t n = Uint32At(bytes, 80);
   EXPECT_EQ(bytes.size(), 84u + 50u * n);
@@ -125,7 +121,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
                          Quoted(report.string()) + " 2>&1")
                             .c_str()),
             0);
-  const std::string text = ReadAll(report);
+  const std::string text = testing::ReadFileBytes(report);
   EXPECT_EQ(AdmeshFigure(text, "Backwards edges"), 0) << text;
   EXPECT_EQ(AdmeshFigure(text, "Facets added"), 0) << text;
   EXPECT_EQ(AdmeshFigure(text, "Facets reversed"), 0) << text;
@@ -135,7 +131,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 
   // Its volume is the engine's.
   EngineState st;
-  const ParamsReadResult read = ParseParamsText(ReadAll(params));
+  const ParamsReadResult read = ParseParamsText(testing::ReadFileBytes(params));
   ASSERT_TRUE(read.Valid);
   ASSERT_TRUE(BuildModel(st, BatchBuildInputs(read.Values)).ok());
   EXPECT_EQ(st.TriangleLastIndex + 1, static_cast<int32_t>(n));
@@ -146,7 +142,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 TEST_F(BatchRunTest, DefaultSectionToDat) {
   const fs::path params = WriteParams(Set(DefaultText(false), "file", "foil.DAT"));
   ASSERT_EQ(Run(params), 0) << stderr_;
-  const std::string bytes = ReadAll(dir_ / "foil.DAT");
+  const std::string bytes = testing::ReadFileBytes(dir_ / "foil.DAT");
   EXPECT_TRUE(bytes.starts_with("orvane\r\n1.0000000   0.0000000\r\n"));
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40 + 1);  // nX 40: 42 lines
 }
@@ -160,7 +156,7 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   EXPECT_EQ(Run(params), 1);
   EXPECT_EQ(StderrLines(), 1u);
   EXPECT_NE(stderr_.find("rc1=1.5"), std::string::npos) << stderr_;
-  EXPECT_EQ(ReadAll(dir_ / "foil.stl"), "old");
+  EXPECT_EQ(testing::ReadFileBytes(dir_ / "foil.stl"), "old");
 
   // In process: the lasting state is left alone too.
   EngineState st;
@@ -336,7 +332,7 @@ TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
     }
     ASSERT_TRUE(writing) << "the child ended (status " << status << ") before it wrote";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
-    EXPECT_EQ(ReadAll(dir_ / "big.stl"), "old");
+    EXPECT_EQ(testing::ReadFileBytes(dir_ / "big.stl"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
   }
 }
@@ -346,7 +342,7 @@ TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
     std::string text = Set(DefaultText(mode3D), "format", "Igs");
     text = Set(text, "file", "model.IGES");
     ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
-    const std::string bytes = ReadAll(dir_ / "model.IGES");
+    const std::string bytes = testing::ReadFileBytes(dir_ / "model.IGES");
     ASSERT_GT(bytes.size(), 81u);
     EXPECT_EQ(bytes[72], 'S');  // the first record is a start record
     EXPECT_EQ(bytes[80], '\n');
@@ -354,7 +350,7 @@ TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
 
     text = Set(Set(DefaultText(mode3D), "format", "Stp"), "file", "model.step");
     ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
-    const std::string step = ReadAll(dir_ / "model.step");
+    const std::string step = testing::ReadFileBytes(dir_ / "model.step");
     EXPECT_EQ(step.rfind("ISO-10303-21;\r\n", 0), 0u);
     EXPECT_NE(step.find(mode3D ? "B_SPLINE_SURFACE_WITH_KNOTS" : "B_SPLINE_CURVE_WITH_KNOTS"),
               std::string::npos);
@@ -386,13 +382,14 @@ TEST_F(BatchRunTest, IgesOutputTakesTheCallersIgesOptions) {
     std::string info;
     ASSERT_EQ(RunParamsFile(params.string(), st, airfoil, iges, views, info).status,
               BatchStatus::Written);
-    const std::string global = IgesGlobalSection(ReadAll(dir_ / "model.igs"));
+    const std::string global = IgesGlobalSection(testing::ReadFileBytes(dir_ / "model.igs"));
     EXPECT_NE(global.find(",6,1HM,"), std::string::npos) << global;
     EXPECT_NE(global.find(",7HAnn Lee,"), std::string::npos) << global;
 
     // The headless run has no options of its own: the defaults.
     ASSERT_EQ(Run(params), 0) << stderr_;
-    EXPECT_NE(IgesGlobalSection(ReadAll(dir_ / "model.igs")).find(",2,2HMM,"), std::string::npos);
+    EXPECT_NE(IgesGlobalSection(testing::ReadFileBytes(dir_ / "model.igs")).find(",2,2HMM,"),
+              std::string::npos);
   }
 }
 

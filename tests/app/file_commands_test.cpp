@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/batch_run.h"
 #include "app/params_file.h"
 #include "export/stl_writer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
@@ -19,13 +19,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 enum class Command { Close, New, Open, Drop };
 enum class SaveOutcome {
@@ -281,7 +274,7 @@ TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
     EXPECT_EQ(prompts.OfferedAirfoilFilter, !c.Mode3D);
     EXPECT_EQ(prompts.ProposedName, "");
     if (c.File != nullptr) {
-      EXPECT_EQ(FormatOf(ReadAll(dir.File(c.File))), c.Format);
+      EXPECT_EQ(FormatOf(testing::ReadFileBytes(dir.File(c.File))), c.Format);
       EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
     } else {
       EXPECT_TRUE(fs::is_empty(dir.Path()));
@@ -357,7 +350,7 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
   // about its output.
   const std::string job = dir.File("job.orvnp");
   ASSERT_TRUE(WriteParamsFile(job, d.Params, d.Engine, "").ok());
-  std::string text = ReadAll(job);
+  std::string text = testing::ReadFileBytes(job);
   text.insert(1, 1, '\0');
   std::ofstream(job, std::ios::binary | std::ios::trunc) << text;
   const std::string output = dir.File(std::string(kDefaultOutputName3D));
@@ -367,7 +360,7 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
   EXPECT_EQ(prompts.OverwriteQuestions, 0);
   ASSERT_EQ(prompts.Errors.size(), 2u);
   EXPECT_NE(prompts.Errors[1].find("not a parameter file"), std::string::npos) << prompts.Errors[1];
-  EXPECT_EQ(ReadAll(output), "keep");
+  EXPECT_EQ(testing::ReadFileBytes(output), "keep");
 }
 
 TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
@@ -396,13 +389,13 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   prompts.Overwrite = false;
   EXPECT_FALSE(files.DropFiles({job}));
   EXPECT_EQ(prompts.OverwriteQuestions, 1);
-  EXPECT_EQ(ReadAll(output), "keep");
+  EXPECT_EQ(testing::ReadFileBytes(output), "keep");
 
   prompts.Overwrite = true;
   prompts.OpenChoice = job;
   EXPECT_TRUE(files.Open());
   EXPECT_EQ(prompts.OverwriteQuestions, 2);
-  EXPECT_NE(ReadAll(output), "keep");
+  EXPECT_NE(testing::ReadFileBytes(output), "keep");
 
   // The sliders and the modified flag keep the window's design.
   EXPECT_EQ(d.Params.ParamByTag[2], 25.0);
@@ -428,7 +421,7 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
   FileCommands files(d, prompts);
   files.Iges.IgesAuthor = "Ann Lee";
   EXPECT_TRUE(files.OpenFile(job));
-  EXPECT_NE(ReadAll(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
+  EXPECT_NE(testing::ReadFileBytes(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
   EXPECT_TRUE(prompts.Errors.empty());
 }
 
@@ -455,7 +448,8 @@ TEST(FileCommandsTest, SaveAsAndParameterFilesFinishAWaitingBuild) {
   EXPECT_TRUE(files.SaveAs());
   EXPECT_FALSE(merged.BuildPending());
   ASSERT_TRUE(SaveStl(direct.Engine, dir.File("direct.stl"), AxisOrder::Keep).ok());
-  EXPECT_TRUE(ReadAll(dir.File("merged.stl")) == ReadAll(dir.File("direct.stl")));
+  EXPECT_TRUE(testing::ReadFileBytes(dir.File("merged.stl")) ==
+              testing::ReadFileBytes(dir.File("direct.stl")));
 
   const std::string job = dir.File("job.orvnp");
   ASSERT_TRUE(WriteParamsFile(job, merged.Params, merged.Engine, "").ok());

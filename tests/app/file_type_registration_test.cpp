@@ -10,11 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -45,11 +45,6 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 const char* const kPackage =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -115,10 +110,10 @@ TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
       RegisterFileType(exe, data, "/usr/bin/update-mime-database", recorder);
   EXPECT_TRUE(r.Errors.empty());
   EXPECT_EQ(r.Written.size(), 3u);
-  EXPECT_EQ(ReadFile(data + "/mime/packages/orvane.xml"), kPackage);
-  EXPECT_EQ(ReadFile(data + "/applications/orvane.desktop"),
+  EXPECT_EQ(testing::ReadFileBytes(data + "/mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(testing::ReadFileBytes(data + "/applications/orvane.desktop"),
             EntryWithExec(R"("/opt/my \\$apps/100%%/orvane" %f)"));
-  EXPECT_EQ(ReadFile(data + "/icons/hicolor/scalable/apps/orvane.svg"), IconText());
+  EXPECT_EQ(testing::ReadFileBytes(data + "/icons/hicolor/scalable/apps/orvane.svg"), IconText());
   EXPECT_TRUE(IconText().starts_with("<?xml"));
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0],
@@ -185,8 +180,8 @@ TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
   EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", true));
   EXPECT_TRUE(fs::is_empty(home.Path()));
   EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
-  EXPECT_EQ(ReadFile(home.Path() / "mime/packages/orvane.xml"), kPackage);
-  EXPECT_EQ(ReadFile(home.Path() / "applications/orvane.desktop"),
+  EXPECT_EQ(testing::ReadFileBytes(home.Path() / "mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(testing::ReadFileBytes(home.Path() / "applications/orvane.desktop"),
             EntryWithExec(R"("/opt/orvane" %f)"));
 }
 

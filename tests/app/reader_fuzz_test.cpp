@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "app/designer.h"
 #include "app/model_file.h"
 #include "app/params_file.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -97,10 +97,6 @@ std::vector<fs::path> FolderEntries(const fs::path& dir) {
   return entries;
 }
 
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // On a memory file system where there is one: the batch syncs every file it
 // writes, which a disk would make slow.
 fs::path MemoryFolder() {
@@ -155,7 +151,7 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   // overrides and airfoil options of its own.
   BatchState start;
   {
-    WriteAll(dir_ / "seed.orvnp", seeds[0]);
+    testing::WriteFileBytes(dir_ / "seed.orvnp", seeds[0]);
     NullModelViews views;
     ASSERT_EQ(RunParamsFile((dir_ / "seed.orvnp").string(), start.Engine, start.Airfoil,
                             IgesExportOptions{}, views, start.Info)
@@ -173,7 +169,7 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   int written = 0;
   for (int i = 0; i < kParamsMutations; ++i) {
     const std::string text = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
-    WriteAll(job, text);
+    testing::WriteFileBytes(job, text);
     const ParamsReadResult read = ParseParamsText(text);
     if (IsParamsText(text) && read.Valid) {
       // Accepted: the whole run, as long as its output stays in the folder.
@@ -258,7 +254,7 @@ TEST_F(ReaderFuzzTest, ModelFilesRefusedChangeNothing) {
   int refused = 0;
   for (int i = 0; i < kModelMutations; ++i) {
     const std::string bytes = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
-    WriteAll(file, bytes);
+    testing::WriteFileBytes(file, bytes);
     const bool accepted = DecodeModelFile(bytes, file.string()).result.ok();
     const DesignerSnapshot before(d);
     const ModelReadResult read = d.OpenModel(file.string());
