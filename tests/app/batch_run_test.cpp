@@ -17,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
@@ -117,7 +116,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 
   // An independent reader: closed, with consistent facet orientation.
   const fs::path report = dir_ / "admesh.txt";
-  ASSERT_EQ(std::system(("admesh " + Quoted((dir_ / "foil.stl").string()) + " >" +
+  ASSERT_EQ(std::system(("admesh " + Quoted(temp_.File("foil.stl")) + " >" +
                          Quoted(report.string()) + " 2>&1")
                             .c_str()),
             0);
@@ -260,7 +259,7 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.stl"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "device.stl"));
   // Nothing else appeared: the parameter file, the FIFO, the link and the folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
+  EXPECT_EQ(temp_.EntryCount(), 4u);
 }
 
 // An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
@@ -275,7 +274,7 @@ TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
     EXPECT_EQ(StderrLines(), 1u) << format << ": " << stderr_;
     EXPECT_NE(stderr_.find("nothing to write"), std::string::npos) << format << ": " << stderr_;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(temp_.EntryCount(), 1u);
 }
 
 // A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
@@ -333,7 +332,7 @@ TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
     ASSERT_TRUE(writing) << "the child ended (status " << status << ") before it wrote";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     EXPECT_EQ(testing::ReadFileBytes(dir_ / "big.stl"), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    EXPECT_EQ(temp_.EntryCount(), 2u);
   }
 }
 

@@ -275,9 +275,9 @@ TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
     EXPECT_EQ(prompts.ProposedName, "");
     if (c.File != nullptr) {
       EXPECT_EQ(FormatOf(testing::ReadFileBytes(dir.File(c.File))), c.Format);
-      EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+      EXPECT_EQ(dir.EntryCount(), 1u);
     } else {
-      EXPECT_TRUE(fs::is_empty(dir.Path()));
+      EXPECT_TRUE(dir.Empty());
     }
     EXPECT_EQ(d.Params.Saved, c.SavedAfter);
     EXPECT_EQ(d.Caption, c.Caption);
@@ -312,7 +312,7 @@ TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
     EXPECT_FALSE(files.SaveAs());
     ASSERT_EQ(prompts.Errors.size(), 1u);
     EXPECT_NE(prompts.Errors[0].find("nothing to write"), std::string::npos) << prompts.Errors[0];
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_TRUE(dir.Empty());
     EXPECT_EQ(d.Caption, "orvane");
   }
 }
@@ -344,7 +344,7 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
   EXPECT_FALSE(files.OpenFile(dir.File("model.orvnp")));
   ASSERT_EQ(prompts.Errors.size(), 1u);
   EXPECT_NE(prompts.Errors[0].find("not a parameter file"), std::string::npos) << prompts.Errors[0];
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(dir.EntryCount(), 1u);
 
   // A parameter file with a NUL byte is refused before anything is asked
   // about its output.

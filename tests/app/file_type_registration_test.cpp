@@ -100,7 +100,7 @@ TEST(FileTypeRegistration, ExecLineQuoting) {
 
 TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
   testing::TempFolder home("registration");
-  const std::string data = (home.Path() / "data home").string();
+  const std::string data = home.File("data home");
   std::vector<std::vector<std::string>> started;
   const ProgramStarter recorder = [&](const std::vector<std::string>& argv) {
     started.push_back(argv);
@@ -174,11 +174,11 @@ TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
   {
     ScopedEnv optOut("ORVANE_NO_REGISTRATION", "1");
     EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", false));
-    EXPECT_TRUE(fs::is_empty(home.Path()));
+    EXPECT_TRUE(home.Empty());
   }
   ScopedEnv optIn("ORVANE_NO_REGISTRATION", "0");
   EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", true));
-  EXPECT_TRUE(fs::is_empty(home.Path()));
+  EXPECT_TRUE(home.Empty());
   EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
   EXPECT_EQ(testing::ReadFileBytes(home.Path() / "mime/packages/orvane.xml"), kPackage);
   EXPECT_EQ(testing::ReadFileBytes(home.Path() / "applications/orvane.desktop"),
@@ -193,7 +193,7 @@ TEST(FileTypeRegistration, StartsTheToolDetached) {
   StartDetached({touch, marker.string()});
   for (int i = 0; i < 200 && !fs::exists(marker); ++i) ::usleep(10000);
   EXPECT_TRUE(fs::exists(marker));
-  StartDetached({(home.Path() / "no such program").string()});  // nothing happens
+  StartDetached({home.File("no such program")});  // nothing happens
   EXPECT_EQ(FindOnPath("no-such-program-orvane"), "");
   EXPECT_EQ(FindOnPath("a/b"), "");
   EXPECT_TRUE(RunningExecutablePath().ends_with("/app_file_type_registration_test"));

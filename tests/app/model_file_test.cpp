@@ -63,7 +63,7 @@ void PutLegacyDouble(std::string& bytes, uint16_t index, double value) {
 
 class ModelFileTest : public ::testing::Test {
  protected:
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return temp_.File(name); }
 
   // The default design's file bytes.
   static std::string DefaultBytes() {
@@ -378,9 +378,7 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   EXPECT_TRUE(d.Params.Saved);
   EXPECT_EQ(testing::ReadFileBytes(file).size(), 1008u);
   EXPECT_NE(testing::ReadFileBytes(file), before);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
-  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  EXPECT_EQ(temp_.EntryCount(), 1u);  // no temporary file left behind
 }
 
 }  // namespace

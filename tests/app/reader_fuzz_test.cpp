@@ -153,7 +153,7 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   {
     testing::WriteFileBytes(dir_ / "seed.orvnp", seeds[0]);
     NullModelViews views;
-    ASSERT_EQ(RunParamsFile((dir_ / "seed.orvnp").string(), start.Engine, start.Airfoil,
+    ASSERT_EQ(RunParamsFile(temp_.File("seed.orvnp"), start.Engine, start.Airfoil,
                             IgesExportOptions{}, views, start.Info)
                   .status,
               BatchStatus::Written);

@@ -247,7 +247,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
   {
     Harness h(true);
     RhinoExportContext context = h.Context();
-    context.TempRoot = (h.root.Path() / "missing").string();
+    context.TempRoot = h.root.File("missing");
     FakeRhino rhino;
     EXPECT_EQ(ExportToRhino(rhino, context, false).Status, RhinoExportStatus::Failed);
   }
@@ -288,7 +288,7 @@ TEST(RhinoProcess, LookupOverAProcFolder) {
   fs::create_directory(proc2.Path() / "12");
   std::ofstream(proc2.Path() / "12" / "comm") << "Rhino.Exe\n";
   EXPECT_TRUE(FindRhinoProcess(proc2.Path().string()));
-  EXPECT_FALSE(FindRhinoProcess((proc2.Path() / "none").string()));
+  EXPECT_FALSE(FindRhinoProcess(proc2.File("none")));
 }
 
 TEST(RhinoProcess, NoAutomationBridgeOnThisSystem) {

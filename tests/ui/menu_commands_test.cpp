@@ -456,7 +456,7 @@ TEST_F(MenuCommandsTest, RegistrationIsWrittenOnlyWhenNotTurnedOff) {
   ::setenv("PATH", "", 1);  // no update-mime-database is started on the folder
 
   EXPECT_FALSE(RegisterModelFileType());
-  EXPECT_TRUE(std::filesystem::is_empty(dataHome.Path()));
+  EXPECT_TRUE(dataHome.Empty());
 
   ::setenv("ORVANE_NO_REGISTRATION", "0", 1);
   EXPECT_TRUE(RegisterModelFileType());
