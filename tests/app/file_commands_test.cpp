@@ -10,6 +10,7 @@
 #include "app/batch_run.h"
 #include "app/params_file.h"
 #include "export/stl_writer.h"
+#include "tests/support/angle_30_model.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
@@ -62,14 +63,9 @@ TEST_P(SavePromptTest, GoesOnOnlyWhenNothingUnsavedIsLost) {
                  << "modified " << c.Modified << ", answer " << static_cast<int>(c.Answer)
                  << ", save " << static_cast<int>(c.Save));
     testing::TempFolder dir("prompt");
-    // Another model, with the upper trailing edge angle at 30 degrees.
+    // Another model, to open or drop.
     const std::string other = dir.File("other.orvn");
-    {
-      Designer source;
-      source.StartUp();
-      ASSERT_TRUE(source.SetParamByTag(2, 30.0));
-      ASSERT_TRUE(source.SaveModelAs(other).ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::SaveModelWithAngle30(other));
 
     Designer d;
     d.StartUp();
@@ -185,12 +181,7 @@ TEST(FileCommandsTest, OtherExtensionsAndCancelledOpenDoNothing) {
 TEST(FileCommandsTest, ModelFileExtensionIgnoresCaseAndAFailedReadChangesNothing) {
   testing::TempFolder dir("open_case");
   const std::string upper = dir.File("UPPER.ORVN");
-  {
-    Designer source;
-    source.StartUp();
-    ASSERT_TRUE(source.SetParamByTag(2, 30.0));
-    ASSERT_TRUE(source.SaveModelAs(upper).ok());
-  }
+  ASSERT_NO_FATAL_FAILURE(testing::SaveModelWithAngle30(upper));
   const std::string empty = dir.File("empty.orvn");
   std::ofstream(empty).close();
 
