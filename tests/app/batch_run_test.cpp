@@ -24,36 +24,22 @@
 #include "app/model_file.h"
 #include "geometry/build_model.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DefaultParamsText;
+using testing::WithKey;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  // The default design in 3D (stl) or 2D (dat), with `file` and extra lines
-  // appended to their sections by the caller through Set.
-  std::string DefaultText(bool mode3D) const {
-    DesignerParams params;
-    params.ReadBarsToParams();
-    params.SetChecked(ModeItem::Act3D, mode3D);
-    std::string text;
-    EXPECT_TRUE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
-    return text;
-  }
-  static std::string Set(std::string text, const std::string& key, const std::string& value) {
-    const std::size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return text + key + "=" + value + "\r\n";
-    const std::size_t end = text.find('\r', at);
-    text.replace(at, end - at, "\n" + key + "=" + value);
-    return text;
-  }
   fs::path WriteParams(const std::string& text, const std::string& name = "job.orvnp") const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    testing::WriteFileBytes(dir_ / name, text);
     return dir_ / name;
   }
 
@@ -105,7 +91,7 @@ int AdmeshFigure(const std::string& report, const std::string& label) {
 }
 
 TEST_F(BatchRunTest, DefaultFoilToStl) {
-  const fs::path params = WriteParams(Set(DefaultText(true), "file", "foil.stl"));
+  const fs::path params = WriteParams(WithKey(DefaultParamsText(true), "file", "foil.stl"));
   ASSERT_EQ(Run(params), 0) << stderr_;
   EXPECT_EQ(stderr_, "");
   const std::string bytes = testing::ReadFileBytes(dir_ / "foil.stl");
@@ -139,7 +125,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 }
 
 TEST_F(BatchRunTest, DefaultSectionToDat) {
-  const fs::path params = WriteParams(Set(DefaultText(false), "file", "foil.DAT"));
+  const fs::path params = WriteParams(WithKey(DefaultParamsText(false), "file", "foil.DAT"));
   ASSERT_EQ(Run(params), 0) << stderr_;
   const std::string bytes = testing::ReadFileBytes(dir_ / "foil.DAT");
   EXPECT_TRUE(bytes.starts_with("orvane\r\n1.0000000   0.0000000\r\n"));
@@ -148,9 +134,9 @@ TEST_F(BatchRunTest, DefaultSectionToDat) {
 
 TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   std::ofstream(dir_ / "foil.stl", std::ios::binary) << "old";
-  std::string text = Set(DefaultText(true), "file", "foil.stl");
-  text = Set(text, "LengthX", "2");
-  text = Set(text, "rc1", "1.5");
+  std::string text = WithKey(DefaultParamsText(true), "file", "foil.stl");
+  text = WithKey(text, "LengthX", "2");
+  text = WithKey(text, "rc1", "1.5");
   const fs::path params = WriteParams(text);
   EXPECT_EQ(Run(params), 1);
   EXPECT_EQ(StderrLines(), 1u);
@@ -176,7 +162,7 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
 TEST_F(BatchRunTest, AFileThatIsNoParameterFileIsRefusedAsSuch) {
   DesignerParams params;
   params.ReadBarsToParams();
-  const std::string valid = Set(DefaultText(true), "file", "out.stl");
+  const std::string valid = WithKey(DefaultParamsText(true), "file", "out.stl");
   std::string withNul = valid;
   withNul.insert(1, 1, '\0');
   std::string noSection;
@@ -215,7 +201,8 @@ TEST_F(BatchRunTest, MessagesShowTheFileEscapedOnOneLine) {
       {"file", "out\x1b]0;title\x07.txt", 2, "out\\x1b]0;title\\x07.txt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(WriteParams(Set(DefaultText(true), c.key, c.value))), c.status) << stderr_;
+    EXPECT_EQ(Run(WriteParams(WithKey(DefaultParamsText(true), c.key, c.value))), c.status)
+        << stderr_;
     EXPECT_EQ(StderrLines(), 1u) << stderr_;
     EXPECT_TRUE(stderr_.ends_with("\n")) << stderr_;
     EXPECT_EQ(std::count_if(stderr_.begin(), stderr_.end(),
@@ -250,8 +237,8 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
       {"missing folder", true, "stl", "no/such/model.stl", 3, "no/such/model.stl"},
   };
   for (const Case& c : cases) {
-    std::string text = Set(DefaultText(c.mode3D), "format", c.format);
-    text = Set(text, "file", c.file);
+    std::string text = WithKey(DefaultParamsText(c.mode3D), "format", c.format);
+    text = WithKey(text, "file", c.file);
     EXPECT_EQ(Run(WriteParams(text)), c.status) << c.name << ": " << stderr_;
     EXPECT_EQ(StderrLines(), 1u) << c.name << ": " << stderr_;
     EXPECT_NE(stderr_.find(c.says), std::string::npos) << c.name << ": " << stderr_;
@@ -265,11 +252,12 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
 // An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
 // side keeps nothing of the model: no file of any surface format.
 TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
-  std::string cut = Set(DefaultText(true), "ModCutSection", "1");
-  cut = Set(Set(cut, "tX", "2"), "csX", "0.99");
-  cut = Set(Set(cut, "tY", "1"), "csY", "0.01");
+  std::string cut = WithKey(DefaultParamsText(true), "ModCutSection", "1");
+  cut = WithKey(WithKey(cut, "tX", "2"), "csX", "0.99");
+  cut = WithKey(WithKey(cut, "tY", "1"), "csY", "0.01");
   for (const char* format : {"stl", "iges", "step"}) {
-    const std::string text = Set(Set(cut, "format", format), "file", std::string("cut.") + format);
+    const std::string text =
+        WithKey(WithKey(cut, "format", format), "file", std::string("cut.") + format);
     EXPECT_EQ(Run(WriteParams(text)), 2) << format << ": " << stderr_;
     EXPECT_EQ(StderrLines(), 1u) << format << ": " << stderr_;
     EXPECT_NE(stderr_.find("nothing to write"), std::string::npos) << format << ": " << stderr_;
@@ -280,8 +268,8 @@ TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
 // A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
 // removes its temporary file before it ends, and the old target stays.
 TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
-  std::string text = Set(Set(DefaultText(true), "nX", "2000"), "mYZ", "2000");
-  const fs::path params = WriteParams(Set(text, "file", "big.stl"));
+  std::string text = WithKey(WithKey(DefaultParamsText(true), "nX", "2000"), "mYZ", "2000");
+  const fs::path params = WriteParams(WithKey(text, "file", "big.stl"));
   std::string executable = ORVANE_BATCH_EXECUTABLE;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(::strsignal(sig));
@@ -338,8 +326,8 @@ TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
 
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
   for (bool mode3D : {true, false}) {
-    std::string text = Set(DefaultText(mode3D), "format", "Igs");
-    text = Set(text, "file", "model.IGES");
+    std::string text = WithKey(DefaultParamsText(mode3D), "format", "Igs");
+    text = WithKey(text, "file", "model.IGES");
     ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
     const std::string bytes = testing::ReadFileBytes(dir_ / "model.IGES");
     ASSERT_GT(bytes.size(), 81u);
@@ -347,7 +335,7 @@ TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
     EXPECT_EQ(bytes[80], '\n');
     fs::remove(dir_ / "model.IGES");
 
-    text = Set(Set(DefaultText(mode3D), "format", "Stp"), "file", "model.step");
+    text = WithKey(WithKey(DefaultParamsText(mode3D), "format", "Stp"), "file", "model.step");
     ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
     const std::string step = testing::ReadFileBytes(dir_ / "model.step");
     EXPECT_EQ(step.rfind("ISO-10303-21;\r\n", 0), 0u);
@@ -373,8 +361,8 @@ TEST_F(BatchRunTest, IgesOutputTakesTheCallersIgesOptions) {
   iges.IgesUnitFlag = "6";
   for (bool mode3D : {true, false}) {
     SCOPED_TRACE(mode3D ? "surfaces" : "curves");
-    const fs::path params =
-        WriteParams(Set(Set(DefaultText(mode3D), "format", "iges"), "file", "model.igs"));
+    const fs::path params = WriteParams(
+        WithKey(WithKey(DefaultParamsText(mode3D), "format", "iges"), "file", "model.igs"));
     EngineState st;
     AirfoilOptions airfoil;
     NullModelViews views;
@@ -393,8 +381,8 @@ TEST_F(BatchRunTest, IgesOutputTakesTheCallersIgesOptions) {
 }
 
 TEST_F(BatchRunTest, AWindowsPathLandsBesideTheParameterFile) {
-  const fs::path params =
-      WriteParams(Set(DefaultText(true), "file", R"(C:\Users\ann\Desktop\orvane3D00.stl)"));
+  const fs::path params = WriteParams(
+      WithKey(DefaultParamsText(true), "file", R"(C:\Users\ann\Desktop\orvane3D00.stl)"));
   EXPECT_EQ(Run(params), 0) << stderr_;
   EXPECT_TRUE(fs::is_regular_file(dir_ / "orvane3D00.stl"));
   EXPECT_NE(stderr_.find("Windows path"), std::string::npos) << stderr_;

@@ -12,6 +12,7 @@
 #include "export/stl_writer.h"
 #include "tests/support/angle_30_model.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
@@ -399,14 +400,10 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
   Designer d;
   d.StartUp();
   const std::string job = dir.File("job.orvnp");
-  std::string text;
-  ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(d.Params, d.Engine), "", text).ok());
-  const std::size_t format = text.find("format=stl");
-  ASSERT_NE(format, std::string::npos);
-  text.replace(format, 10, "format=iges");
-  const std::size_t file = text.rfind("file=");
-  text.replace(file, text.find('\r', file) - file, "file=wing.igs");
-  std::ofstream(job, std::ios::binary) << text;
+  const std::string text = testing::ParamsText(d.Params, d.Engine);
+  ASSERT_NE(text.find("\nformat=stl\r"), std::string::npos);
+  testing::WriteFileBytes(
+      job, testing::WithKey(testing::WithKey(text, "format", "iges"), "file", "wing.igs"));
 
   testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);

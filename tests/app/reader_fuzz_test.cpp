@@ -19,6 +19,7 @@
 #include "app/model_file.h"
 #include "app/params_file.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -138,13 +139,10 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   // a cut-section design, each naming a bare output file beside it.
   std::vector<std::string> seeds;
   for (int kind = 0; kind < 3; ++kind) {
-    DesignerParams params;
-    params.ReadBarsToParams();
+    DesignerParams params = testing::DefaultDesignerParams();
     params.SetChecked(ModeItem::Act3D, kind != 1);
     params.SetChecked(ModeItem::ActCutSec, kind == 2);
-    std::string text;
-    ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
-    seeds.push_back(text);
+    seeds.push_back(testing::ParamsText(params));
   }
 
   // A state that a refused file must leave as it is: a built model with
