@@ -20,6 +20,7 @@
 #include "app/params_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/params_text.h"
+#include "tests/support/same_model.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -119,19 +120,22 @@ struct BatchState {
   std::string Info;
 };
 
-bool SameOutcome(const BatchState& a, const BatchState& b) {
-  return a.Engine.TriangleLastIndex == b.Engine.TriangleLastIndex &&
-         a.Engine.Triangles.size() == b.Engine.Triangles.size() &&
-         (a.Engine.Triangles.empty() ||
-          std::memcmp(a.Engine.Triangles.data(), b.Engine.Triangles.data(),
-                      a.Engine.Triangles.size() * sizeof(T3p)) == 0) &&
-         a.Engine.GridX == b.Engine.GridX && a.Engine.SectionX == b.Engine.SectionX &&
-         a.Engine.LengthXOverride == b.Engine.LengthXOverride &&
-         a.Engine.WidthYOverride == b.Engine.WidthYOverride &&
-         a.Engine.HeightZOverride == b.Engine.HeightZOverride &&
-         a.Engine.KeepProportions == b.Engine.KeepProportions &&
-         a.Airfoil.ChordLength == b.Airfoil.ChordLength && a.Airfoil.XZPlane == b.Airfoil.XZPlane &&
-         a.Airfoil.SplitSurface == b.Airfoil.SplitSurface && a.Info == b.Info;
+// A refused file changes none of it: the model bit for bit, and the rest.
+void ExpectUnchanged(const BatchState& state, const BatchState& start) {
+  testing::ExpectSameModel(state.Engine, start.Engine);
+  // The facet list as a whole, its spare slots included: nothing touched it.
+  ASSERT_EQ(state.Engine.Triangles.size(), start.Engine.Triangles.size());
+  EXPECT_TRUE(start.Engine.Triangles.empty() ||
+              std::memcmp(state.Engine.Triangles.data(), start.Engine.Triangles.data(),
+                          start.Engine.Triangles.size() * sizeof(T3p)) == 0);
+  EXPECT_EQ(state.Engine.LengthXOverride, start.Engine.LengthXOverride);
+  EXPECT_EQ(state.Engine.WidthYOverride, start.Engine.WidthYOverride);
+  EXPECT_EQ(state.Engine.HeightZOverride, start.Engine.HeightZOverride);
+  EXPECT_EQ(state.Engine.KeepProportions, start.Engine.KeepProportions);
+  EXPECT_EQ(state.Airfoil.ChordLength, start.Airfoil.ChordLength);
+  EXPECT_EQ(state.Airfoil.XZPlane, start.Airfoil.XZPlane);
+  EXPECT_EQ(state.Airfoil.SplitSurface, start.Airfoil.SplitSurface);
+  EXPECT_EQ(state.Info, start.Info);
 }
 
 TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
@@ -191,7 +195,11 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
                                              IgesExportOptions{}, views, state.Info);
     ASSERT_TRUE(result.status == BatchStatus::Invalid || result.status == BatchStatus::Unreadable)
         << "input " << i << ": " << result.message;
-    ASSERT_TRUE(SameOutcome(state, start)) << "input " << i;
+    {
+      SCOPED_TRACE(::testing::Message() << "input " << i);
+      ExpectUnchanged(state, start);
+    }
+    ASSERT_FALSE(HasFailure()) << "input " << i;
     ASSERT_EQ(FolderEntries(dir_), std::vector<fs::path>{job}) << "input " << i;
   }
   // The mutations reach both sides of the reader.
