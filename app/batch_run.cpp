@@ -115,56 +115,67 @@ OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view 
   return result;
 }
 
-BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
-                          const IgesExportOptions& igesOptions, ModelViews& views,
-                          std::string& InfoText) {
+ParamsJobRead ReadParamsJob(const std::string& FileName) {
+  ParamsJobRead read;
   std::string text, error;
   bool missing = false;
-  if (!ReadParamsText(FileName, text, error, missing)) return Fail(BatchStatus::Unreadable, error);
+  if (!ReadParamsText(FileName, text, error, missing)) {
+    read.Failure = Fail(BatchStatus::Unreadable, error);
+    return read;
+  }
   if (!IsParamsText(text)) {
-    return Fail(BatchStatus::Unreadable,
-                "\"" + FileName + "\": not a parameter file; nothing built or written");
+    read.Failure = Fail(BatchStatus::Unreadable,
+                        "\"" + FileName + "\": not a parameter file; nothing built or written");
+    return read;
   }
+  ParamsReadResult parsed = ParseParamsText(text);
+  if (!parsed.Valid) {
+    read.Failure =
+        Fail(BatchStatus::Invalid, "\"" + FileName + "\": invalid value in [" +
+                                       parsed.InvalidSection + "] " + parsed.InvalidKey + "=" +
+                                       parsed.InvalidText + "; nothing built or written");
+    return read;
+  }
+  read.Job = ParamsJob{FileName, std::move(parsed.Values)};
+  return read;
+}
 
-  const ParamsReadResult read = ParseParamsText(text);
-  if (!read.Valid) {
-    return Fail(BatchStatus::Invalid, "\"" + FileName + "\": invalid value in [" +
-                                          read.InvalidSection + "] " + read.InvalidKey + "=" +
-                                          read.InvalidText + "; nothing built or written");
-  }
-  const ParamsFileValues& values = read.Values;
+BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
+                         const IgesExportOptions& igesOptions, ModelViews& views,
+                         std::string& InfoText) {
+  const ParamsFileValues& values = job.Values;
   CommitParamsFileState(values, st, airfoil);
 
   const BuildResult built = BuildModel(st, BatchBuildInputs(values), views, InfoText);
   if (!built.ok())
     return Fail(BatchStatus::BuildFailed,
-                "\"" + FileName + "\": the build failed: " + built.message);
+                "\"" + job.FileName + "\": the build failed: " + built.message);
 
   const std::string& format = values.format;
   static constexpr std::array<std::string_view, 6> kKnown = {"stl",  "iges", "igs",
                                                              "step", "stp",  "dat"};
   if (std::find(kKnown.begin(), kKnown.end(), format) == kKnown.end()) {
-    return Fail(BatchStatus::NothingToWrite,
-                "\"" + FileName + "\": unknown output format \"" + format + "\"; nothing written");
+    return Fail(BatchStatus::NothingToWrite, "\"" + job.FileName + "\": unknown output format \"" +
+                                                 format + "\"; nothing written");
   }
   if (format == "stl" && !values.SurfaceBuild()) {
     return Fail(
         BatchStatus::NothingToWrite,
-        "\"" + FileName +
+        "\"" + job.FileName +
             "\": format stl needs a surface build (Mod3D or ModCutSection); nothing written");
   }
   if (format == "dat" && values.SurfaceBuild()) {
     return Fail(BatchStatus::NothingToWrite,
-                "\"" + FileName +
+                "\"" + job.FileName +
                     "\": format dat needs a 2D build (Mod3D and ModCutSection 0); nothing written");
   }
   const bool iges = format == "iges" || format == "igs";
   const bool step = format == "step" || format == "stp";
 
-  const OutputPathResult output = ResolveOutputPath(values.file, FileName, format);
+  const OutputPathResult output = ResolveOutputPath(values.file, job.FileName, format);
   if (!output.ok)
     return Fail(BatchStatus::Refused,
-                "\"" + FileName + "\": " + output.error + "; nothing written");
+                "\"" + job.FileName + "\": " + output.error + "; nothing written");
 
   BatchResult result;
   if (!output.note.empty()) result.notes.push_back(output.note);
@@ -199,6 +210,14 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
     result.message = written.message;
   }
   return result;
+}
+
+BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
+                          const IgesExportOptions& igesOptions, ModelViews& views,
+                          std::string& InfoText) {
+  const ParamsJobRead read = ReadParamsJob(FileName);
+  if (!read.Job) return read.Failure;
+  return RunParamsJob(*read.Job, st, airfoil, igesOptions, views, InfoText);
 }
 
 BatchResult RunParamsFile(const std::string& FileName) {

@@ -13,6 +13,7 @@
 // replace the target atomically, so a failed write keeps the previous file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,9 +59,29 @@ struct OutputPathResult {
 OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view ParamsFileName,
                                    std::string_view format);
 
-// The whole batch run on the caller's engine state and options. An IGES
-// output is written with the caller's IGES options and the airfoil options
-// that the file sets.
+// A parameter file read and found valid: what the run step builds and writes.
+struct ParamsJob {
+  std::string FileName;  // the parameter file; a relative output name resolves beside it
+  ParamsFileValues Values;
+};
+
+// The read step's outcome: the job, or (Unreadable or Invalid) why there is none.
+struct ParamsJobRead {
+  std::optional<ParamsJob> Job;
+  BatchResult Failure;
+};
+
+// Reads and checks the file; changes nothing.
+ParamsJobRead ReadParamsJob(const std::string& FileName);
+
+// The run step on the caller's engine state and options: commits the lasting
+// state the file sets, builds and writes. An IGES output is written with the
+// caller's IGES options and the airfoil options that the file sets.
+BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
+                         const IgesExportOptions& igesOptions, ModelViews& views,
+                         std::string& InfoText);
+
+// The whole batch run (ReadParamsJob, then RunParamsJob).
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
                           const IgesExportOptions& igesOptions, ModelViews& views,
                           std::string& InfoText);

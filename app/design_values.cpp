@@ -70,8 +70,8 @@ constexpr bool IndicesOnce(int32_t ModelRecord::*index, int32_t limit) {
   }
   return true;
 }
-static_assert(IndicesOnce(&ModelRecord::Index, 1 << 20), "a model record holds one value");
-// Legacy entries from 100 on hold parameter values by tag.
+// The records of the 16-byte layout are checked where they are written
+// (model_file.cpp); legacy entries from 100 on hold parameter values by tag.
 static_assert(IndicesOnce(&ModelRecord::Legacy, 100), "a legacy entry holds one value");
 
 // A section's keys stand together, the rows without a key come last, and a

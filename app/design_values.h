@@ -94,6 +94,14 @@ struct DesignValue {
   constexpr bool FillsArg() const { return Arg.Number >= 0; }
 };
 
+// The largest count of a subdivision slider (BarNPX chordwise, BarMPX
+// spanwise), and the largest maximum "Set Max Value" or a file may give it:
+// the chordwise count of a 2D build goes up to kMaxSubdivisions2D, every
+// other count up to kMaxSubdivisions. The smallest is kMinSubdivisions.
+constexpr int32_t SubdivisionLimit(SliderId id, bool surface) {
+  return id == SliderId::BarNPX && !surface ? kMaxSubdivisions2D : kMaxSubdivisions;
+}
+
 // The widest cut choice with a wing (BarCut's own maximum without one).
 inline constexpr int32_t kMaxCutWithWing = 2;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "app/number_text.h"
 
@@ -157,16 +158,10 @@ bool Designer::SetParamByTag(int32_t Tag, double Value) {
 
 bool Designer::SetMaxValue(SliderId id, int32_t value) {
   FinishPendingBuild();
-  int32_t limit = kMaxSubdivisions;
-  if (id == BarNPX) {
-    limit = SurfaceMode() ? kMaxSubdivisions : kMaxSubdivisions2D;
-  } else if (id != BarMPX) {
-    return false;
-  }
-  if (value <= Params.Bars.Min(id) || value > limit) return false;
+  if ((id != BarNPX && id != BarMPX) || !FitsAsMaximum(id, value)) return false;
   // The maxima are stored in the model file.
   if (value != Params.Bars.Max(id)) Params.Saved = false;
-  if (id == BarNPX) (SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D) = value;
+  if (id == BarNPX) ModeChordwiseMax() = value;
   SetBarMax(id, value);
   return true;
 }
@@ -193,6 +188,10 @@ void Designer::SetHidePanelBars(bool hidden) {
   FinishPendingBuild();
   HidePanelBars = hidden;
   if (!Is3D()) Rebuild();
+}
+
+bool Designer::FitsAsMaximum(SliderId id, int32_t value) const {
+  return value > Params.Bars.Min(id) && value <= SubdivisionLimit(id, SurfaceMode());
 }
 
 void Designer::SetBarPosition(SliderId id, int32_t position) {
@@ -519,7 +518,7 @@ void Designer::RestoreSnapshot(const UndoSnapshot& s) {
   Params.RB3DChecked = s.Flag(UndoFlag::Wing3D);
   // The restored mode's maximum first, so that a 2D panel count above the
   // 3D maximum is not clamped on its way back.
-  SetBarMax(BarNPX, SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D);
+  SetBarMax(BarNPX, ModeChordwiseMax());
   for (SliderId id : kReenabledSliders) Params.Bars.SetEnabled(id, true);
   for (const SliderSpec& spec : SliderTable()) SetBarPosition(spec.Id, s.Positions[At(spec.Id)]);
   Engine.LengthXOverride = s.LengthXOverride;
@@ -605,16 +604,10 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     // The stored maximum becomes the limit of the file's mode; one outside
     // (minimum, "Set Max Value" limit] is ignored, and the mode's own limit
     // applies, so that a stored position is not clamped by the old mode.
-    const bool surface = SurfaceMode();
-    int32_t& limit = surface ? MaxSubdivisions3D : MaxSubdivisions2D;
-    const int32_t npxCeiling = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
-    if (c.ChordwiseMax && *c.ChordwiseMax > bars.Min(BarNPX) && *c.ChordwiseMax <= npxCeiling) {
-      limit = *c.ChordwiseMax;
-    }
+    int32_t& limit = ModeChordwiseMax();
+    if (c.ChordwiseMax && FitsAsMaximum(BarNPX, *c.ChordwiseMax)) limit = *c.ChordwiseMax;
     SetBarMax(BarNPX, limit);
-    if (c.SpanwiseMax && *c.SpanwiseMax > bars.Min(BarMPX) && *c.SpanwiseMax <= kMaxSubdivisions) {
-      SetBarMax(BarMPX, *c.SpanwiseMax);
-    }
+    if (c.SpanwiseMax && FitsAsMaximum(BarMPX, *c.SpanwiseMax)) SetBarMax(BarMPX, *c.SpanwiseMax);
     for (const SliderSpec& s : SliderTable()) {
       if (const auto& p = c.Positions[At(s.Id)]) SetBarPosition(s.Id, *p);
     }
@@ -641,14 +634,13 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
       const auto param = [this](SliderId id) -> double& {
         return Params.ParamByTag[static_cast<std::size_t>(TagOf(id))];
       };
-      param(BarTEAU) *= 0.5;
-      SetBarPosition(BarTEAU, static_cast<int32_t>(std::nearbyint(param(BarTEAU) * 100.0)));
-      param(BarLEAU) *= 0.5;
-      SetBarPosition(BarLEAU, static_cast<int32_t>(std::nearbyint(param(BarLEAU) * 100.0)));
-      param(BarTEAL) = param(BarTEAU);
-      SetBarPosition(BarTEAL, bars.Position(BarTEAU));
-      param(BarLEAL) = param(BarLEAU);
-      SetBarPosition(BarLEAL, bars.Position(BarLEAU));
+      for (const auto& [upper, lower] :
+           {std::pair{BarTEAU, BarTEAL}, std::pair{BarLEAU, BarLEAL}}) {
+        param(upper) *= 0.5;
+        SetBarPosition(upper, static_cast<int32_t>(std::nearbyint(param(upper) * 100.0)));
+        param(lower) = param(upper);
+        SetBarPosition(lower, bars.Position(upper));
+      }
     }
     CurrentFileName = FileName;
     SetCaptionForFile(FileName);

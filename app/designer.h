@@ -226,6 +226,12 @@ class Designer {
   void HandleChange(const ChangeSender& Sender, bool MayMerge);
   bool ApplyChange(const ChangeSender& Sender);
   void BuildAndShow();
+  // Whether value may be the maximum of a subdivision slider in the current
+  // mode: above the slider's minimum, up to SubdivisionLimit.
+  bool FitsAsMaximum(SliderId id, int32_t value) const;
+  // The chordwise maximum of the current mode: 2D, or a surface build (3D or
+  // cut section).
+  int32_t& ModeChordwiseMax() { return SurfaceMode() ? MaxSubdivisions3D : MaxSubdivisions2D; }
   void SetBarPosition(SliderId id, int32_t position);
   void SetBarMax(SliderId id, int32_t max);
   void EnableBarSets(int32_t Mode);

@@ -136,9 +136,13 @@ bool FileCommands::SaveAs() {
       name += FirstExtension(kSaveFilters[static_cast<std::size_t>(filter - 1)]);
     }
   }
+  // What is written is the model of the last change, also when its build
+  // still waits behind merged slider moves.
+  core_.FinishPendingBuild();
   if (!WriteSaveAsChoice(name, filter)) return false;
-  // The caption names the file only once something was written to it.
-  core_.SetCaptionForFile(name);
+  // The caption names the file only once something was written to it; the
+  // model's own Save As has named it already.
+  if (filter != 1) core_.SetCaptionForFile(name);
   return true;
 }
 
@@ -174,24 +178,25 @@ bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterInde
 }
 
 bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
-  // Find the output file first, so that the user can keep an existing one.
-  std::string text, error;
-  bool missing = false;
-  if (ReadParamsText(FileName, text, error, missing) && IsParamsText(text)) {
-    const ParamsReadResult read = ParseParamsText(text);
-    if (read.Valid) {
-      const OutputPathResult output =
-          ResolveOutputPath(read.Values.file, FileName, read.Values.format);
-      if (output.ok && FileExists(output.path) && !prompts_->ConfirmOverwrite(output.path)) {
-        return false;
-      }
+  // A build of the window's design that still waits would otherwise replace
+  // the file's model once it runs.
+  core_.FinishPendingBuild();
+  // The file is read once. Its output file is found before the run, so that
+  // the user can keep an existing one.
+  const ParamsJobRead read = ReadParamsJob(FileName);
+  if (read.Job) {
+    const ParamsFileValues& values = read.Job->Values;
+    const OutputPathResult output = ResolveOutputPath(values.file, FileName, values.format);
+    if (output.ok && FileExists(output.path) && !prompts_->ConfirmOverwrite(output.path)) {
+      return false;
     }
   }
 
   NullModelViews noViews;
   ModelViews& views = views_ != nullptr ? *views_ : static_cast<ModelViews&>(noViews);
   const BatchResult result =
-      RunParamsFile(FileName, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
+      read.Job ? RunParamsJob(*read.Job, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText)
+               : read.Failure;
   if (ParamsModelBuilt) ParamsModelBuilt();
 
   // One message per line: a message's own line breaks are shown escaped.

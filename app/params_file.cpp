@@ -108,13 +108,12 @@ void AppendInt(std::string& out, int32_t value) {
   out.append(buffer, end);
 }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   }
   return true;
 }
@@ -129,6 +128,19 @@ bool TryTextToInt(std::string_view text, int32_t& value) {
   if (ec != std::errc() || end != text.data() + text.size()) return false;
   value = v;
   return true;
+}
+
+// A number in [Min, Max]; anything else leaves 0 and clears Valid.
+template <class Number, class Convert>
+void ParseInRange(Convert convert, bool& Valid, std::string_view Text, Number Min, Number Max,
+                  Number& Value) {
+  Value = Number{};
+  Number v{};
+  if (convert(Text, v) && v >= Min && v <= Max) {
+    Value = v;
+  } else {
+    Valid = false;
+  }
 }
 
 std::pair<double, double> RealRange(const DesignValue& row) {
@@ -147,9 +159,8 @@ std::pair<int32_t, int32_t> IntRange(const DesignValue& row, const V& values) {
     case KeyRange::CutChoice:
       return {row.Bar.Min, values.Inputs.Wing ? kMaxCutWithWing : row.Bar.Max};
     case KeyRange::Chordwise:
-      return {kMinSubdivisions, values.SurfaceBuild() ? kMaxSubdivisions : kMaxSubdivisions2D};
     case KeyRange::Spanwise:
-      return {kMinSubdivisions, kMaxSubdivisions};
+      return {kMinSubdivisions, SubdivisionLimit(row.Bar.Id, values.SurfaceBuild())};
     case KeyRange::SliderRange:
       return {row.Bar.Min, row.Bar.Max};
     default:
@@ -177,23 +188,11 @@ void ParseBoolValue(bool& Valid, std::string_view Text, bool& Value) {
 }
 
 void ParseIntInRange(bool& Valid, std::string_view Text, int32_t Min, int32_t Max, int32_t& Value) {
-  Value = 0;
-  int32_t v = 0;
-  if (TryTextToInt(Text, v) && v >= Min && v <= Max) {
-    Value = v;
-  } else {
-    Valid = false;
-  }
+  ParseInRange(TryTextToInt, Valid, Text, Min, Max, Value);
 }
 
 void ParseFloatInRange(bool& Valid, std::string_view Text, double Min, double Max, double& Value) {
-  Value = 0.0;
-  double v = 0.0;
-  if (TryTextToFloat(Text, v) && v >= Min && v <= Max) {
-    Value = v;
-  } else {
-    Valid = false;
-  }
+  ParseInRange(TryTextToFloat, Valid, Text, Min, Max, Value);
 }
 
 // --- Writing ------------------------------------------------------------------
@@ -333,14 +332,6 @@ std::string DefaultDesktopFolder() {
 ParamsReadResult ParseParamsFile(const IniFile& ini) {
   ParamsReadResult result;
   V& values = result.Values;
-  const auto fail = [&](const Key& key, const std::string& text) {
-    if (result.Valid) {
-      result.InvalidSection = std::string(key.Section);
-      result.InvalidKey = std::string(key.Name);
-      result.InvalidText = text;
-    }
-    result.Valid = false;
-  };
 
   for (const Key& key : KeyTable()) {
     const std::string text = ini.Get(key.Section, key.Name, key.Default);
@@ -377,15 +368,19 @@ ParamsReadResult ParseParamsFile(const IniFile& ini) {
         values.*key.TextField = text;
         break;
       case Kind::LowerText: {
-        std::string lower = text;
-        for (char& ch : lower) {
-          if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-        }
-        values.*key.TextField = lower;
+        std::string& lower = values.*key.TextField;
+        lower = text;
+        for (char& ch : lower) ch = LowerAscii(ch);
         break;
       }
     }
-    if (!valid) fail(key, text);
+    // The first failure is the one reported.
+    if (!valid && result.Valid) {
+      result.Valid = false;
+      result.InvalidSection = std::string(key.Section);
+      result.InvalidKey = std::string(key.Name);
+      result.InvalidText = text;
+    }
   }
   // Overrides act only when all three are given and positive.
   if (!(values.LengthX > 0.0 && values.WidthY > 0.0 && values.HeightZ > 0.0)) {

@@ -60,8 +60,7 @@ std::optional<SliderId> MaxValueSlider(int32_t PopupTag) {
 }
 
 int32_t MaxValueLimit(const Designer& d, SliderId id) {
-  if (id == SliderId::BarNPX && !d.SurfaceMode()) return kMaxSubdivisions2D;
-  return kMaxSubdivisions;
+  return SubdivisionLimit(id, d.SurfaceMode());
 }
 
 InputBoxRequest MaxValueRequest(const Designer& d, SliderId id) {

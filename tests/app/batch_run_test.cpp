@@ -17,48 +17,29 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
 
 #include "app/model_file.h"
 #include "geometry/build_model.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::DefaultParamsText;
+using testing::WithKey;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  // The default design in 3D (stl) or 2D (dat), with `file` and extra lines
-  // appended to their sections by the caller through Set.
-  std::string DefaultText(bool mode3D) const {
-    DesignerParams params;
-    params.ReadBarsToParams();
-    params.SetChecked(ModeItem::Act3D, mode3D);
-    std::string text;
-    EXPECT_TRUE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
-    return text;
-  }
-  static std::string Set(std::string text, const std::string& key, const std::string& value) {
-    const std::size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return text + key + "=" + value + "\r\n";
-    const std::size_t end = text.find('\r', at);
-    text.replace(at, end - at, "\n" + key + "=" + value);
-    return text;
-  }
   fs::path WriteParams(const std::string& text, const std::string& name = "job.orvnp") const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    testing::WriteFileBytes(dir_ / name, text);
     return dir_ / name;
   }
 
@@ -69,7 +50,7 @@ class BatchRunTest : public ::testing::Test {
     const std::string command = "cd / && timeout 120 " + Quoted(ORVANE_BATCH_EXECUTABLE) + " " +
                                 args + " 2>" + Quoted(err.string());
     const int status = std::system(command.c_str());
-    stderr_ = ReadAll(err);
+    stderr_ = testing::ReadFileBytes(err);
     fs::remove(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -110,10 +91,10 @@ int AdmeshFigure(const std::string& report, const std::string& label) {
 }
 
 TEST_F(BatchRunTest, DefaultFoilToStl) {
-  const fs::path params = WriteParams(Set(DefaultText(true), "file", "foil.stl"));
+  const fs::path params = WriteParams(WithKey(DefaultParamsText(true), "file", "foil.stl"));
   ASSERT_EQ(Run(params), 0) << stderr_;
   EXPECT_EQ(stderr_, "");
-  const std::string bytes = ReadAll(dir_ / "foil.stl");
+  const std::string bytes = testing::ReadFileBytes(dir_ / "foil.stl");
   ASSERT_GE(bytes.size(), 84u);
   const uint32_t n = Uint32At(bytes, 80);
   EXPECT_EQ(bytes.size(), 84u + 50u * n);
@@ -121,11 +102,11 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 
   // An independent reader: closed, with consistent facet orientation.
   const fs::path report = dir_ / "admesh.txt";
-  ASSERT_EQ(std::system(("admesh " + Quoted((dir_ / "foil.stl").string()) + " >" +
+  ASSERT_EQ(std::system(("admesh " + Quoted(temp_.File("foil.stl")) + " >" +
                          Quoted(report.string()) + " 2>&1")
                             .c_str()),
             0);
-  const std::string text = ReadAll(report);
+  const std::string text = testing::ReadFileBytes(report);
   EXPECT_EQ(AdmeshFigure(text, "Backwards edges"), 0) << text;
   EXPECT_EQ(AdmeshFigure(text, "Facets added"), 0) << text;
   EXPECT_EQ(AdmeshFigure(text, "Facets reversed"), 0) << text;
@@ -135,7 +116,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 
   // Its volume is the engine's.
   EngineState st;
-  const ParamsReadResult read = ParseParamsText(ReadAll(params));
+  const ParamsReadResult read = ParseParamsText(testing::ReadFileBytes(params));
   ASSERT_TRUE(read.Valid);
   ASSERT_TRUE(BuildModel(st, BatchBuildInputs(read.Values)).ok());
   EXPECT_EQ(st.TriangleLastIndex + 1, static_cast<int32_t>(n));
@@ -144,23 +125,23 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
 }
 
 TEST_F(BatchRunTest, DefaultSectionToDat) {
-  const fs::path params = WriteParams(Set(DefaultText(false), "file", "foil.DAT"));
+  const fs::path params = WriteParams(WithKey(DefaultParamsText(false), "file", "foil.DAT"));
   ASSERT_EQ(Run(params), 0) << stderr_;
-  const std::string bytes = ReadAll(dir_ / "foil.DAT");
+  const std::string bytes = testing::ReadFileBytes(dir_ / "foil.DAT");
   EXPECT_TRUE(bytes.starts_with("orvane\r\n1.0000000   0.0000000\r\n"));
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40 + 1);  // nX 40: 42 lines
 }
 
 TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   std::ofstream(dir_ / "foil.stl", std::ios::binary) << "old";
-  std::string text = Set(DefaultText(true), "file", "foil.stl");
-  text = Set(text, "LengthX", "2");
-  text = Set(text, "rc1", "1.5");
+  std::string text = WithKey(DefaultParamsText(true), "file", "foil.stl");
+  text = WithKey(text, "LengthX", "2");
+  text = WithKey(text, "rc1", "1.5");
   const fs::path params = WriteParams(text);
   EXPECT_EQ(Run(params), 1);
   EXPECT_EQ(StderrLines(), 1u);
   EXPECT_NE(stderr_.find("rc1=1.5"), std::string::npos) << stderr_;
-  EXPECT_EQ(ReadAll(dir_ / "foil.stl"), "old");
+  EXPECT_EQ(testing::ReadFileBytes(dir_ / "foil.stl"), "old");
 
   // In process: the lasting state is left alone too.
   EngineState st;
@@ -181,7 +162,7 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
 TEST_F(BatchRunTest, AFileThatIsNoParameterFileIsRefusedAsSuch) {
   DesignerParams params;
   params.ReadBarsToParams();
-  const std::string valid = Set(DefaultText(true), "file", "out.stl");
+  const std::string valid = WithKey(DefaultParamsText(true), "file", "out.stl");
   std::string withNul = valid;
   withNul.insert(1, 1, '\0');
   std::string noSection;
@@ -220,7 +201,8 @@ TEST_F(BatchRunTest, MessagesShowTheFileEscapedOnOneLine) {
       {"file", "out\x1b]0;title\x07.txt", 2, "out\\x1b]0;title\\x07.txt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(WriteParams(Set(DefaultText(true), c.key, c.value))), c.status) << stderr_;
+    EXPECT_EQ(Run(WriteParams(WithKey(DefaultParamsText(true), c.key, c.value))), c.status)
+        << stderr_;
     EXPECT_EQ(StderrLines(), 1u) << stderr_;
     EXPECT_TRUE(stderr_.ends_with("\n")) << stderr_;
     EXPECT_EQ(std::count_if(stderr_.begin(), stderr_.end(),
@@ -255,8 +237,8 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
       {"missing folder", true, "stl", "no/such/model.stl", 3, "no/such/model.stl"},
   };
   for (const Case& c : cases) {
-    std::string text = Set(DefaultText(c.mode3D), "format", c.format);
-    text = Set(text, "file", c.file);
+    std::string text = WithKey(DefaultParamsText(c.mode3D), "format", c.format);
+    text = WithKey(text, "file", c.file);
     EXPECT_EQ(Run(WriteParams(text)), c.status) << c.name << ": " << stderr_;
     EXPECT_EQ(StderrLines(), 1u) << c.name << ": " << stderr_;
     EXPECT_NE(stderr_.find(c.says), std::string::npos) << c.name << ": " << stderr_;
@@ -264,29 +246,30 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.stl"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "device.stl"));
   // Nothing else appeared: the parameter file, the FIFO, the link and the folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
+  EXPECT_EQ(temp_.EntryCount(), 4u);
 }
 
 // An X cut near 1 keeping the far side with a Y cut near 0 keeping the near
 // side keeps nothing of the model: no file of any surface format.
 TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
-  std::string cut = Set(DefaultText(true), "ModCutSection", "1");
-  cut = Set(Set(cut, "tX", "2"), "csX", "0.99");
-  cut = Set(Set(cut, "tY", "1"), "csY", "0.01");
+  std::string cut = WithKey(DefaultParamsText(true), "ModCutSection", "1");
+  cut = WithKey(WithKey(cut, "tX", "2"), "csX", "0.99");
+  cut = WithKey(WithKey(cut, "tY", "1"), "csY", "0.01");
   for (const char* format : {"stl", "iges", "step"}) {
-    const std::string text = Set(Set(cut, "format", format), "file", std::string("cut.") + format);
+    const std::string text =
+        WithKey(WithKey(cut, "format", format), "file", std::string("cut.") + format);
     EXPECT_EQ(Run(WriteParams(text)), 2) << format << ": " << stderr_;
     EXPECT_EQ(StderrLines(), 1u) << format << ": " << stderr_;
     EXPECT_NE(stderr_.find("nothing to write"), std::string::npos) << format << ": " << stderr_;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(temp_.EntryCount(), 1u);
 }
 
 // A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
 // removes its temporary file before it ends, and the old target stays.
 TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
-  std::string text = Set(Set(DefaultText(true), "nX", "2000"), "mYZ", "2000");
-  const fs::path params = WriteParams(Set(text, "file", "big.stl"));
+  std::string text = WithKey(WithKey(DefaultParamsText(true), "nX", "2000"), "mYZ", "2000");
+  const fs::path params = WriteParams(WithKey(text, "file", "big.stl"));
   std::string executable = ORVANE_BATCH_EXECUTABLE;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(::strsignal(sig));
@@ -336,25 +319,25 @@ TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
     }
     ASSERT_TRUE(writing) << "the child ended (status " << status << ") before it wrote";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
-    EXPECT_EQ(ReadAll(dir_ / "big.stl"), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    EXPECT_EQ(testing::ReadFileBytes(dir_ / "big.stl"), "old");
+    EXPECT_EQ(temp_.EntryCount(), 2u);
   }
 }
 
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
   for (bool mode3D : {true, false}) {
-    std::string text = Set(DefaultText(mode3D), "format", "Igs");
-    text = Set(text, "file", "model.IGES");
+    std::string text = WithKey(DefaultParamsText(mode3D), "format", "Igs");
+    text = WithKey(text, "file", "model.IGES");
     ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
-    const std::string bytes = ReadAll(dir_ / "model.IGES");
+    const std::string bytes = testing::ReadFileBytes(dir_ / "model.IGES");
     ASSERT_GT(bytes.size(), 81u);
     EXPECT_EQ(bytes[72], 'S');  // the first record is a start record
     EXPECT_EQ(bytes[80], '\n');
     fs::remove(dir_ / "model.IGES");
 
-    text = Set(Set(DefaultText(mode3D), "format", "Stp"), "file", "model.step");
+    text = WithKey(WithKey(DefaultParamsText(mode3D), "format", "Stp"), "file", "model.step");
     ASSERT_EQ(Run(WriteParams(text)), 0) << stderr_;
-    const std::string step = ReadAll(dir_ / "model.step");
+    const std::string step = testing::ReadFileBytes(dir_ / "model.step");
     EXPECT_EQ(step.rfind("ISO-10303-21;\r\n", 0), 0u);
     EXPECT_NE(step.find(mode3D ? "B_SPLINE_SURFACE_WITH_KNOTS" : "B_SPLINE_CURVE_WITH_KNOTS"),
               std::string::npos);
@@ -378,27 +361,28 @@ TEST_F(BatchRunTest, IgesOutputTakesTheCallersIgesOptions) {
   iges.IgesUnitFlag = "6";
   for (bool mode3D : {true, false}) {
     SCOPED_TRACE(mode3D ? "surfaces" : "curves");
-    const fs::path params =
-        WriteParams(Set(Set(DefaultText(mode3D), "format", "iges"), "file", "model.igs"));
+    const fs::path params = WriteParams(
+        WithKey(WithKey(DefaultParamsText(mode3D), "format", "iges"), "file", "model.igs"));
     EngineState st;
     AirfoilOptions airfoil;
     NullModelViews views;
     std::string info;
     ASSERT_EQ(RunParamsFile(params.string(), st, airfoil, iges, views, info).status,
               BatchStatus::Written);
-    const std::string global = IgesGlobalSection(ReadAll(dir_ / "model.igs"));
+    const std::string global = IgesGlobalSection(testing::ReadFileBytes(dir_ / "model.igs"));
     EXPECT_NE(global.find(",6,1HM,"), std::string::npos) << global;
     EXPECT_NE(global.find(",7HAnn Lee,"), std::string::npos) << global;
 
     // The headless run has no options of its own: the defaults.
     ASSERT_EQ(Run(params), 0) << stderr_;
-    EXPECT_NE(IgesGlobalSection(ReadAll(dir_ / "model.igs")).find(",2,2HMM,"), std::string::npos);
+    EXPECT_NE(IgesGlobalSection(testing::ReadFileBytes(dir_ / "model.igs")).find(",2,2HMM,"),
+              std::string::npos);
   }
 }
 
 TEST_F(BatchRunTest, AWindowsPathLandsBesideTheParameterFile) {
-  const fs::path params =
-      WriteParams(Set(DefaultText(true), "file", R"(C:\Users\ann\Desktop\orvane3D00.stl)"));
+  const fs::path params = WriteParams(
+      WithKey(DefaultParamsText(true), "file", R"(C:\Users\ann\Desktop\orvane3D00.stl)"));
   EXPECT_EQ(Run(params), 0) << stderr_;
   EXPECT_TRUE(fs::is_regular_file(dir_ / "orvane3D00.stl"));
   EXPECT_NE(stderr_.find("Windows path"), std::string::npos) << stderr_;

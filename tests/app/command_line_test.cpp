@@ -8,14 +8,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/option_dialogs.h"
 #include "app/params_file.h"
 #include "tests/support/command_line_files.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -24,11 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -113,8 +107,8 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.Status);
-    EXPECT_EQ(ReadAll(out), c.Stdout);
-    EXPECT_EQ(ReadAll(err), c.Stderr);
+    EXPECT_EQ(testing::ReadFileBytes(out), c.Stdout);
+    EXPECT_EQ(testing::ReadFileBytes(err), c.Stderr);
   }
   // The version is the About box's.
   const std::string_view about = AboutBox::LabelVersion;

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 #include <string>
 
 #include "app/number_text.h"
-#include "geometry/model_views.h"
+#include "tests/support/last_drawing.h"
 
 namespace orvane {
 namespace {
@@ -58,7 +57,7 @@ TEST(Designer, CaptionsAtTheDefaults) {
        "Section: X = 1 ; Y = 1 ; Z = 1", flip},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << "3D " << r.mode3D << " section " << r.section << " wing " << r.wing);
     Designer d;
     StartIn(d, r.mode3D, r.section, r.wing);
@@ -71,18 +70,6 @@ TEST(Designer, CaptionsAtTheDefaults) {
     EXPECT_EQ(d.Window.Caption(G::BoxFlip), r.flip);
   }
 }
-
-// Records the plane positions that a build hands to the dimension views.
-class PlaneRecorder final : public ModelViews {
- public:
-  std::array<double, 3> planes{-1.0, -1.0, -1.0};
-  void DrawSectionPlot(EngineState&, int, int, bool, double, double, double,
-                       std::string&) override {}
-  void DrawDimensionViews(EngineState&, int, int, int, double x, double y, double z,
-                          std::string&) override {
-    planes = {x, y, z};
-  }
-};
 
 TEST(Designer, SectionCaptionNamesThePlaneWithTheViewsNumber) {
   struct Case {
@@ -104,7 +91,7 @@ TEST(Designer, SectionCaptionNamesThePlaneWithTheViewsNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Designer d;
-    PlaneRecorder views;
+    testing::LastDrawing views;
     d.SetModelViews(&views);
     StartIn(d, false, true, false);
     for (SliderId side : {BarTypeSecX, BarTypeSecY, BarTypeSecZ}) d.MoveSlider(side, c.side);
@@ -112,8 +99,11 @@ TEST(Designer, SectionCaptionNamesThePlaneWithTheViewsNumber) {
     d.MoveSlider(BarCutSecX, c.x);
     d.MoveSlider(BarCutSecY, c.y);
     d.MoveSlider(BarCutSecZ, c.z);
+    // The plane positions handed to the dimension views.
+    ASSERT_EQ(views.last.size(), 7u);
+    ASSERT_EQ(views.last[0], 1.0);
     const std::string viewNumber =
-        FormatNumber(views.planes[static_cast<std::size_t>(c.view)], "#######");
+        FormatNumber(views.last[4 + static_cast<std::size_t>(c.view)], "#######");
     EXPECT_EQ(d.Window.Caption(G::BoxCutSec), prefixes[c.view] + viewNumber);
     if (!c.caption.empty()) {
       EXPECT_EQ(d.Window.Caption(G::BoxCutSec), c.caption);
@@ -360,7 +350,8 @@ TEST(Designer, SetMaxValueLimitsByMode) {
       {false, BarMPX, 2001, false}, {true, BarMPX, 9, true},       {true, BarMPX, 64, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.mode3D << " " << static_cast<int>(c.id) << " " << c.value);
+    SCOPED_TRACE(::testing::Message()
+                 << c.mode3D << " " << static_cast<int>(c.id) << " " << c.value);
     Designer d;
     StartIn(d, c.mode3D, false, false);
     const int32_t before = d.Params.Bars.Max(c.id);

@@ -6,9 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "app/batch_run.h"
 #include "app/params_file.h"
+#include "export/stl_writer.h"
+#include "tests/support/angle_30_model.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
+#include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 
@@ -16,13 +21,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 enum class Command { Close, New, Open, Drop };
 enum class SaveOutcome {
@@ -66,14 +64,9 @@ TEST_P(SavePromptTest, GoesOnOnlyWhenNothingUnsavedIsLost) {
                  << "modified " << c.Modified << ", answer " << static_cast<int>(c.Answer)
                  << ", save " << static_cast<int>(c.Save));
     testing::TempFolder dir("prompt");
-    // Another model, with the upper trailing edge angle at 30 degrees.
+    // Another model, to open or drop.
     const std::string other = dir.File("other.orvn");
-    {
-      Designer source;
-      source.StartUp();
-      ASSERT_TRUE(source.SetParamByTag(2, 30.0));
-      ASSERT_TRUE(source.SaveModelAs(other).ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::SaveModelWithAngle30(other));
 
     Designer d;
     d.StartUp();
@@ -189,12 +182,7 @@ TEST(FileCommandsTest, OtherExtensionsAndCancelledOpenDoNothing) {
 TEST(FileCommandsTest, ModelFileExtensionIgnoresCaseAndAFailedReadChangesNothing) {
   testing::TempFolder dir("open_case");
   const std::string upper = dir.File("UPPER.ORVN");
-  {
-    Designer source;
-    source.StartUp();
-    ASSERT_TRUE(source.SetParamByTag(2, 30.0));
-    ASSERT_TRUE(source.SaveModelAs(upper).ok());
-  }
+  ASSERT_NO_FATAL_FAILURE(testing::SaveModelWithAngle30(upper));
   const std::string empty = dir.File("empty.orvn");
   std::ofstream(empty).close();
 
@@ -278,10 +266,10 @@ TEST(FileCommandsTest, SaveAsWritesByFilterAndNamesTheCaptionOnlyAfterAWrite) {
     EXPECT_EQ(prompts.OfferedAirfoilFilter, !c.Mode3D);
     EXPECT_EQ(prompts.ProposedName, "");
     if (c.File != nullptr) {
-      EXPECT_EQ(FormatOf(ReadAll(dir.File(c.File))), c.Format);
-      EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+      EXPECT_EQ(FormatOf(testing::ReadFileBytes(dir.File(c.File))), c.Format);
+      EXPECT_EQ(dir.EntryCount(), 1u);
     } else {
-      EXPECT_TRUE(fs::is_empty(dir.Path()));
+      EXPECT_TRUE(dir.Empty());
     }
     EXPECT_EQ(d.Params.Saved, c.SavedAfter);
     EXPECT_EQ(d.Caption, c.Caption);
@@ -316,7 +304,7 @@ TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
     EXPECT_FALSE(files.SaveAs());
     ASSERT_EQ(prompts.Errors.size(), 1u);
     EXPECT_NE(prompts.Errors[0].find("nothing to write"), std::string::npos) << prompts.Errors[0];
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_TRUE(dir.Empty());
     EXPECT_EQ(d.Caption, "orvane");
   }
 }
@@ -348,13 +336,13 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
   EXPECT_FALSE(files.OpenFile(dir.File("model.orvnp")));
   ASSERT_EQ(prompts.Errors.size(), 1u);
   EXPECT_NE(prompts.Errors[0].find("not a parameter file"), std::string::npos) << prompts.Errors[0];
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(dir.EntryCount(), 1u);
 
   // A parameter file with a NUL byte is refused before anything is asked
   // about its output.
   const std::string job = dir.File("job.orvnp");
   ASSERT_TRUE(WriteParamsFile(job, d.Params, d.Engine, "").ok());
-  std::string text = ReadAll(job);
+  std::string text = testing::ReadFileBytes(job);
   text.insert(1, 1, '\0');
   std::ofstream(job, std::ios::binary | std::ios::trunc) << text;
   const std::string output = dir.File(std::string(kDefaultOutputName3D));
@@ -364,7 +352,7 @@ TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
   EXPECT_EQ(prompts.OverwriteQuestions, 0);
   ASSERT_EQ(prompts.Errors.size(), 2u);
   EXPECT_NE(prompts.Errors[1].find("not a parameter file"), std::string::npos) << prompts.Errors[1];
-  EXPECT_EQ(ReadAll(output), "keep");
+  EXPECT_EQ(testing::ReadFileBytes(output), "keep");
 }
 
 TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
@@ -393,13 +381,13 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   prompts.Overwrite = false;
   EXPECT_FALSE(files.DropFiles({job}));
   EXPECT_EQ(prompts.OverwriteQuestions, 1);
-  EXPECT_EQ(ReadAll(output), "keep");
+  EXPECT_EQ(testing::ReadFileBytes(output), "keep");
 
   prompts.Overwrite = true;
   prompts.OpenChoice = job;
   EXPECT_TRUE(files.Open());
   EXPECT_EQ(prompts.OverwriteQuestions, 2);
-  EXPECT_NE(ReadAll(output), "keep");
+  EXPECT_NE(testing::ReadFileBytes(output), "keep");
 
   // The sliders and the modified flag keep the window's design.
   EXPECT_EQ(d.Params.ParamByTag[2], 25.0);
@@ -412,20 +400,60 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
   Designer d;
   d.StartUp();
   const std::string job = dir.File("job.orvnp");
-  std::string text;
-  ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(d.Params, d.Engine), "", text).ok());
-  const std::size_t format = text.find("format=stl");
-  ASSERT_NE(format, std::string::npos);
-  text.replace(format, 10, "format=iges");
-  const std::size_t file = text.rfind("file=");
-  text.replace(file, text.find('\r', file) - file, "file=wing.igs");
-  std::ofstream(job, std::ios::binary) << text;
+  const std::string text = testing::ParamsText(d.Params, d.Engine);
+  ASSERT_NE(text.find("\nformat=stl\r"), std::string::npos);
+  testing::WriteFileBytes(
+      job, testing::WithKey(testing::WithKey(text, "format", "iges"), "file", "wing.igs"));
 
   testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   files.Iges.IgesAuthor = "Ann Lee";
   EXPECT_TRUE(files.OpenFile(job));
-  EXPECT_NE(ReadAll(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
+  EXPECT_NE(testing::ReadFileBytes(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
+  EXPECT_TRUE(prompts.Errors.empty());
+}
+
+// Slider moves whose build waits (merged builds), then Save As or a
+// parameter file: the waiting build runs first, so Save As writes the moved
+// design and no late build replaces the parameter file's model.
+TEST(FileCommandsTest, SaveAsAndParameterFilesFinishAWaitingBuild) {
+  using enum SliderId;
+  testing::TempFolder dir("waiting_build");
+  const auto moveThrice = [](Designer& d) {
+    d.StartUp();
+    for (int32_t position : {2300, 2400, 2500}) d.MoveSlider(BarTEAU, position);
+  };
+  Designer direct;
+  moveThrice(direct);
+  Designer merged;
+  merged.MergeBuilds = true;
+  moveThrice(merged);
+  ASSERT_TRUE(merged.BuildPending());
+
+  testing::ScriptedPrompts prompts;
+  prompts.SaveChoice = SaveFileChoice{dir.File("merged.stl"), 5};
+  FileCommands files(merged, prompts);
+  EXPECT_TRUE(files.SaveAs());
+  EXPECT_FALSE(merged.BuildPending());
+  ASSERT_TRUE(SaveStl(direct.Engine, dir.File("direct.stl"), AxisOrder::Keep).ok());
+  EXPECT_TRUE(testing::ReadFileBytes(dir.File("merged.stl")) ==
+              testing::ReadFileBytes(dir.File("direct.stl")));
+
+  const std::string job = dir.File("job.orvnp");
+  ASSERT_TRUE(WriteParamsFile(job, merged.Params, merged.Engine, "").ok());
+  merged.MoveSlider(BarTEAU, 2600);
+  ASSERT_TRUE(merged.BuildPending());
+  prompts.Overwrite = true;
+  EXPECT_TRUE(files.OpenFile(job));
+  EXPECT_FALSE(merged.BuildPending());
+  merged.FinishPendingBuild();  // what the window runs for a waiting build
+  EngineState fileModel;
+  AirfoilOptions airfoil;
+  NullModelViews views;
+  std::string info;
+  ASSERT_EQ(RunParamsFile(job, fileModel, airfoil, IgesExportOptions{}, views, info).status,
+            BatchStatus::Written);
+  testing::ExpectSameModel(merged.Engine, fileModel);
   EXPECT_TRUE(prompts.Errors.empty());
 }
 

@@ -10,11 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -45,11 +45,6 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 const char* const kPackage =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -105,7 +100,7 @@ TEST(FileTypeRegistration, ExecLineQuoting) {
 
 TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
   testing::TempFolder home("registration");
-  const std::string data = (home.Path() / "data home").string();
+  const std::string data = home.File("data home");
   std::vector<std::vector<std::string>> started;
   const ProgramStarter recorder = [&](const std::vector<std::string>& argv) {
     started.push_back(argv);
@@ -115,10 +110,10 @@ TEST(FileTypeRegistration, WritesTheThreeFilesOnceAndUpdatesTheDatabase) {
       RegisterFileType(exe, data, "/usr/bin/update-mime-database", recorder);
   EXPECT_TRUE(r.Errors.empty());
   EXPECT_EQ(r.Written.size(), 3u);
-  EXPECT_EQ(ReadFile(data + "/mime/packages/orvane.xml"), kPackage);
-  EXPECT_EQ(ReadFile(data + "/applications/orvane.desktop"),
+  EXPECT_EQ(testing::ReadFileBytes(data + "/mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(testing::ReadFileBytes(data + "/applications/orvane.desktop"),
             EntryWithExec(R"("/opt/my \\$apps/100%%/orvane" %f)"));
-  EXPECT_EQ(ReadFile(data + "/icons/hicolor/scalable/apps/orvane.svg"), IconText());
+  EXPECT_EQ(testing::ReadFileBytes(data + "/icons/hicolor/scalable/apps/orvane.svg"), IconText());
   EXPECT_TRUE(IconText().starts_with("<?xml"));
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0],
@@ -179,14 +174,14 @@ TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
   {
     ScopedEnv optOut("ORVANE_NO_REGISTRATION", "1");
     EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", false));
-    EXPECT_TRUE(fs::is_empty(home.Path()));
+    EXPECT_TRUE(home.Empty());
   }
   ScopedEnv optIn("ORVANE_NO_REGISTRATION", "0");
   EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", true));
-  EXPECT_TRUE(fs::is_empty(home.Path()));
+  EXPECT_TRUE(home.Empty());
   EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
-  EXPECT_EQ(ReadFile(home.Path() / "mime/packages/orvane.xml"), kPackage);
-  EXPECT_EQ(ReadFile(home.Path() / "applications/orvane.desktop"),
+  EXPECT_EQ(testing::ReadFileBytes(home.Path() / "mime/packages/orvane.xml"), kPackage);
+  EXPECT_EQ(testing::ReadFileBytes(home.Path() / "applications/orvane.desktop"),
             EntryWithExec(R"("/opt/orvane" %f)"));
 }
 
@@ -198,7 +193,7 @@ TEST(FileTypeRegistration, StartsTheToolDetached) {
   StartDetached({touch, marker.string()});
   for (int i = 0; i < 200 && !fs::exists(marker); ++i) ::usleep(10000);
   EXPECT_TRUE(fs::exists(marker));
-  StartDetached({(home.Path() / "no such program").string()});  // nothing happens
+  StartDetached({home.File("no such program")});  // nothing happens
   EXPECT_EQ(FindOnPath("no-such-program-orvane"), "");
   EXPECT_EQ(FindOnPath("a/b"), "");
   EXPECT_TRUE(RunningExecutablePath().ends_with("/app_file_type_registration_test"));

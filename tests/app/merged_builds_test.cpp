@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "app/designer.h"
-#include "geometry/model_views.h"
+#include "tests/support/last_drawing.h"
 #include "tests/support/same_model.h"
 
 namespace orvane {
 namespace {
 
 using enum SliderId;
-
-// Keeps the arguments of the last drawing of the 2D views.
-class LastDrawing final : public ModelViews {
- public:
-  std::vector<double> last;
-  void DrawSectionPlot(EngineState&, int Width, int Height, bool ShowCoefficients, double Cl,
-                       double Cd, double AOA, std::string&) override {
-    last = {0, double(Width), double(Height), double(ShowCoefficients), Cl, Cd, AOA};
-  }
-  void DrawDimensionViews(EngineState&, int Width, int Height, int TypeSec2D, double X, double Y,
-                          double Z, std::string&) override {
-    last = {1, double(Width), double(Height), double(TypeSec2D), X, Y, Z};
-  }
-};
 
 struct TestDesigner {
   explicit TestDesigner(bool merge) {
@@ -38,7 +24,7 @@ struct TestDesigner {
     d.StartUp();
   }
   ~TestDesigner() { d.SetModelViews(nullptr); }
-  LastDrawing views;
+  testing::LastDrawing views;
   Designer d;
   int requests = 0;
 };

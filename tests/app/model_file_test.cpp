@@ -8,12 +8,11 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
 #include "app/designer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -23,15 +22,6 @@ namespace fs = std::filesystem;
 using enum SliderId;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 int32_t IntAt(const std::string& bytes, std::size_t offset) {
   uint32_t v = 0;
@@ -73,7 +63,7 @@ void PutLegacyDouble(std::string& bytes, uint16_t index, double value) {
 
 class ModelFileTest : public ::testing::Test {
  protected:
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return temp_.File(name); }
 
   // The default design's file bytes.
   static std::string DefaultBytes() {
@@ -85,7 +75,7 @@ class ModelFileTest : public ::testing::Test {
   // Opens bytes written to a file in a fresh designer.
   ModelReadResult OpenBytes(Designer& d, const std::string& bytes,
                             const std::string& name = "m.orvn") {
-    WriteAll(dir_ / name, bytes);
+    testing::WriteFileBytes(dir_ / name, bytes);
     return d.OpenModelFile(Path(name));
   }
 
@@ -98,7 +88,7 @@ TEST_F(ModelFileTest, DefaultDesignBytes) {
   d.StartUp();
   const std::string file = Path("default.orvn");
   ASSERT_TRUE(d.SaveModelAs(file).ok());
-  const std::string bytes = ReadAll(file);
+  const std::string bytes = testing::ReadFileBytes(file);
   ASSERT_EQ(bytes.size(), 1008u);
   for (int32_t i = 0; i < 63; ++i) EXPECT_EQ(IntAt(bytes, 16 * i), i);
   struct Record {
@@ -168,7 +158,7 @@ TEST_F(ModelFileTest, RoundTripOfANonDefaultDesign) {
   EXPECT_EQ(b.Caption, "orvane - design");
   EXPECT_TRUE(b.Params.Saved);
   EXPECT_EQ(b.Undo.UndoIndex(), 1);  // the open is one undo step
-  EXPECT_EQ(EncodeModelFile(b.Params, b.Engine, b.Airfoil), ReadAll(file));
+  EXPECT_EQ(EncodeModelFile(b.Params, b.Engine, b.Airfoil), testing::ReadFileBytes(file));
 }
 
 TEST_F(ModelFileTest, LayoutsByFileSize) {
@@ -274,7 +264,8 @@ TEST_F(ModelFileTest, BrokenFilesChangeNothing) {
   fs::create_directory(dir_ / "folder.orvn");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.name != "missing.orvn" && c.name != "folder.orvn") WriteAll(dir_ / c.name, c.bytes);
+    if (c.name != "missing.orvn" && c.name != "folder.orvn")
+      testing::WriteFileBytes(dir_ / c.name, c.bytes);
     Designer d;
     d.StartUp();
     ASSERT_TRUE(d.SaveModelAs(Path("kept.orvn")).ok());
@@ -369,7 +360,7 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   d.StartUp();
   const std::string file = Path("kept.orvn");
   ASSERT_TRUE(d.SaveModelAs(file).ok());
-  const std::string before = ReadAll(file);
+  const std::string before = testing::ReadFileBytes(file);
   d.MoveSlider(BarTEAU, 3300);
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   const WriteResult r = d.SaveModel();
@@ -377,7 +368,7 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   if (::geteuid() != 0) {
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(d.Params.Saved);
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(testing::ReadFileBytes(file), before);
   }
   const WriteResult folder = d.SaveModelAs(dir_.string());  // a folder is refused
   EXPECT_EQ(folder.kind, WriteErrorKind::NotRegularFile);
@@ -385,11 +376,9 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(d.Caption, "orvane - kept");  // names only a file that was written
   ASSERT_TRUE(d.SaveModel().ok());
   EXPECT_TRUE(d.Params.Saved);
-  EXPECT_EQ(ReadAll(file).size(), 1008u);
-  EXPECT_NE(ReadAll(file), before);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
-  EXPECT_EQ(entries, 1u);  // no temporary file left behind
+  EXPECT_EQ(testing::ReadFileBytes(file).size(), 1008u);
+  EXPECT_NE(testing::ReadFileBytes(file), before);
+  EXPECT_EQ(temp_.EntryCount(), 1u);  // no temporary file left behind
 }
 
 }  // namespace

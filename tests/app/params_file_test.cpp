@@ -11,11 +11,15 @@
 
 #include "app/design_values.h"
 #include "tests/app/comma_locale.h"
+#include "tests/support/params_text.h"
 
 namespace orvane {
 namespace {
 
 using enum SliderId;
+using testing::DefaultDesignerParams;
+using testing::ParamsText;
+using testing::WithKey;
 
 std::string WithCrLf(std::string_view text) {
   std::string out;
@@ -114,24 +118,12 @@ std::string DefaultFileText(bool mode3D) {
   return WithCrLf(body);
 }
 
-DesignerParams DefaultDesigner() {
-  DesignerParams params;
-  params.ReadBarsToParams();
-  return params;
-}
-
-std::string Format(const DesignerParams& params, const EngineState& st, std::string_view desktop) {
-  std::string text;
-  EXPECT_TRUE(FormatParamsFile(CollectParamsFileValues(params, st), desktop, text).ok());
-  return text;
-}
-
 TEST(ParamsFileWriter, DefaultFilesByteForByte) {
   EngineState st;
   for (bool mode3D : {true, false}) {
-    DesignerParams params = DefaultDesigner();
+    DesignerParams params = DefaultDesignerParams();
     params.SetChecked(ModeItem::Act3D, mode3D);
-    const std::string text = Format(params, st, "/home/ann/Desktop");
+    const std::string text = ParamsText(params, st, "/home/ann/Desktop");
     EXPECT_EQ(text, DefaultFileText(mode3D));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), mode3D ? 75 : 78);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
@@ -140,16 +132,16 @@ TEST(ParamsFileWriter, DefaultFilesByteForByte) {
 }
 
 TEST(ParamsFileWriter, TheLocaleDoesNotChangeABit) {
-  DesignerParams params = DefaultDesigner();
+  DesignerParams params = DefaultDesignerParams();
   params.ParamByTag[20] = -12.345;  // foldX
   params.ParamByTag[9] = 0.25;      // y0
   EngineState st;
   st.LengthXOverride = 1234.5;
-  const std::string underC = Format(params, st, "/d");
+  const std::string underC = ParamsText(params, st, "/d");
   std::string underComma;
   {
     testing::CommaLocale comma;
-    underComma = Format(params, st, "/d");
+    underComma = ParamsText(params, st, "/d");
   }
   EXPECT_EQ(underComma, underC);
   EXPECT_NE(underC.find("foldX=-12.3450000\r\n"), std::string::npos);
@@ -157,12 +149,12 @@ TEST(ParamsFileWriter, TheLocaleDoesNotChangeABit) {
 }
 
 TEST(ParamsFileWriter, WithoutADesktopTheOutputIsABareName) {
-  const std::string text = Format(DefaultDesigner(), EngineState{}, "");
+  const std::string text = ParamsText(DefaultDesignerParams(), EngineState{}, "");
   EXPECT_TRUE(text.ends_with("\r\nfile=orvane3D00.stl\r\n"));
 }
 
 TEST(ParamsFileWriter, NonFiniteValuesAreRefused) {
-  DesignerParams params = DefaultDesigner();
+  DesignerParams params = DefaultDesignerParams();
   params.ParamByTag[45] = std::numeric_limits<double>::quiet_NaN();
   std::string text = "old";
   EXPECT_FALSE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
@@ -175,10 +167,10 @@ TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
     // The angle of attack is not in the file.
     if (row.Where != Holder::SliderPosition || !IsRealValued(s) || !row.InParamsFile()) continue;
     for (int position : {s.Min, s.Max}) {
-      DesignerParams params = DefaultDesigner();
+      DesignerParams params = DefaultDesignerParams();
       params.Bars.SetPosition(s.Id, position);
       params.ReadBarsToParams();
-      const std::string text = Format(params, EngineState{}, "/d");
+      const std::string text = ParamsText(params, EngineState{}, "/d");
       const ParamsReadResult read = ParseParamsText(text);
       EXPECT_TRUE(read.Valid) << s.Name << " at " << position << ": " << read.InvalidKey << "="
                               << read.InvalidText;
@@ -194,7 +186,7 @@ TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
 }
 
 TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
-  DesignerParams params = DefaultDesigner();
+  DesignerParams params = DefaultDesignerParams();
   params.SetChecked(ModeItem::ActWing, true);
   params.SetChecked(ModeItem::ActCut, true);
   params.SetChecked(ModeItem::ActMirror, true);
@@ -208,7 +200,7 @@ TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
   params.Bars.SetMax(BarMPX, 2000);
   params.Bars.SetPosition(BarMPX, 2000);
   params.ParamByTag[47] = 1.0;
-  const ParamsReadResult read = ParseParamsText(Format(params, EngineState{}, "/d"));
+  const ParamsReadResult read = ParseParamsText(ParamsText(params, EngineState{}, "/d"));
   ASSERT_TRUE(read.Valid) << read.InvalidKey;
   const BuildInputs& v = read.Values.Inputs;
   EXPECT_TRUE(v.Wing && v.CutMode && v.Mirror && v.CutSec && v.Mode3D);
@@ -220,20 +212,6 @@ TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
   EXPECT_EQ(v.Rotation, 3);
   EXPECT_EQ(v.SpanwisePosition, 2000);
   EXPECT_EQ(v.LowerLeadingEdge, 1.0);
-}
-
-// The text with one key set to a value, or removed (nullopt). A key the text
-// lacks is added at the end, in the [Output] section.
-std::string WithKey(std::string text, const std::string& key, std::optional<std::string> value) {
-  const std::size_t at = text.find("\n" + key + "=");
-  if (at == std::string::npos) {
-    if (value) text += key + "=" + *value + "\r\n";
-    return text;
-  }
-  const std::size_t end = text.find('\n', at + 1);
-  const std::string line = value ? "\n" + key + "=" + *value + "\r" : std::string();
-  text.replace(at, end - at, line);
-  return text;
 }
 
 TEST(ParamsFileReader, EdgeCases) {
@@ -364,9 +342,9 @@ TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
 
 TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
   testing::CommaLocale comma;
-  DesignerParams params = DefaultDesigner();
+  DesignerParams params = DefaultDesignerParams();
   params.ParamByTag[9] = -0.1234;
-  const ParamsReadResult read = ParseParamsText(Format(params, EngineState{}, "/d"));
+  const ParamsReadResult read = ParseParamsText(ParamsText(params, EngineState{}, "/d"));
   ASSERT_TRUE(read.Valid);
   EXPECT_EQ(read.Values.Inputs.y0, -0.1234);
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +18,9 @@
 #include "app/designer.h"
 #include "app/model_file.h"
 #include "app/params_file.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
+#include "tests/support/same_model.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -97,10 +99,6 @@ std::vector<fs::path> FolderEntries(const fs::path& dir) {
   return entries;
 }
 
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // On a memory file system where there is one: the batch syncs every file it
 // writes, which a disk would make slow.
 fs::path MemoryFolder() {
@@ -122,19 +120,22 @@ struct BatchState {
   std::string Info;
 };
 
-bool SameOutcome(const BatchState& a, const BatchState& b) {
-  return a.Engine.TriangleLastIndex == b.Engine.TriangleLastIndex &&
-         a.Engine.Triangles.size() == b.Engine.Triangles.size() &&
-         (a.Engine.Triangles.empty() ||
-          std::memcmp(a.Engine.Triangles.data(), b.Engine.Triangles.data(),
-                      a.Engine.Triangles.size() * sizeof(T3p)) == 0) &&
-         a.Engine.GridX == b.Engine.GridX && a.Engine.SectionX == b.Engine.SectionX &&
-         a.Engine.LengthXOverride == b.Engine.LengthXOverride &&
-         a.Engine.WidthYOverride == b.Engine.WidthYOverride &&
-         a.Engine.HeightZOverride == b.Engine.HeightZOverride &&
-         a.Engine.KeepProportions == b.Engine.KeepProportions &&
-         a.Airfoil.ChordLength == b.Airfoil.ChordLength && a.Airfoil.XZPlane == b.Airfoil.XZPlane &&
-         a.Airfoil.SplitSurface == b.Airfoil.SplitSurface && a.Info == b.Info;
+// A refused file changes none of it: the model bit for bit, and the rest.
+void ExpectUnchanged(const BatchState& state, const BatchState& start) {
+  testing::ExpectSameModel(state.Engine, start.Engine);
+  // The facet list as a whole, its spare slots included: nothing touched it.
+  ASSERT_EQ(state.Engine.Triangles.size(), start.Engine.Triangles.size());
+  EXPECT_TRUE(start.Engine.Triangles.empty() ||
+              std::memcmp(state.Engine.Triangles.data(), start.Engine.Triangles.data(),
+                          start.Engine.Triangles.size() * sizeof(T3p)) == 0);
+  EXPECT_EQ(state.Engine.LengthXOverride, start.Engine.LengthXOverride);
+  EXPECT_EQ(state.Engine.WidthYOverride, start.Engine.WidthYOverride);
+  EXPECT_EQ(state.Engine.HeightZOverride, start.Engine.HeightZOverride);
+  EXPECT_EQ(state.Engine.KeepProportions, start.Engine.KeepProportions);
+  EXPECT_EQ(state.Airfoil.ChordLength, start.Airfoil.ChordLength);
+  EXPECT_EQ(state.Airfoil.XZPlane, start.Airfoil.XZPlane);
+  EXPECT_EQ(state.Airfoil.SplitSurface, start.Airfoil.SplitSurface);
+  EXPECT_EQ(state.Info, start.Info);
 }
 
 TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
@@ -142,22 +143,19 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   // a cut-section design, each naming a bare output file beside it.
   std::vector<std::string> seeds;
   for (int kind = 0; kind < 3; ++kind) {
-    DesignerParams params;
-    params.ReadBarsToParams();
+    DesignerParams params = testing::DefaultDesignerParams();
     params.SetChecked(ModeItem::Act3D, kind != 1);
     params.SetChecked(ModeItem::ActCutSec, kind == 2);
-    std::string text;
-    ASSERT_TRUE(FormatParamsFile(CollectParamsFileValues(params, EngineState{}), "", text).ok());
-    seeds.push_back(text);
+    seeds.push_back(testing::ParamsText(params));
   }
 
   // A state that a refused file must leave as it is: a built model with
   // overrides and airfoil options of its own.
   BatchState start;
   {
-    WriteAll(dir_ / "seed.orvnp", seeds[0]);
+    testing::WriteFileBytes(dir_ / "seed.orvnp", seeds[0]);
     NullModelViews views;
-    ASSERT_EQ(RunParamsFile((dir_ / "seed.orvnp").string(), start.Engine, start.Airfoil,
+    ASSERT_EQ(RunParamsFile(temp_.File("seed.orvnp"), start.Engine, start.Airfoil,
                             IgesExportOptions{}, views, start.Info)
                   .status,
               BatchStatus::Written);
@@ -173,7 +171,7 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
   int written = 0;
   for (int i = 0; i < kParamsMutations; ++i) {
     const std::string text = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
-    WriteAll(job, text);
+    testing::WriteFileBytes(job, text);
     const ParamsReadResult read = ParseParamsText(text);
     if (IsParamsText(text) && read.Valid) {
       // Accepted: the whole run, as long as its output stays in the folder.
@@ -197,7 +195,11 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
                                              IgesExportOptions{}, views, state.Info);
     ASSERT_TRUE(result.status == BatchStatus::Invalid || result.status == BatchStatus::Unreadable)
         << "input " << i << ": " << result.message;
-    ASSERT_TRUE(SameOutcome(state, start)) << "input " << i;
+    {
+      SCOPED_TRACE(::testing::Message() << "input " << i);
+      ExpectUnchanged(state, start);
+    }
+    ASSERT_FALSE(HasFailure()) << "input " << i;
     ASSERT_EQ(FolderEntries(dir_), std::vector<fs::path>{job}) << "input " << i;
   }
   // The mutations reach both sides of the reader.
@@ -258,7 +260,7 @@ TEST_F(ReaderFuzzTest, ModelFilesRefusedChangeNothing) {
   int refused = 0;
   for (int i = 0; i < kModelMutations; ++i) {
     const std::string bytes = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
-    WriteAll(file, bytes);
+    testing::WriteFileBytes(file, bytes);
     const bool accepted = DecodeModelFile(bytes, file.string()).result.ok();
     const DesignerSnapshot before(d);
     const ModelReadResult read = d.OpenModel(file.string());

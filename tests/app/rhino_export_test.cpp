@@ -8,23 +8,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/designer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the fake saw of the file when the import command came.
 struct ImportSeen {
@@ -64,7 +59,7 @@ class FakeRhino : public RhinoAutomation {
     if (text.starts_with(prefix) && text.ends_with("\"")) {
       const fs::path file = text.substr(prefix.size(), text.size() - prefix.size() - 1);
       seen.fileExisted = fs::is_regular_file(file);
-      seen.bytes = ReadFile(file);
+      seen.bytes = testing::ReadFileBytes(file);
       seen.folderPerms = fs::status(file.parent_path()).permissions();
     }
     imports.push_back(seen);
@@ -252,7 +247,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
   {
     Harness h(true);
     RhinoExportContext context = h.Context();
-    context.TempRoot = (h.root.Path() / "missing").string();
+    context.TempRoot = h.root.File("missing");
     FakeRhino rhino;
     EXPECT_EQ(ExportToRhino(rhino, context, false).Status, RhinoExportStatus::Failed);
   }
@@ -293,7 +288,7 @@ TEST(RhinoProcess, LookupOverAProcFolder) {
   fs::create_directory(proc2.Path() / "12");
   std::ofstream(proc2.Path() / "12" / "comm") << "Rhino.Exe\n";
   EXPECT_TRUE(FindRhinoProcess(proc2.Path().string()));
-  EXPECT_FALSE(FindRhinoProcess((proc2.Path() / "none").string()));
+  EXPECT_FALSE(FindRhinoProcess(proc2.File("none")));
 }
 
 TEST(RhinoProcess, NoAutomationBridgeOnThisSystem) {

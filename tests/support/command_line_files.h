@@ -8,6 +8,7 @@
 
 #include "app/designer.h"
 #include "app/params_file.h"
+#include "tests/support/angle_30_model.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane::testing {
@@ -17,8 +18,7 @@ namespace orvane::testing {
 // "Job.ORVNP" of the same design, and a text file "notes.txt".
 inline void WriteCommandLineFiles(const TempFolder& Dir) {
   Designer source;
-  source.StartUp();
-  ASSERT_TRUE(source.SetParamByTag(2, 30.0));
+  ASSERT_NO_FATAL_FAILURE(StartUpWithAngle30(source));
   ASSERT_TRUE(source.SaveModelAs(Dir.File("Model.ORVN")).ok());
   ASSERT_TRUE(source.SaveModelAs(Dir.File("model.orvn")).ok());
   std::ofstream(Dir.File("empty.orvn")).close();

@@ -21,14 +21,13 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/file_type_registration.h"
 #include "app/ui/designer_app.h"
 #include "app/ui/input_box.h"
 #include "app/ui/main_window.h"
 #include "app/ui/slider_panel.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
@@ -77,13 +76,6 @@ T* Child(QWidget* parent, const char* name) {
 
 void ClickButton(QWidget* dialog, const char* name) {
   if (auto* button = Child<QPushButton>(dialog, name)) button->click();
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class MenuCommandsTest : public ::testing::Test {
@@ -464,12 +456,12 @@ TEST_F(MenuCommandsTest, RegistrationIsWrittenOnlyWhenNotTurnedOff) {
   ::setenv("PATH", "", 1);  // no update-mime-database is started on the folder
 
   EXPECT_FALSE(RegisterModelFileType());
-  EXPECT_TRUE(std::filesystem::is_empty(dataHome.Path()));
+  EXPECT_TRUE(dataHome.Empty());
 
   ::setenv("ORVANE_NO_REGISTRATION", "0", 1);
   EXPECT_TRUE(RegisterModelFileType());
   const auto desktop = dataHome.Path() / "applications" / "orvane.desktop";
-  EXPECT_NE(ReadFile(desktop).find(RunningExecutablePath()), std::string::npos);
+  EXPECT_NE(testing::ReadFileBytes(desktop).find(RunningExecutablePath()), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dataHome.Path() / "mime" / "packages" / "orvane.xml"));
 
   ::setenv("PATH", path.c_str(), 1);

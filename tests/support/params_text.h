@@ -1,0 +1,58 @@
+// Parameter-file texts for the suites of the reader, the batch run and the
+// window's parameter files: a design's file as the writer gives it, and the
+// same text with one key set or removed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/param_set.h"
+#include "app/params_file.h"
+#include "geometry/engine_state.h"
+
+namespace orvane::testing {
+
+// The sliders and mode items of a new window.
+inline DesignerParams DefaultDesignerParams() {
+  DesignerParams params;
+  params.ReadBarsToParams();
+  return params;
+}
+
+// The file the writer gives for the values; DesktopFolder as FormatParamsFile
+// takes it ("": a bare output name, beside the parameter file).
+inline std::string ParamsText(const DesignerParams& Params, const EngineState& St = {},
+                              std::string_view DesktopFolder = "") {
+  std::string text;
+  EXPECT_TRUE(FormatParamsFile(CollectParamsFileValues(Params, St), DesktopFolder, text).ok());
+  return text;
+}
+
+// The default design in 3D (format stl) or 2D (format dat), with a bare
+// output name.
+inline std::string DefaultParamsText(bool Mode3D) {
+  DesignerParams params = DefaultDesignerParams();
+  params.SetChecked(ModeItem::Act3D, Mode3D);
+  return ParamsText(params);
+}
+
+// The text (lines ending in CR LF) with one key set to Value, or removed
+// (nullopt). A key the text lacks is added at the end, in the [Output]
+// section.
+inline std::string WithKey(std::string Text, const std::string& Key,
+                           const std::optional<std::string>& Value) {
+  const std::size_t at = Text.find("\n" + Key + "=");
+  if (at == std::string::npos) {
+    if (Value) Text += Key + "=" + *Value + "\r\n";
+    return Text;
+  }
+  const std::size_t end = Text.find('\n', at + 1);
+  const std::string line = Value ? "\n" + Key + "=" + *Value + "\r" : std::string();
+  Text.replace(at, end - at, line);
+  return Text;
+}
+
+}  // namespace orvane::testing
