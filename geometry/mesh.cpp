@@ -528,27 +528,26 @@ class MassPipeline {
 };
 
 MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
-  MassSums sums;
   const unsigned helpers = ChunkCount(static_cast<int64_t>(last) + 1, kMassPipelineFacets) - 1;
-  if (helpers == 0) {
-    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
-    return sums;
+  if (helpers > 0) {
+    MassPipeline pipeline(tris, last, helpers);
+    std::vector<std::thread> threads;
+    try {
+      threads.reserve(helpers);
+      for (unsigned k = 0; k < helpers; ++k)
+        threads.emplace_back([&pipeline] { pipeline.Produce(); });
+    } catch (...) {
+      // Fewer helpers, or none: with none, the loop below does the work.
+    }
+    if (!threads.empty()) {
+      const MassSums sums = pipeline.Consume();
+      for (std::thread& t : threads) t.join();
+      return sums;
+    }
   }
-  MassPipeline pipeline(tris, last, helpers);
-  std::vector<std::thread> threads;
-  try {
-    threads.reserve(helpers);
-    for (unsigned k = 0; k < helpers; ++k)
-      threads.emplace_back([&pipeline] { pipeline.Produce(); });
-  } catch (...) {
-    // Fewer helpers, or none: the calling thread works out what is left.
-  }
-  if (threads.empty()) {
-    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
-    return sums;
-  }
-  sums = pipeline.Consume();
-  for (std::thread& t : threads) t.join();
+  // A small list, or no helper thread to be had: one loop.
+  MassSums sums;
+  for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
   return sums;
 }
 
