@@ -609,7 +609,6 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
       return;
     }
   } else {
-    st.Triangles = {};
     st.TriangleLastIndex = -1;
     const PlaneCutsResult cut = CutMeshAtPlanes(st, grid, planes);
     if (cut.SourceFacets == 0) {

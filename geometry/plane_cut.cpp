@@ -742,8 +742,6 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
                                 std::span<const PlaneCut> Cuts) {
   if (Cuts.size() > kMaxPlaneCuts) throw std::length_error("more cut planes than axes");
   const int m = static_cast<int>(Cuts.size());
-  st.WorkTriangles.clear();
-  st.CutSegments.clear();
   PlaneCutsResult result;
 
   // Cut j walks the list after cut j - 1 backward; the final list is walked
