@@ -637,18 +637,16 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
 }
 
 void ComputeMassProperties(EngineState& st) {
-  st.CentreOfGravity = {0.0, 0.0, 0.0};
-  st.SurfaceArea = 0.0;
-  st.Volume = 0.0;
   const MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
-  st.SurfaceArea = sums.area;
-  st.CentreOfGravity = {sums.x, sums.y, sums.z};
-  st.Volume = sums.volume;
-  st.Volume = st.Volume * 0.16666666666666666;
-  if (st.SurfaceArea > 0.0) {
-    for (double& sum : st.CentreOfGravity) sum = sum / (3.0 * st.SurfaceArea);
-    st.SurfaceArea = 0.5 * st.SurfaceArea;
+  double area = sums.area;
+  std::array<double, 3> centre{sums.x, sums.y, sums.z};
+  if (area > 0.0) {
+    for (double& sum : centre) sum = sum / (3.0 * area);
+    area = 0.5 * area;
   }
+  st.SurfaceArea = area;
+  st.CentreOfGravity = centre;
+  st.Volume = sums.volume * 0.16666666666666666;
 }
 
 void CommitWorkTriangles(EngineState& st) {
