@@ -222,9 +222,9 @@ void RowToTriangles(const EngineState& st, int32_t r, Sink& sink) {
 // threads), and a row's facets are made again whenever they are asked for.
 class GridFacets : public FacetRows {
  public:
-  // False for a grid that does not match its counts: that grid has no rows
+  // Takes the grid of st. A grid that does not match its counts has no rows
   // and yields no mesh rather than reading beyond its end.
-  bool Check(const EngineState& st) {
+  void Check(const EngineState& st) {
     st_ = &st;
     rows_ = 0;
     const int32_t s = st.SpanwiseCount;
@@ -234,10 +234,9 @@ class GridFacets : public FacetRows {
         st.GridX.size() < static_cast<std::size_t>(s + 1) * stride ||
         st.GridY.size() < static_cast<std::size_t>(s + 1) * stride ||
         st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
-      return false;
+      return;
     }
     rows_ = s;
-    return true;
   }
 
   // Counts the facets of every row; LastIndex is then the list's last index.
