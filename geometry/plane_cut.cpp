@@ -431,6 +431,8 @@ struct PiecesSink {
   }
 };
 
+// Whether two corners of the facet coincide. ClipFacetTo drops such a piece;
+// a facet kept whole without the table is dropped by the same exact test.
 bool DegenerateFacet(const T3p& f) {
   auto same = [&f](int m, int n) {
     return f.c[3 * m] == f.c[3 * n] && f.c[3 * m + 1] == f.c[3 * n + 1] &&
