@@ -15,8 +15,8 @@
 #include <memory>
 #include <semaphore>
 #include <thread>
-#include <vector>
 
+#include "geometry/mesh.h"
 #include "geometry/parallel_rows.h"
 
 namespace orvane {
@@ -41,13 +41,6 @@ void PutFloat(unsigned char* out, float value) {
   } else {
     PutUint32(out, std::bit_cast<uint32_t>(value));
   }
-}
-
-bool FacetFinite(const T3p& facet) {
-  for (float v : facet.c) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -94,17 +87,10 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrde
   }
   const std::size_t n = static_cast<std::size_t>(count);
   // The first facet with a non-finite coordinate, looked for in chunks.
-  std::vector<std::size_t> firstBad(ChunkCount(count, kFacetsPerChunk), n);
-  ParallelChunks(0, count, kFacetsPerChunk, [&](unsigned chunk, int64_t first, int64_t end) {
-    for (int64_t i = first; i < end; ++i) {
-      if (!FacetFinite(st.Triangles[static_cast<std::size_t>(i)])) {
-        firstBad[chunk] = static_cast<std::size_t>(i);
-        return;
-      }
-    }
+  const int64_t bad = FirstFailing(count, kFacetsPerChunk, [&st](int64_t i) {
+    return FacetFinite(st.Triangles[static_cast<std::size_t>(i)]);
   });
-  const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
-  if (bad < n) {
+  if (bad < count) {
     return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
                                 "cannot write \"" + FileName + "\": facet " + std::to_string(bad) +
                                     " has a non-finite coordinate");

@@ -8,12 +8,10 @@
 // their last values while mass properties are off.
 #include "geometry/build_model.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "geometry/foil_grid.h"
 #include "geometry/mesh.h"
@@ -51,36 +49,18 @@ std::string CountError(const char* what, int32_t value, int32_t max) {
 // Items per chunk of the finiteness checks: a plain scan of memory.
 constexpr int64_t kItemsPerCheck = int64_t{1} << 17;
 
-// True when Finite(i) holds for every i in [0, n); large ranges are scanned
-// in chunks on several threads.
-template <typename Fn>
-bool AllItemsFinite(std::size_t n, Fn&& Finite) {
-  const unsigned chunks = ChunkCount(static_cast<int64_t>(n), kItemsPerCheck);
-  std::vector<uint8_t> finite(chunks, 1);
-  ParallelChunks(0, static_cast<int64_t>(n), kItemsPerCheck,
-                 [&](unsigned k, int64_t first, int64_t end) {
-                   for (int64_t i = first; i < end; ++i) {
-                     if (!Finite(static_cast<std::size_t>(i))) {
-                       finite[k] = 0;
-                       return;
-                     }
-                   }
-                 });
-  return std::all_of(finite.begin(), finite.end(), [](uint8_t f) { return f != 0; });
-}
-
 bool AllFinite(const array1Df& values) {
-  return AllItemsFinite(values.size(),
-                        [&values](std::size_t i) { return std::isfinite(values[i]); });
+  const int64_t n = static_cast<int64_t>(values.size());
+  return FirstFailing(n, kItemsPerCheck, [&values](int64_t i) {
+           return std::isfinite(values[static_cast<std::size_t>(i)]);
+         }) == n;
 }
 
 bool TrianglesFinite(const EngineState& st) {
-  return AllItemsFinite(static_cast<std::size_t>(st.TriangleLastIndex + 1), [&st](std::size_t t) {
-    for (float v : st.Triangles[t].c) {
-      if (!std::isfinite(v)) return false;
-    }
-    return true;
-  });
+  const int64_t n = static_cast<int64_t>(st.TriangleLastIndex) + 1;
+  return FirstFailing(n, kItemsPerCheck, [&st](int64_t t) {
+           return FacetFinite(st.Triangles[static_cast<std::size_t>(t)]);
+         }) == n;
 }
 
 // The section inputs shared by the wing and the 2D build: each section is

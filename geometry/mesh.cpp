@@ -222,9 +222,9 @@ void RowToTriangles(const EngineState& st, int32_t r, Sink& sink) {
 // threads), and a row's facets are made again whenever they are asked for.
 class GridFacets : public FacetRows {
  public:
-  // False for a grid that does not match its counts: that grid has no rows
+  // Takes the grid of st. A grid that does not match its counts has no rows
   // and yields no mesh rather than reading beyond its end.
-  bool Check(const EngineState& st) {
+  void Check(const EngineState& st) {
     st_ = &st;
     rows_ = 0;
     const int32_t s = st.SpanwiseCount;
@@ -234,10 +234,9 @@ class GridFacets : public FacetRows {
         st.GridX.size() < static_cast<std::size_t>(s + 1) * stride ||
         st.GridY.size() < static_cast<std::size_t>(s + 1) * stride ||
         st.GridZ.size() < static_cast<std::size_t>(s + 1) * stride) {
-      return false;
+      return;
     }
     rows_ = s;
-    return true;
   }
 
   // Counts the facets of every row; LastIndex is then the list's last index.
@@ -528,27 +527,26 @@ class MassPipeline {
 };
 
 MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
-  MassSums sums;
   const unsigned helpers = ChunkCount(static_cast<int64_t>(last) + 1, kMassPipelineFacets) - 1;
-  if (helpers == 0) {
-    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
-    return sums;
+  if (helpers > 0) {
+    MassPipeline pipeline(tris, last, helpers);
+    std::vector<std::thread> threads;
+    try {
+      threads.reserve(helpers);
+      for (unsigned k = 0; k < helpers; ++k)
+        threads.emplace_back([&pipeline] { pipeline.Produce(); });
+    } catch (...) {
+      // Fewer helpers, or none: with none, the loop below does the work.
+    }
+    if (!threads.empty()) {
+      const MassSums sums = pipeline.Consume();
+      for (std::thread& t : threads) t.join();
+      return sums;
+    }
   }
-  MassPipeline pipeline(tris, last, helpers);
-  std::vector<std::thread> threads;
-  try {
-    threads.reserve(helpers);
-    for (unsigned k = 0; k < helpers; ++k)
-      threads.emplace_back([&pipeline] { pipeline.Produce(); });
-  } catch (...) {
-    // Fewer helpers, or none: the calling thread works out what is left.
-  }
-  if (threads.empty()) {
-    for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
-    return sums;
-  }
-  sums = pipeline.Consume();
-  for (std::thread& t : threads) t.join();
+  // A small list, or no helper thread to be had: one loop.
+  MassSums sums;
+  for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
   return sums;
 }
 
@@ -610,7 +608,6 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
       return;
     }
   } else {
-    st.Triangles = {};
     st.TriangleLastIndex = -1;
     const PlaneCutsResult cut = CutMeshAtPlanes(st, grid, planes);
     if (cut.SourceFacets == 0) {
@@ -639,18 +636,16 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
 }
 
 void ComputeMassProperties(EngineState& st) {
-  st.CentreOfGravity = {0.0, 0.0, 0.0};
-  st.SurfaceArea = 0.0;
-  st.Volume = 0.0;
   const MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
-  st.SurfaceArea = sums.area;
-  st.CentreOfGravity = {sums.x, sums.y, sums.z};
-  st.Volume = sums.volume;
-  st.Volume = st.Volume * 0.16666666666666666;
-  if (st.SurfaceArea > 0.0) {
-    for (double& sum : st.CentreOfGravity) sum = sum / (3.0 * st.SurfaceArea);
-    st.SurfaceArea = 0.5 * st.SurfaceArea;
+  double area = sums.area;
+  std::array<double, 3> centre{sums.x, sums.y, sums.z};
+  if (area > 0.0) {
+    for (double& sum : centre) sum = sum / (3.0 * area);
+    area = 0.5 * area;
   }
+  st.SurfaceArea = area;
+  st.CentreOfGravity = centre;
+  st.Volume = sums.volume * 0.16666666666666666;
 }
 
 void CommitWorkTriangles(EngineState& st) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "geometry/engine_state.h"
 
@@ -39,6 +40,14 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
 // Surface area, signed enclosed volume and the area-weighted surface centroid
 // of Triangles[0..TriangleLastIndex].
 void ComputeMassProperties(EngineState& st);
+
+// True when every coordinate of the facet is finite.
+inline bool FacetFinite(const T3p& f) {
+  for (float v : f.c) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
 
 // Moves WorkTriangles into Triangles (TriangleLastIndex is set by the caller).
 void CommitWorkTriangles(EngineState& st);

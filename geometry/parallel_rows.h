@@ -75,4 +75,21 @@ void ParallelChunks(std::int64_t First, std::int64_t Last, std::int64_t MinPerCh
   }
 }
 
+// The smallest index i of [0, Count) for which Holds(i) is false, or Count
+// when it holds throughout. The range is scanned in chunks of at least
+// MinPerChunk indices, at once, each chunk stopping at its first failure.
+template <typename Pred>
+std::int64_t FirstFailing(std::int64_t Count, std::int64_t MinPerChunk, Pred&& Holds) {
+  std::vector<std::int64_t> first(ChunkCount(Count, MinPerChunk), Count);
+  ParallelChunks(0, Count, MinPerChunk, [&](unsigned k, std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      if (!Holds(i)) {
+        first[k] = i;
+        return;
+      }
+    }
+  });
+  return *std::min_element(first.begin(), first.end());
+}
+
 }  // namespace orvane

@@ -259,47 +259,8 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   }
 }
 
-// The facets at walk positions [First, End) of a stored list.
-struct ListFacets {
-  const arrayOfT3p& in;
-  int32_t last;
-  template <typename Fn>
-  void Walk(int64_t First, int64_t End, Fn&& Use) const {
-    for (int64_t position = First; position < End; ++position) {
-      Use(in[static_cast<std::size_t>(last - position)]);
-    }
-  }
-};
-
-// Clips the facets at positions [First, End) of the walk last..0 (position q
-// is facet last - q). Pieces and offered segments reach the sink in walk
-// order; whether an offered segment is taken (its start not yet known) is
-// decided by the caller, in walk order.
-template <typename Facets, typename Sink>
-void ClipRange(const Facets& facets, int64_t First, int64_t End, bool KeepLower, float p,
-               const CutFrame& f, Sink& sink) {
-  FacetTable t{};
-  t.v[0][3] = p;
-  t.v[0][4] = p;
-  facets.Walk(First, End, [&](const T3p& facet) { ClipFacetTo(facet, t, KeepLower, p, f, sink); });
-}
-
-struct CountingSink {
-  std::size_t facets = 0;
-  std::size_t segments = 0;
-  void Facet(const FacetTable&, const int (&)[3], const CutFrame&) { ++facets; }
-  void Segment(const CutSegment&) { ++segments; }
-};
-
-struct WritingSink {
-  T3p* next;
-  std::vector<CutSegment> offered;
-  void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
-    *next++ = FacetOfColumns(t, cols, f);
-  }
-  void Segment(const CutSegment& s) { offered.push_back(s); }
-};
-
+// A single cut's pieces go straight to the list; its offered segments are
+// taken afterwards.
 struct AppendingSink {
   arrayOfT3p& out;
   std::vector<CutSegment> offered;
@@ -320,50 +281,23 @@ void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment
   }
 }
 
-// Facet positions per clipping chunk: the clip of a facet is cheap.
-constexpr int64_t kFacetsPerChunk = 16384;
-
-// Clips facets last..0 into out (replacing its contents) and gathers the
-// segments of the kept facets, each start recorded in starts. The facets are
-// clipped in chunks on several threads, twice: once to count the pieces, so
-// that every chunk writes its pieces straight to their final place, and once
-// to write them. The segments are then taken in walk order, as one pass over
-// the facets would take them. Capacity is left in out for a cap of every
-// offered segment.
-template <typename Facets>
-void ClipTriangles(const Facets& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
+// Clips facets last..0 of in into out (replacing its contents), one after
+// the other, and gathers the segments of the kept facets, each start
+// recorded in starts: an offered segment is taken, in walk order, when its
+// start is not yet known. out is reserved for two pieces of every facet.
+void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
                    arrayOfT3p& out, std::vector<CutSegment>& segs, SegmentStarts& starts) {
   const int64_t count = static_cast<int64_t>(last) + 1;
-  const unsigned chunks = ChunkCount(count, kFacetsPerChunk);
-  if (chunks <= 1) {
-    out.clear();
-    out.reserve(2 * static_cast<std::size_t>(std::max<int64_t>(count, 0)));
-    AppendingSink sink{out, {}};
-    ClipRange(in, 0, count, KeepLower, p, f, sink);
-    TakeSegments(sink.offered, segs, starts);
-    return;
-  }
-  std::vector<CountingSink> counted(chunks);
-  ParallelChunks(0, count, kFacetsPerChunk, [&](unsigned k, int64_t first, int64_t end) {
-    ClipRange(in, first, end, KeepLower, p, f, counted[k]);
-  });
-  std::vector<std::size_t> start(chunks + 1, 0);
-  std::size_t offered = 0;
-  for (unsigned k = 0; k < chunks; ++k) {
-    start[k + 1] = start[k] + counted[k].facets;
-    offered += counted[k].segments;
-  }
   out.clear();
-  out.reserve(start[chunks] + offered);
-  out.resize(start[chunks]);
-  std::vector<WritingSink> written(chunks);
-  ParallelChunks(0, count, kFacetsPerChunk, [&](unsigned k, int64_t first, int64_t end) {
-    WritingSink& sink = written[k];
-    sink.next = out.data() + start[k];
-    sink.offered.reserve(counted[k].segments);
-    ClipRange(in, first, end, KeepLower, p, f, sink);
-  });
-  for (const WritingSink& sink : written) TakeSegments(sink.offered, segs, starts);
+  out.reserve(2 * static_cast<std::size_t>(std::max<int64_t>(count, 0)));
+  AppendingSink sink{out, {}};
+  FacetTable t{};
+  t.v[0][3] = p;
+  t.v[0][4] = p;
+  for (int32_t k = last; k >= 0; --k) {
+    ClipFacetTo(in[static_cast<std::size_t>(k)], t, KeepLower, p, f, sink);
+  }
+  TakeSegments(sink.offered, segs, starts);
 }
 
 double StartDistance(const CutSegment& from, const CutSegment& to) {
@@ -497,6 +431,8 @@ struct PiecesSink {
   }
 };
 
+// Whether two corners of the facet coincide. ClipFacetTo drops such a piece;
+// a facet kept whole without the table is dropped by the same exact test.
 bool DegenerateFacet(const T3p& f) {
   auto same = [&f](int m, int n) {
     return f.c[3 * m] == f.c[3 * n] && f.c[3 * m + 1] == f.c[3 * n + 1] &&
@@ -798,8 +734,8 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
     EngineState& st;
     ~ReleaseSegments() { st.CutSegments = {}; }
   } release{st};
-  ClipTriangles(ListFacets{st.Triangles, st.TriangleLastIndex}, st.TriangleLastIndex, KeepLower,
-                Position, frame, st.WorkTriangles, st.CutSegments, starts);
+  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
+                st.CutSegments, starts);
   TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
 }
@@ -808,8 +744,6 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
                                 std::span<const PlaneCut> Cuts) {
   if (Cuts.size() > kMaxPlaneCuts) throw std::length_error("more cut planes than axes");
   const int m = static_cast<int>(Cuts.size());
-  st.WorkTriangles.clear();
-  st.CutSegments.clear();
   PlaneCutsResult result;
 
   // Cut j walks the list after cut j - 1 backward; the final list is walked
@@ -897,8 +831,8 @@ std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower
   if (st.TriangleLastIndex == -1) return segs;
   arrayOfT3p kept;
   SegmentStarts starts;
-  ClipTriangles(ListFacets{st.Triangles, st.TriangleLastIndex}, st.TriangleLastIndex, KeepLower,
-                Position, CutFrame{RowOfX, RowOfY, RowOfZ}, kept, segs, starts);
+  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position,
+                CutFrame{RowOfX, RowOfY, RowOfZ}, kept, segs, starts);
   return segs;
 }
 

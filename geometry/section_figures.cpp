@@ -156,9 +156,12 @@ void EliminateForward(array2Df& P, int n) {
   }
 }
 
-// Back substitution; each panel's pressure coefficient as soon as both of
-// its node potentials are known. mu(k) ends in P[k + 1][N + 2].
-void SubstituteBack(array2Df& P, const EngineState& st, int n, array1Df& cp) {
+// Back substitution in the panel system; each panel's pressure coefficient
+// as soon as both of its node potentials are known. mu(k) ends in
+// PanelSystem[k + 1][N + 2].
+void SubstituteBack(EngineState& st, int n) {
+  array2Df& P = st.PanelSystem;
+  array1Df& cp = st.PressureCoefficients;
   const auto& X = st.SectionX;
   const auto& Y = st.SectionY;
   const int rhs = n + 2;
@@ -203,7 +206,7 @@ void ComputeSectionCoefficients(EngineState& st, double AOA, double& Cl, double&
   for (int r = 2; r <= n; ++r) FillNodeRow(st, P[At(r)], r, n, cosA, sinA);
   FillTrailingEdgeCondition(st, P[At(n + 1)], n);
   EliminateForward(P, n);
-  SubstituteBack(P, st, n, st.PressureCoefficients);
+  SubstituteBack(st, n);
 
   const double jump = P[At(n + 1)][At(rhs)] - P[1][At(rhs)];
   Cl = 2.0 * jump;

@@ -351,15 +351,15 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
   ClearTangents(st);
 
   // A whole wing's tips have the same count, so one table serves both.
-  if (wty != 0.0 && Cut != 2) {
+  const bool firstRounded = wty != 0.0 && Cut != 2;
+  const bool secondRounded = wty != 0.0 && Cut != 1;
+  if (firstRounded) {
     FillHalfTurnTable(st.RingSin, st.RingCos, lay.nA + 1);
-  } else if (wty != 0.0 && Cut != 1) {
+  } else if (secondRounded) {
     FillHalfTurnTable(st.RingSin, st.RingCos, lay.nB + 1);
   }
   SetPatchColumns(st, lay, ss, Cut);
 
-  const bool firstRounded = wty != 0.0 && Cut != 2;
-  const bool secondRounded = wty != 0.0 && Cut != 1;
   const TipAngles angles{st.RingSin, st.RingCos};
   const std::size_t stride = static_cast<std::size_t>(lay.cw) + 1;
   // Rows are independent: each chunk of rows is computed on its own thread.

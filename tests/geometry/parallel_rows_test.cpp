@@ -36,5 +36,30 @@ TEST(ParallelChunks, AnExceptionInAnyChunkReachesTheCallerAfterTheOthersFinish) 
   }
 }
 
+// The first failing index wins whichever chunk holds it, however many later
+// chunks fail too; a range that never fails gives its count.
+TEST(FirstFailing, FindsTheSmallestFailingIndexAcrossChunks) {
+  const struct {
+    std::int64_t count;
+    std::vector<std::int64_t> failing;
+    std::int64_t expected;
+  } cases[] = {{0, {}, 0},
+               {100000, {}, 100000},
+               {100000, {0}, 0},
+               {100000, {99999}, 99999},
+               {100000, {5, 60000, 99999}, 5},
+               {100000, {99999, 60000, 70000}, 60000},
+               {7, {3, 4}, 3}};
+  for (const auto& c : cases) {
+    std::vector<char> fails(static_cast<std::size_t>(c.count), 0);
+    for (std::int64_t i : c.failing) fails[static_cast<std::size_t>(i)] = 1;
+    EXPECT_EQ(
+        FirstFailing(c.count, 16,
+                     [&fails](std::int64_t i) { return !fails[static_cast<std::size_t>(i)]; }),
+        c.expected)
+        << c.count << " items, first failing " << c.expected;
+  }
+}
+
 }  // namespace
 }  // namespace orvane

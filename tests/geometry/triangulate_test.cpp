@@ -136,8 +136,6 @@ TEST(TriangulatePolygon, StartVertexTieRules) {
   EXPECT_EQ(StartVertex(Ring({{0, 1}, {0, 0}, {1, 0}, {1, 2}}), 3), 2);
 }
 
-// Wavy star-shaped polygons, many nearly collinear runs and random jitter:
-// the edge index must answer every ear test exactly as the full ring walk.
 // A lens 0.6 long and 0.17 at its widest, counter-clockwise: the lower side
 // from (0, 0) to x = 0.6, a straight side of `side` points up at x = 0.6, and
 // the upper side back at the lower side's x values. Unless exact, every other
@@ -201,6 +199,8 @@ std::vector<Point> PolyominoOutline(std::mt19937& rng, int cells, float unit, in
   return ring;
 }
 
+// Wavy star-shaped polygons, many nearly collinear runs and random jitter:
+// the edge index must answer every ear test exactly as the full ring walk.
 TEST(TriangulatePolygon, IndexedMatchesTheRingWalk) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> jitter(-1.0, 1.0);
