@@ -115,6 +115,14 @@ extern "C" void RemoveTemporaryFilesAndEnd(int sig) {
 
 }  // namespace
 
+WriteResult RefuseWrite(WriteErrorKind Kind, std::string_view FileName, std::string_view Reason) {
+  std::string message = "cannot write \"";
+  message += FileName;
+  message += "\": ";
+  message += Reason;
+  return WriteResult::Failure(Kind, std::move(message));
+}
+
 void RemoveTemporaryFilesOnSignals() {
   for (int sig : kCleanupSignals) {
     struct sigaction current {};
@@ -150,8 +158,7 @@ WriteResult AtomicFile::Open() {
   struct stat existing {};
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    error_ = WriteResult::Failure(WriteErrorKind::NotRegularFile,
-                                  "cannot write \"" + target_ + "\": not a regular file");
+    error_ = RefuseWrite(WriteErrorKind::NotRegularFile, target_, "not a regular file");
     return error_;
   }
 
@@ -238,9 +245,7 @@ void AtomicFile::Write(const void* data, std::size_t size) {
 
 WriteResult AtomicFile::Commit() {
   if (fd_ < 0) {
-    if (error_.ok())
-      error_ =
-          WriteResult::Failure(WriteErrorKind::Io, "cannot write \"" + target_ + "\": not open");
+    if (error_.ok()) error_ = RefuseWrite(WriteErrorKind::Io, target_, "not open");
     return error_;
   }
   Flush();

@@ -45,6 +45,9 @@ struct WriteResult {
   }
 };
 
+// A writer's refusal: "cannot write "<FileName>": <Reason>".
+WriteResult RefuseWrite(WriteErrorKind Kind, std::string_view FileName, std::string_view Reason);
+
 class AtomicFile {
  public:
   explicit AtomicFile(std::string target);

@@ -13,25 +13,21 @@ constexpr int kDecimals = 7;
 constexpr const char* kSeparator = "   ";
 constexpr const char* kTrailingEdgeLine = "1.0000000   0.0000000";
 
-WriteResult Refuse(WriteErrorKind kind, const std::string& file, const char* reason) {
-  return WriteResult::Failure(kind, "cannot write \"" + file + "\": " + reason);
-}
-
 }  // namespace
 
 WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName, std::string& out) {
   const int32_t last = st.SectionLastIndex;
   if (st.SectionX.empty() || last < 1 || static_cast<std::size_t>(last) >= st.SectionX.size() ||
       static_cast<std::size_t>(last) >= st.SectionY.size()) {
-    return Refuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
   }
   if (!st.GeometryFinite)
-    return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                  "the section has non-finite coordinates");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the section has non-finite coordinates");
   for (int32_t i = 0; i <= last; ++i) {
     if (!std::isfinite(st.SectionX[i]) || !std::isfinite(st.SectionY[i])) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the section has non-finite coordinates");
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                         "the section has non-finite coordinates");
     }
   }
 
@@ -45,7 +41,8 @@ WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName,
   }
   const double chord = 1.0 - xmin;
   if (!(chord > 0.0))
-    return Refuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (chord of zero)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName,
+                       "nothing to export (chord of zero)");
 
   out.clear();
   out.reserve(static_cast<std::size_t>(last + 2) * 24);
@@ -59,8 +56,8 @@ WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName,
     // A chord close to zero can blow finite coordinates up to infinity.
     if (!std::isfinite(x) || !std::isfinite(y)) {
       out.clear();
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the normalised section is not finite");
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                         "the normalised section is not finite");
     }
     AppendFixed(out, x, kDecimals);
     out += kSeparator;

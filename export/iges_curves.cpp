@@ -31,19 +31,19 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
   const int32_t N = st.SectionLastIndex;
   const int32_t le = st.LeadingEdgeIndex;
   if (st.SectionX.empty() || st.SectionY.empty()) {
-    return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
   }
   if (N < 1 || static_cast<std::size_t>(N) >= st.SectionX.size() ||
       static_cast<std::size_t>(N) >= st.SectionY.size() || le < 1 || le >= N) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the section's counts do not match its arrays");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the section's counts do not match its arrays");
   }
   if (!std::isfinite(Options.ChordLength)) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName, "the chord length is not finite");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, "the chord length is not finite");
   }
   if (!st.GeometryFinite) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the section has non-finite coordinates");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the section has non-finite coordinates");
   }
 
   std::vector<CurvePlan> plans;
@@ -55,7 +55,7 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
   }
   for (const CurvePlan& plan : plans) {
     if (const std::string_view few = TooFewPointsForCubicCurve(plan.Last); !few.empty()) {
-      return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName, few);
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
 
@@ -105,8 +105,8 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
     entities.push_back(std::move(entity));
   }
   if (!finite) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the fitted curve has non-finite values");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the fitted curve has non-finite values");
   }
 
   IgesGlobalInfo info;

@@ -379,8 +379,4 @@ void IgesParamList::Close() {
   }
 }
 
-WriteResult IgesRefuse(WriteErrorKind Kind, const std::string& FileName, std::string_view Reason) {
-  return WriteResult::Failure(Kind, "cannot write \"" + FileName + "\": " + std::string(Reason));
-}
-
 }  // namespace orvane

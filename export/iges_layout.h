@@ -151,7 +151,4 @@ class IgesParamList {
   bool finite_ = true;
 };
 
-// "cannot write "<file>": <reason>".
-WriteResult IgesRefuse(WriteErrorKind Kind, const std::string& FileName, std::string_view Reason);
-
 }  // namespace orvane

@@ -51,18 +51,18 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
   out.clear();
   const int32_t c = st.ChordwiseCount;
   if (CutsKeepNothing(st)) {
-    return IgesRefuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
   }
   if (st.GridX.empty()) {
-    return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no surface)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no surface)");
   }
   if (!SurfaceArraysMatchCounts(st)) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the surface's counts do not match its arrays");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the surface's counts do not match its arrays");
   }
   if (!st.GeometryFinite) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the surface has non-finite coordinates");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the surface has non-finite coordinates");
   }
 
   std::vector<int> patches;
@@ -71,13 +71,13 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     const int32_t first = st.PatchFirstColumn[p];
     const int32_t last = st.PatchLastColumn[p];
     if (first < 1 || last < first || last > c + 1) {
-      return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                        "a patch's columns lie outside the grid");
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                         "a patch's columns lie outside the grid");
     }
     patches.push_back(p);
   }
   if (const std::string_view few = TooFewPointsForCubicSurface(st); !few.empty()) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName, few);
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
   }
 
   const double sx = st.ScaleX;
@@ -100,7 +100,7 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     entities.push_back(SurfaceEntity(fitter.Fit(), labels[k], finite));
   }
   if (entities.empty()) {
-    return IgesRefuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no patch)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no patch)");
   }
 
   // Parameter 20: the largest scaled uncut extent, each rounded half to even.
@@ -111,8 +111,8 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     if (extents[k] > maxCoordinate) maxCoordinate = std::nearbyint(extents[k]);
   }
   if (!finite) {
-    return IgesRefuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "the fitted surfaces have non-finite values");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the fitted surfaces have non-finite values");
   }
 
   IgesGlobalInfo info;

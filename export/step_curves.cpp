@@ -19,12 +19,6 @@ namespace orvane {
 
 namespace {
 
-WriteResult Refuse(WriteErrorKind kind, const std::string& file, std::string_view reason) {
-  std::string message = "cannot write \"" + file + "\": ";
-  message += reason;
-  return WriteResult::Failure(kind, message);
-}
-
 struct CurvePlan {
   const char* Name;
   bool Reversed;               // data point i is section point L - i
@@ -54,14 +48,14 @@ WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
   const int32_t L = st.SectionLastIndex;
   const int32_t E = st.LeadingEdgeIndex;
   if (st.SectionX.empty() || st.SectionY.empty()) {
-    return Refuse(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
   }
   // Each curve needs at least two points, and every index must be in range.
   if (L < 1 || static_cast<std::size_t>(L) >= st.SectionX.size() ||
       static_cast<std::size_t>(L) >= st.SectionY.size() ||
       (Options.SplitSurface && (E < 1 || E >= L || L - E < 1))) {
-    return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                  "the section does not match its counts");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the section does not match its counts");
   }
   const double c = Options.ChordLength;
   bool finite = st.GeometryFinite && std::isfinite(c);
@@ -70,15 +64,16 @@ WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
     finite = std::isfinite(st.SectionX[i] * c) && std::isfinite(st.SectionY[i] * c);
   }
   if (!finite) {
-    return Refuse(WriteErrorKind::InvalidGeometry, FileName, "the section has non-finite values");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the section has non-finite values");
   }
   if (!Options.SplitSurface && plans.front().LastIndex != L) {
-    return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                  "the section does not match its counts");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the section does not match its counts");
   }
   for (const CurvePlan& plan : plans) {
     if (const std::string_view few = TooFewPointsForCubicCurve(plan.LastIndex); !few.empty()) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName, few);
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
   return {};
@@ -177,8 +172,8 @@ WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Opti
     FitCurve(st, plan, Options.ChordLength, fit);
     if (!AllFinite(fit.CtrlX) || !AllFinite(fit.CtrlY) || !AllFinite(fit.Knot)) {
       out.clear();
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the fitted curve has non-finite values");
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                         "the fitted curve has non-finite values");
     }
     curves.push_back(AppendCurve(out, fit, plan.Name, Options.XZPlane, N));
     fit.Clear();

@@ -29,12 +29,6 @@ struct GroupRecord {
   std::array<std::array<int32_t, 2>, 4> Vertex{};
 };
 
-WriteResult Refuse(WriteErrorKind kind, const std::string& file, std::string_view reason) {
-  std::string message = "cannot write \"" + file + "\": ";
-  message += reason;
-  return WriteResult::Failure(kind, message);
-}
-
 bool GroupPresent(const EngineState& st, int32_t g) {
   return g < kFirstCapGroup ? PatchPresent(st, g) : st.CutPresent[g - kFirstCapGroup];
 }
@@ -199,18 +193,18 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
   const int32_t cp = st.ChordwisePoints;
 
   if (CutsKeepNothing(st)) {
-    return Refuse(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
   }
   bool anyGroup = false;
   for (int32_t g = 0; g < kGroupCount; ++g) anyGroup = anyGroup || GroupPresent(st, g);
   if (!anyGroup) {
     // The shape representation and the presentation need at least one item.
-    return Refuse(WriteErrorKind::NothingToExport, FileName,
-                  "nothing to export (no surface piece and no cut)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName,
+                       "nothing to export (no surface piece and no cut)");
   }
   if (!st.GeometryFinite) {
-    return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                  "the model has non-finite coordinates");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the model has non-finite coordinates");
   }
 
   bool anyPiece = false;
@@ -219,20 +213,20 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
     // The fit needs at least two points per direction and the tangent tables
     // as the engine sizes them; anything else is a model we cannot trust.
     if (cp != c + 1 || !SurfaceArraysMatchCounts(st)) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the surface grid does not match its counts");
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                         "the surface grid does not match its counts");
     }
     for (int32_t g = 0; g < kFirstCapGroup; ++g) {
       if (!PatchPresent(st, g)) continue;
       const int32_t first = st.PatchFirstColumn[g];
       const int32_t last = st.PatchLastColumn[g];
       if (first < 1 || last <= first || last > cp) {
-        return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                      "a surface piece lies outside the grid");
+        return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                           "a surface piece lies outside the grid");
       }
     }
     if (const std::string_view few = TooFewPointsForCubicSurface(st); !few.empty()) {
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName, few);
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
     }
   }
 
@@ -252,8 +246,8 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
     const TNurbs& fit = fitter.Fit();
     if (!FitFinite(fit)) {
       out.clear();
-      return Refuse(WriteErrorKind::InvalidGeometry, FileName,
-                    "the fitted surface has non-finite values");
+      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                         "the fitted surface has non-finite values");
     }
     file.WriteGeometry(fit, records[g]);
   }

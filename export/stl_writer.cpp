@@ -70,20 +70,17 @@ std::array<float, 3> StlFacetNormal(const T3p& f) {
 WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode) {
   const int64_t count = static_cast<int64_t>(st.TriangleLastIndex) + 1;
   if (count < 0 || static_cast<uint64_t>(count) > st.Triangles.size()) {
-    return WriteResult::Failure(
-        WriteErrorKind::InvalidGeometry,
-        "cannot write \"" + FileName + "\": the triangle list is shorter than its count");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the triangle list is shorter than its count");
   }
   if (count == 0) {
     // A header with a count of zero is no model: nothing is written.
-    return WriteResult::Failure(
-        WriteErrorKind::NothingToExport,
-        "cannot write \"" + FileName + "\": nothing to write (the model has no facets)");
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName,
+                       "nothing to write (the model has no facets)");
   }
   if (!st.GeometryFinite) {
-    return WriteResult::Failure(
-        WriteErrorKind::InvalidGeometry,
-        "cannot write \"" + FileName + "\": the model has non-finite coordinates");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "the model has non-finite coordinates");
   }
   const std::size_t n = static_cast<std::size_t>(count);
   // The first facet with a non-finite coordinate, looked for in chunks.
@@ -91,9 +88,8 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrde
     return FacetFinite(st.Triangles[static_cast<std::size_t>(i)]);
   });
   if (bad < count) {
-    return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
-                                "cannot write \"" + FileName + "\": facet " + std::to_string(bad) +
-                                    " has a non-finite coordinate");
+    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+                       "facet " + std::to_string(bad) + " has a non-finite coordinate");
   }
 
   AtomicFile file(FileName);
