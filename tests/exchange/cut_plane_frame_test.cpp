@@ -25,8 +25,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,6 +34,7 @@
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
 #include "tests/support/default_design.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -53,8 +52,7 @@ std::string TempFile(const std::string& name) {
 
 // The vertices of a binary STL file.
 std::vector<Point> ReadStlVertices(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = testing::ReadFileBytes(path);
   std::vector<Point> vertices;
   if (bytes.size() < 84) return vertices;
   uint32_t count = 0;

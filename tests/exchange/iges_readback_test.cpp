@@ -30,10 +30,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +40,7 @@
 #include "export/iges_surfaces.h"
 #include "geometry/build_model.h"
 #include "tests/support/default_design.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -164,13 +163,6 @@ std::string TempPath(const std::string& name) {
   return dir.File(name);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The reader stays alive with the shape: its session owns the model.
 struct Readback {
   std::unique_ptr<IGESControl_Reader> reader = std::make_unique<IGESControl_Reader>();
@@ -242,7 +234,7 @@ TEST_P(IgesSurfaceReadback, ReadsBackOnItsPoints) {
   const std::string path = TempPath(std::string(c.name) + ".igs");
   const EngineState before = st;
   ASSERT_TRUE(SaveIgesSurfaces(st, path, IgesExportOptions{}, FixedTime).ok());
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = testing::ReadFileBytes(path);
   const ParsedFile parsed = CheckStructure(bytes);
   ASSERT_EQ(parsed.error, "");
   ASSERT_EQ(static_cast<int>(parsed.entities.size()), patches + cuts);
@@ -420,7 +412,7 @@ TEST_P(IgesCurveReadback, PassesThroughTheScaledSection) {
   options.ChordLength = c.chord;
   const std::string path = TempPath(std::string(c.name) + ".igs");
   ASSERT_TRUE(SaveIgesCurves(st, path, options, FixedTime).ok());
-  const ParsedFile parsed = CheckStructure(ReadFile(path));
+  const ParsedFile parsed = CheckStructure(testing::ReadFileBytes(path));
   ASSERT_EQ(parsed.error, "");
   ASSERT_EQ(parsed.entities.size(), c.split ? 2u : 1u);
   EXPECT_EQ(parsed.entities[0].label, c.split ? "UpperSrf        " : "AirfoilC        ");
@@ -492,7 +484,7 @@ TEST(IgesGlobalSection, ReadsBackOptionsAndLongTexts) {
   const std::string name = "a_rather_long_file_name_" + std::string(60, 'n') + ".igs";
   const std::string path = TempPath(name);
   ASSERT_TRUE(SaveIgesCurves(st, path, options, FixedTime).ok());
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = testing::ReadFileBytes(path);
   const ParsedFile parsed = CheckStructure(bytes);
   ASSERT_EQ(parsed.error, "");
   EXPECT_NE(parsed.global.find(",0.05,"), std::string::npos);

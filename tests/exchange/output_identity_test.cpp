@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "export/stl_writer.h"
 #include "geometry/build_model.h"
 #include "tests/support/default_design.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -152,11 +151,6 @@ uint64_t TextHash(const std::string& text) {
   return f.h;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Hashes Measure(const Design& d) {
   EngineState st;
   // A second build into the same state must give the same bits as the first.
@@ -168,7 +162,7 @@ Hashes Measure(const Design& d) {
   static const testing::TempFolder dir("identity");
   const std::string path = dir.File("orvane_identity_" + std::string(d.name));
   EXPECT_TRUE(SaveStl(st, path + ".stl", AxisOrder::Keep).ok());
-  h.stl = TextHash(ReadFile(path + ".stl"));
+  h.stl = TextHash(testing::ReadFileBytes(path + ".stl"));
   std::filesystem::remove(path + ".stl");
   if (!d.files) return h;
   std::string bytes;

@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -22,6 +21,7 @@
 #include "export/step_surfaces.h"
 #include "geometry/build_model.h"
 #include "tests/support/default_design.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -558,8 +558,7 @@ TEST(StepLayout, SaveWritesTheFormattedBytes) {
   const auto path = TempPath("sheet.stp");
   const EngineState st = SheetModel(4, 8);
   ASSERT_TRUE(SaveStepSurfaces(st, path.string(), FixedClock).ok());
-  std::ifstream f(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string bytes = testing::ReadFileBytes(path);
   std::string expected;
   ASSERT_TRUE(FormatStepSurfaces(st, path.string(), FixedClock(), expected).ok());
   EXPECT_EQ(bytes, expected);

@@ -7,9 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return dir_.File(name); }
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   void WriteOld(const std::string& path) { std::ofstream(path, std::ios::binary) << "old"; }
 
   testing::TempFolder dir_{"atomic"};
@@ -33,7 +29,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsPermissions) {
   WriteOld(Path("a.txt"));
   ::chmod(Path("a.txt").c_str(), 0640);
   ASSERT_TRUE(WriteFileAtomically(Path("a.txt"), "new").ok());
-  EXPECT_EQ(ReadAll(Path("a.txt")), "new");
+  EXPECT_EQ(testing::ReadFileBytes(Path("a.txt")), "new");
   struct stat info {};
   ASSERT_EQ(::stat(Path("a.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -55,7 +51,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 
   EXPECT_EQ(result.kind, WriteErrorKind::Io);
   EXPECT_NE(result.message.find("big.bin"), std::string::npos);
-  EXPECT_EQ(ReadAll(Path("big.bin")), "old");
+  EXPECT_EQ(testing::ReadFileBytes(Path("big.bin")), "old");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
@@ -85,7 +81,7 @@ TEST_F(AtomicFileTest, AnAbandonedFileLeavesNothingBehind) {
     file.Write("half");
     EXPECT_EQ(dir_.EntryCount(), 2u);
   }
-  EXPECT_EQ(ReadAll(Path("a.txt")), "old");
+  EXPECT_EQ(testing::ReadFileBytes(Path("a.txt")), "old");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -19,11 +19,6 @@ namespace {
 class StlWriterTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return dir_.File(name); }
-
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 
   testing::TempFolder dir_{"stl"};
 };
@@ -51,7 +46,7 @@ TEST_F(StlWriterTest, TwoFacetsByteForByte) {
   const EngineState st = TwoFacets();
   const WriteResult result = SaveStl(st, Path("two.stl"), AxisOrder::Keep);
   ASSERT_TRUE(result.ok()) << result.message;
-  const std::string bytes = ReadAll(Path("two.stl"));
+  const std::string bytes = testing::ReadFileBytes(Path("two.stl"));
   ASSERT_EQ(bytes.size(), 184u);
   EXPECT_NE(bytes.substr(0, 5), "solid");
   EXPECT_EQ(bytes.substr(0, StlHeaderText.size()), StlHeaderText);
@@ -75,7 +70,7 @@ TEST_F(StlWriterTest, AnEmptyListIsNothingToWrite) {
   const WriteResult result = SaveStl(st, Path("empty.stl"), AxisOrder::Keep);
   EXPECT_EQ(result.kind, WriteErrorKind::NothingToExport);
   EXPECT_NE(result.message.find("nothing to write"), std::string::npos) << result.message;
-  EXPECT_EQ(ReadAll(Path("empty.stl")), "previous");
+  EXPECT_EQ(testing::ReadFileBytes(Path("empty.stl")), "previous");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
@@ -104,7 +99,7 @@ TEST(StlFacetNormal, ExactUnitNormals) {
 TEST_F(StlWriterTest, AxisPermutationWorksOnACopy) {
   const EngineState st = TwoFacets();
   ASSERT_TRUE(SaveStl(st, Path("yzx.stl"), AxisOrder::YZX).ok());
-  const std::string bytes = ReadAll(Path("yzx.stl"));
+  const std::string bytes = testing::ReadFileBytes(Path("yzx.stl"));
   // Facet 0 turned (x, y, z) -> (y, z, x): (0,0,0), (0,0,1), (1,0,0); normal (0, 1, 0).
   const float expected[12] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0};
   for (int k = 0; k < 12; ++k) EXPECT_EQ(FloatAt(bytes, 84 + 4 * k), expected[k]) << k;
@@ -134,7 +129,7 @@ TEST_F(StlWriterTest, NonFiniteCoordinatesAreRefusedAndTheOldFileStays) {
   shorter.TriangleLastIndex = 3;
   EXPECT_EQ(SaveStl(shorter, Path("model.stl"), AxisOrder::Keep).kind,
             WriteErrorKind::InvalidGeometry);
-  EXPECT_EQ(ReadAll(Path("model.stl")), "previous");
+  EXPECT_EQ(testing::ReadFileBytes(Path("model.stl")), "previous");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
