@@ -153,6 +153,19 @@ int32_t StartVertex(const arrayOfVertex& Poly, int32_t LastIndex) {
 
 namespace {
 
+// The largest float not above v, and the smallest float not below v.
+float FloatAtMost(double v) {
+  float f = static_cast<float>(v);
+  if (f > v) f = std::nextafter(f, -INFINITY);
+  return f;
+}
+
+float FloatAtLeast(double v) {
+  float f = static_cast<float>(v);
+  if (f < v) f = std::nextafter(f, INFINITY);
+  return f;
+}
+
 // Candidate edges for ClearOfEdges, kept up to date while ears are clipped.
 //
 // Why no blocking edge is missed. Let D be the larger side of the polygon's
@@ -431,9 +444,7 @@ class EdgeIndex {
         if (!window(static_cast<double>(it->first), lo, hi)) continue;
         const auto& edges = it->second;
         // No edge that starts below this reaches lo.
-        float from = static_cast<float>(lo - longest_);
-        if (from > lo - longest_) from = std::nextafter(from, -INFINITY);
-        auto e = edges.lower_bound({from, INT32_MIN});
+        auto e = edges.lower_bound({FloatAtMost(lo - longest_), INT32_MIN});
         for (; e != edges.end() && e->first <= hi; ++e) {
           if (visit(e->second)) return true;
         }
@@ -478,10 +489,8 @@ class EdgeIndex {
       beyond = offLine_ * std::sqrt(du * du + dv * dv) / std::fabs(dv) + tolerance_;
     }
     // Float bounds that hold the range with its margin.
-    float first = static_cast<float>(std::min(au, bu) - beyond);
-    if (first > std::min(au, bu) - beyond) first = std::nextafter(first, -INFINITY);
-    float last = static_cast<float>(std::max(au, bu) + beyond);
-    if (last < std::max(au, bu) + beyond) last = std::nextafter(last, INFINITY);
+    const float first = FloatAtMost(std::min(au, bu) - beyond);
+    const float last = FloatAtLeast(std::max(au, bu) + beyond);
     auto window = [&](double line, double& lo, double& hi) {
       return LineWindow(line, au, av, bu, bv, lo, hi);
     };
