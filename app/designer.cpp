@@ -631,14 +631,11 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
     if (c.ChordLength && UsableChordLength(*c.ChordLength)) Airfoil.ChordLength = *c.ChordLength;
     if (c.Layout != ModelFileLayout::Current) {
       // One pair of edge angles: half of it on each side.
-      const auto param = [this](SliderId id) -> double& {
-        return Params.ParamByTag[static_cast<std::size_t>(TagOf(id))];
-      };
       for (const auto& [upper, lower] :
            {std::pair{BarTEAU, BarTEAL}, std::pair{BarLEAU, BarLEAL}}) {
-        param(upper) *= 0.5;
-        SetBarPosition(upper, static_cast<int32_t>(std::nearbyint(param(upper) * 100.0)));
-        param(lower) = param(upper);
+        P(upper) *= 0.5;
+        SetBarPosition(upper, static_cast<int32_t>(std::nearbyint(P(upper) * 100.0)));
+        P(lower) = P(upper);
         SetBarPosition(lower, bars.Position(upper));
       }
     }

@@ -254,6 +254,7 @@ class Designer {
   }
   // The parameter value of a real-valued slider.
   double P(SliderId id) const { return Params.ParamByTag[static_cast<std::size_t>(TagOf(id))]; }
+  double& P(SliderId id) { return Params.ParamByTag[static_cast<std::size_t>(TagOf(id))]; }
 
   NullModelViews null_views_;
   ModelViews* views_ = &null_views_;
