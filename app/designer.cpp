@@ -99,8 +99,7 @@ ModelReadResult Designer::StartUpWithModelFile(const std::string& FileName) {
     StartUp();
     return r;
   }
-  Undo.Reset(TakeSnapshot());
-  RefreshUndoItems();
+  StartHistoryHere();
   return r;
 }
 
@@ -494,6 +493,11 @@ void Designer::RefreshUndoItems() {
   Window.RedoEnabled = Undo.CanRedo();
 }
 
+void Designer::StartHistoryHere() {
+  Undo.Reset(TakeSnapshot());
+  RefreshUndoItems();
+}
+
 void Designer::PushUndo(const ChangeSender& Sender) {
   if (Sender.kind != ChangeSender::Kind::None) Undo.Push(TakeSnapshot());
   RefreshUndoItems();
@@ -561,7 +565,8 @@ void Designer::NewModel() {
     Params.ResetBars();
     Params.ReadBarsToParams();
   }
-  Manager3D(ChangeSender{ChangeSender::Kind::Other});
+  Manager3D(ChangeSender::Nobody());
+  StartHistoryHere();
   Params.Saved = true;
 }
 
@@ -575,7 +580,7 @@ ModelReadResult Designer::OpenModelFile(const std::string& FileName) {
 ModelReadResult Designer::OpenModel(const std::string& FileName) {
   ModelReadResult r = OpenModelFile(FileName);
   if (r.ok()) {
-    PushUndo(ChangeSender{ChangeSender::Kind::Other});
+    StartHistoryHere();
     Params.Saved = true;
   }
   return r;

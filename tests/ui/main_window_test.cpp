@@ -20,6 +20,7 @@
 #include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
@@ -92,6 +93,40 @@ TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
   w->Action("ActExit")->trigger();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(prompts_.SaveQuestions, 1);  // saved: closing asked nothing
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+// Undo after Open finds nothing to undo: the opened design is the first step
+// of its history, so Save never writes an older design into the opened file.
+TEST_F(MainWindowTest, UndoNeverGoesBackPastAnOpen) {
+  testing::TempFolder dir("undo_open");
+  const std::string file = dir.File("a.orvn");
+  {
+    Designer a;
+    a.StartUp();
+    a.MoveSlider(SliderId::BarTEAU, 3100);
+    ASSERT_TRUE(a.SaveModelAs(file).ok());
+  }
+  const std::string bytes = testing::ReadFileBytes(file);
+  auto w = StartWindow();
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  teau->setValue(2500);
+  prompts_.OpenChoice = file;
+  prompts_.Answer = SavePromptAnswer::No;
+  w->Action("ActOpen")->trigger();
+  ASSERT_EQ(teau->value(), 3100);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+  EXPECT_FALSE(w->Action("ActRedo")->isEnabled());
+  w->Action("ActUndo")->trigger();  // as Ctrl+Z would, were it enabled
+  EXPECT_EQ(teau->value(), 3100);
+  EXPECT_EQ(w->windowTitle(), "orvane - a");
+
+  teau->setValue(2000);
+  w->Action("ActUndo")->trigger();
+  EXPECT_EQ(teau->value(), 3100);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+  w->Action("ActSave")->trigger();
+  EXPECT_EQ(testing::ReadFileBytes(file), bytes);
   EXPECT_TRUE(prompts_.Errors.empty());
 }
 
