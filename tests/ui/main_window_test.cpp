@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -130,6 +131,38 @@ TEST_F(MainWindowTest, UndoNeverGoesBackPastAnOpen) {
   EXPECT_TRUE(prompts_.Errors.empty());
 }
 
+// A focused slider's keys move its value as its thumb and arrows do.
+TEST_F(MainWindowTest, SliderKeysMoveTheValueTheWayOfTheArrows) {
+  auto w = StartWindow();
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  const SliderSpec& spec = Slider(SliderId::BarTEAU);
+  ASSERT_EQ(teau->value(), 2200);
+  struct KeyCase {
+    Qt::Key Key;
+    int Expected;
+  };
+  const KeyCase kCases[] = {
+      {Qt::Key_Right, 2200 + spec.SmallChange},
+      {Qt::Key_Left, 2200},
+      {Qt::Key_Up, 2200 + spec.SmallChange},
+      {Qt::Key_Down, 2200},
+      {Qt::Key_PageUp, 2200 + spec.LargeChange},
+      {Qt::Key_PageDown, 2200},
+      {Qt::Key_PageDown, 2200 - spec.LargeChange},
+      {Qt::Key_Home, spec.Min},
+      {Qt::Key_End, spec.Max},
+  };
+  for (const KeyCase& c : kCases) {
+    SCOPED_TRACE(QKeySequence(c.Key).toString().toStdString());
+    QKeyEvent press(QEvent::KeyPress, c.Key, Qt::NoModifier);
+    QApplication::sendEvent(teau, &press);
+    EXPECT_TRUE(WaitFor([&] { return !w->Core().BuildPending(); }));
+    EXPECT_EQ(teau->value(), c.Expected);
+    EXPECT_EQ(w->Core().Params.Bars.Position(SliderId::BarTEAU), c.Expected);
+    EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], c.Expected / 100.0);
+  }
+}
+
 TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {
   auto w = StartWindow();
   w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
@@ -242,7 +275,7 @@ TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
   ASSERT_TRUE(WaitFor([teau] { return teau->hasFocus(); }));
   const int scrolled = scroll->value();
   notch(120);
-  EXPECT_NE(teau->value(), 2200);
+  EXPECT_GT(teau->value(), 2200);  // turned up, the wheel raises it as the Up key does
   EXPECT_EQ(scroll->value(), scrolled);
   // The move's build runs once the window's events are handled.
   EXPECT_TRUE(WaitFor([&w] { return !w->Core().BuildPending(); }));
