@@ -432,17 +432,17 @@ void Designer::ShowFigures() {
     }
     UpdateViewScale();
   } else if (Window.Visible(GroupBox::BoxCutSec)) {
-    // The plane where the view looks, in the frame of the view's own figures.
-    const auto& plane = Engine.CutPosition;
+    // The cut's position: its slider's fraction of the model's dimension
+    // along the cut's axis, as the figures above give it.
     switch (Params.Bars.Position(BarTypeSec2D)) {
       case 0:
-        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(plane[0]));
+        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(P(BarCutSecX) * L));
         break;
       case 1:
-        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(plane[1]));
+        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(P(BarCutSecY) * W));
         break;
       default:
-        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(plane[2]));
+        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(P(BarCutSecZ) * H));
         break;
     }
   }
