@@ -418,8 +418,11 @@ void Designer::ShowFigures() {
   if (Is3D()) {
     SetGroupCaption(GroupBox::BoxCutSec, "Section: X = " + F7(P(BarCutSecX)) + " ; Y = " +
                                              F7(P(BarCutSecY)) + " ; Z = " + F7(P(BarCutSecZ)));
-    Window.StatusText[1] =
-        " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
+    // A failed build shows no model, so it has no count either.
+    if (LastBuild.ok()) {
+      Window.StatusText[1] =
+          " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
+    }
     if (Params.IsChecked(ModeItem::ActAxes)) {
       Window.LLength = " Length-X: " + F3(L) + " ";
       Window.LWidth = " Width-Y: " + F3(W) + " ";

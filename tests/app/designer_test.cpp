@@ -195,13 +195,16 @@ TEST(Designer, AFailedBuildSaysWhyUntilTheNextGoodBuild) {
   d.DialogAccepted();
   ASSERT_EQ(d.LastBuild.status, BuildStatus::NonFiniteGeometry);
   EXPECT_EQ(d.Window.StatusText[0], why);
-  d.MoveSlider(BarTEAU, 3000);  // still not finite: the reason stays
+  EXPECT_EQ(d.Window.StatusText[1], "");  // no model shown, no count
+  d.MoveSlider(BarTEAU, 3000);            // still not finite: the reason stays
   EXPECT_EQ(d.Window.StatusText[0], why);
+  EXPECT_EQ(d.Window.StatusText[1], "");
 
   ASSERT_TRUE(d.UndoStep());
   ASSERT_TRUE(d.UndoStep());  // back to the start: a good build
   ASSERT_TRUE(d.LastBuild.ok());
   EXPECT_EQ(d.Window.StatusText[0], "");
+  EXPECT_EQ(d.Window.StatusText[1], " 3120 triangles");
   ASSERT_TRUE(d.RedoStep());
   EXPECT_EQ(d.Window.StatusText[0], why);
   d.NewModel();

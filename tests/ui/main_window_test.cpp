@@ -163,6 +163,37 @@ TEST_F(MainWindowTest, SliderKeysMoveTheValueTheWayOfTheArrows) {
   }
 }
 
+// A build that fails shows no model: the status bar gives no triangle count,
+// and the whole reason, not an elided part of it.
+TEST_F(MainWindowTest, AFailedBuildShowsItsWholeReasonAndNoCount) {
+  auto w = StartWindow();
+  auto* reason = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
+  auto* count = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(reason, nullptr);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), " 3120 triangles");
+  w->RunCommand([&w] {
+    Designer& core = w->Core();
+    core.Engine.LengthXOverride = 1e40;
+    core.Engine.WidthYOverride = 1.0;
+    core.Engine.HeightZOverride = 1.0;
+    core.DialogAccepted();
+  });
+  WaitFor([] { return false; }, 200);  // let the layout settle
+  EXPECT_EQ(reason->text(),
+            "The build failed: the design produces coordinates that are not finite");
+  EXPECT_EQ(reason->ShownText().toStdString(), reason->text().toStdString());
+  EXPECT_TRUE(count->text().isEmpty());
+  EXPECT_FALSE(count->isVisible());
+
+  w->Action("ActUndo")->trigger();
+  WaitFor([] { return false; }, 200);
+  EXPECT_TRUE(reason->text().isEmpty());
+  EXPECT_EQ(count->text(), " 3120 triangles");
+  EXPECT_TRUE(count->isVisible());
+  EXPECT_EQ(count->ShownText().toStdString(), count->text().toStdString());
+}
+
 TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {
   auto w = StartWindow();
   w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
