@@ -99,8 +99,7 @@ ModelReadResult Designer::StartUpWithModelFile(const std::string& FileName) {
     StartUp();
     return r;
   }
-  Undo.Reset(TakeSnapshot());
-  RefreshUndoItems();
+  StartHistoryHere();
   return r;
 }
 
@@ -419,8 +418,11 @@ void Designer::ShowFigures() {
   if (Is3D()) {
     SetGroupCaption(GroupBox::BoxCutSec, "Section: X = " + F7(P(BarCutSecX)) + " ; Y = " +
                                              F7(P(BarCutSecY)) + " ; Z = " + F7(P(BarCutSecZ)));
-    Window.StatusText[1] =
-        " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
+    // A failed build shows no model, so it has no count either.
+    if (LastBuild.ok()) {
+      Window.StatusText[1] =
+          " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
+    }
     if (Params.IsChecked(ModeItem::ActAxes)) {
       Window.LLength = " Length-X: " + F3(L) + " ";
       Window.LWidth = " Width-Y: " + F3(W) + " ";
@@ -433,17 +435,17 @@ void Designer::ShowFigures() {
     }
     UpdateViewScale();
   } else if (Window.Visible(GroupBox::BoxCutSec)) {
-    // The plane where the view looks, in the frame of the view's own figures.
-    const auto& plane = Engine.CutPosition;
+    // The cut's position: its slider's fraction of the model's dimension
+    // along the cut's axis, as the figures above give it.
     switch (Params.Bars.Position(BarTypeSec2D)) {
       case 0:
-        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(plane[0]));
+        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(P(BarCutSecX) * L));
         break;
       case 1:
-        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(plane[1]));
+        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(P(BarCutSecY) * W));
         break;
       default:
-        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(plane[2]));
+        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(P(BarCutSecZ) * H));
         break;
     }
   }
@@ -492,6 +494,11 @@ UndoSnapshot Designer::TakeSnapshot() const {
 void Designer::RefreshUndoItems() {
   Window.UndoEnabled = Undo.CanUndo();
   Window.RedoEnabled = Undo.CanRedo();
+}
+
+void Designer::StartHistoryHere() {
+  Undo.Reset(TakeSnapshot());
+  RefreshUndoItems();
 }
 
 void Designer::PushUndo(const ChangeSender& Sender) {
@@ -561,7 +568,8 @@ void Designer::NewModel() {
     Params.ResetBars();
     Params.ReadBarsToParams();
   }
-  Manager3D(ChangeSender{ChangeSender::Kind::Other});
+  Manager3D(ChangeSender::Nobody());
+  StartHistoryHere();
   Params.Saved = true;
 }
 
@@ -575,7 +583,7 @@ ModelReadResult Designer::OpenModelFile(const std::string& FileName) {
 ModelReadResult Designer::OpenModel(const std::string& FileName) {
   ModelReadResult r = OpenModelFile(FileName);
   if (r.ok()) {
-    PushUndo(ChangeSender{ChangeSender::Kind::Other});
+    StartHistoryHere();
     Params.Saved = true;
   }
   return r;

@@ -190,14 +190,17 @@ class Designer {
   UndoSnapshot TakeSnapshot() const;
 
   // --- Files -----------------------------------------------------------------
-  // "New": the new-model defaults (the history, the subdivision sliders and
-  // the view items keep their state).
+  // "New": the new-model defaults (the subdivision sliders and the view items
+  // keep their state). The history starts again with the new design, so that
+  // Undo never brings back a design from before New under no file name.
   void NewModel();
   // Reads, decodes and applies a model file and rebuilds. A file that fails
   // changes nothing (the file name and caption included).
   ModelReadResult OpenModelFile(const std::string& FileName);
-  // Open and drop: OpenModelFile, then one undo step, and the model counts
-  // as saved.
+  // Open and drop: OpenModelFile; the history starts again with the opened
+  // design as its first step (Undo never goes back past an Open, so that a
+  // Save cannot write an older design into the opened file), and the model
+  // counts as saved. A file that fails keeps the history as it was.
   ModelReadResult OpenModel(const std::string& FileName);
   // Save As with the model filter: writes atomically; on success the model is
   // saved under that name and the caption names it. A failed write changes
@@ -242,6 +245,8 @@ class Designer {
   void ShowFigures();
   void UpdateViewScale();
   void PushUndo(const ChangeSender& Sender);
+  // Slot 0 := the current state, nothing to undo or redo.
+  void StartHistoryHere();
   void RefreshUndoItems();
   void RestoreSnapshot(const UndoSnapshot& s);
   void ApplyModelFile(const ModelFileContents& c, const std::string& FileName);

@@ -53,6 +53,9 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
   } else {
     plans.push_back({"AirfoilC", true, 0, +1, N, 3, 1});
   }
+  if (const std::string_view none = ChordLengthLeavesNoCurve(Options.ChordLength); !none.empty()) {
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, none);
+  }
   for (const CurvePlan& plan : plans) {
     if (const std::string_view few = TooFewPointsForCubicCurve(plan.Last); !few.empty()) {
       return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);

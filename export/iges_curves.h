@@ -11,7 +11,8 @@
 //
 // The fit works on its own TCubicSpline; the engine's state is only read.
 // Refused, without creating a file: no section, counts that do not match the
-// arrays, a section too short to fit (fewer than four points per curve), and
+// arrays, a chord length that is not above 0 (the curves would have no
+// length), a section too short to fit (fewer than four points per curve), and
 // any non-finite value on the way (section, tangents, chord length, fit).
 #pragma once
 

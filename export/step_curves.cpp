@@ -71,6 +71,9 @@ WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
     return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
                        "the section does not match its counts");
   }
+  if (const std::string_view none = ChordLengthLeavesNoCurve(c); !none.empty()) {
+    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, none);
+  }
   for (const CurvePlan& plan : plans) {
     if (const std::string_view few = TooFewPointsForCubicCurve(plan.LastIndex); !few.empty()) {
       return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);

@@ -14,7 +14,8 @@
 // instance that does not exist.
 //
 // Refused, without creating a file: no section (after a 3D build, or a 2D
-// build that was skipped), and non-finite values.
+// build that was skipped), a chord length that is not above 0 (the curves
+// would have no length), a section too short to fit, and non-finite values.
 #pragma once
 
 #include <string>

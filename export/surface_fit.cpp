@@ -35,6 +35,11 @@ std::string_view TooFewPointsForCubicCurve(int32_t LastIndex) {
   return {};
 }
 
+std::string_view ChordLengthLeavesNoCurve(double ChordLength) {
+  if (!(ChordLength > 0.0)) return "nothing to write (the chord length is not above 0)";
+  return {};
+}
+
 std::string_view TooFewPointsForCubicSurface(const EngineState& st) {
   if (st.SpanwiseCount < 3) return "the surface has too few rows for a cubic surface";
   for (int32_t p = 0; p < 6; ++p) {

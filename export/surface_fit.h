@@ -52,6 +52,12 @@ inline constexpr std::string_view kCutsKeepNothingText =
 std::string_view TooFewPointsForCubicCurve(int32_t LastIndex);
 std::string_view TooFewPointsForCubicSurface(const EngineState& st);
 
+// The section curves are the section times the chord length: a chord of 0
+// puts every point at the origin, and one below 0 (or not a number) gives no
+// section either, so there is nothing to write. The words of the refusal,
+// empty for a chord above 0.
+std::string_view ChordLengthLeavesNoCurve(double ChordLength);
+
 class SurfaceFitter {
  public:
   // st is read, never changed, and must outlive the fitter.

@@ -227,7 +227,6 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   CutOutputs cut;
   BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX, in.csY,
             in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
-  st.CutPosition = {cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ};
   if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 && SurfaceFinite(st)) {
     views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
                              cut.CutPositionY, cut.CutPositionZ, InfoText);

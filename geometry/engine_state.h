@@ -117,9 +117,6 @@ struct EngineState {
 
   // Cut data.
   std::array<bool, 3> CutPresent{};
-  // Each cut plane (x, y, z) in the final frame of the mesh, as the last
-  // surface build handed it to the dimension views.
-  std::array<double, 3> CutPosition{};
   CutNet CutNetX{};
   CutNet CutNetY{};
   CutNet CutNetZ{};

@@ -18,6 +18,7 @@ QtInputBox::QtInputBox(QWidget* Parent, const InputBoxRequest& Request)
   setWindowTitle(QString::fromStdString(Request.Caption));
   setModal(true);
   auto* column = new QVBoxLayout(this);
+  column->addStrut(TitleBarWidth(*this));
   prompt_ = new QLabel(QString::fromStdString(Request.Prompt), this);
   prompt_->setObjectName(QStringLiteral("LabelPrompt"));
   column->addWidget(prompt_);

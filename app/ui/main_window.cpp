@@ -49,6 +49,7 @@ constexpr int kWindowHeight = 570;
 constexpr int kScrollBoxWidth = 270;
 constexpr int kSplitterWidth = 6;
 constexpr int kGeoDatesHeight = 30;
+constexpr std::array<int, 2> kStatusPanelWidths = {250, 500};
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -186,8 +187,8 @@ void MainWindow::CreateLayout() {
   statusPanels_ = {new FigureLabel(this), new FigureLabel(this)};
   statusPanels_[0]->setObjectName(QStringLiteral("StatusPanel0"));
   statusPanels_[1]->setObjectName(QStringLiteral("StatusPanel1"));
-  statusPanels_[0]->setFixedWidth(250);
-  statusPanels_[1]->setFixedWidth(500);
+  statusPanels_[0]->setFixedWidth(kStatusPanelWidths[0]);
+  statusPanels_[1]->setFixedWidth(kStatusPanelWidths[1]);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->addWidget(statusPanels_[0]);
   statusBar()->addWidget(statusPanels_[1]);
@@ -544,6 +545,13 @@ void MainWindow::SyncFromCore() {
   for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
     statusPanels_[i]->SetFullText(QString::fromStdString(w.StatusText[i]));
   }
+  // The second panel holds the triangle count of a model shown; without one
+  // the first panel takes the width of both, so that why a build failed
+  // reads as a whole sentence.
+  const bool counted = !w.StatusText[1].empty();
+  statusPanels_[1]->setVisible(counted);
+  statusPanels_[0]->setFixedWidth(counted ? kStatusPanelWidths[0]
+                                          : kStatusPanelWidths[0] + kStatusPanelWidths[1]);
 }
 
 void MainWindow::changeEvent(QEvent* Event) {

@@ -1,10 +1,12 @@
 // The option dialogs' frame; see option_dialog.h.
 #include "app/ui/option_dialog.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -16,6 +18,15 @@ QString QtText(std::string_view Text) {
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
+int TitleBarWidth(const QWidget& Window) {
+  QFont font = Window.font();
+  font.setBold(true);
+  // The icon, up to three buttons and the room at the ends: five squares of
+  // the bar's height.
+  const int bar = Window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Window);
+  return QFontMetrics(font).horizontalAdvance(Window.windowTitle()) + 5 * bar;
+}
+
 OptionDialog::OptionDialog(QWidget* Parent, const char* Name, std::string_view Caption)
     : QDialog(Parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -24,6 +35,7 @@ OptionDialog::OptionDialog(QWidget* Parent, const char* Name, std::string_view C
   setModal(true);
 
   auto* column = new QVBoxLayout(this);
+  column->addStrut(TitleBarWidth(*this));
   fields_ = new QGridLayout;
   column->addLayout(fields_);
 

@@ -50,4 +50,10 @@ class OptionDialog : public QDialog {
 // A UTF-8 text as a QString.
 QString QtText(std::string_view Text);
 
+// The width Window needs for a title bar that shows its title whole: the
+// title in the bold form of the window's font (window managers draw titles
+// in a font of their own, mostly bold), beside the window's icon and its
+// buttons, with some room at both ends. The dialogs are never narrower.
+int TitleBarWidth(const QWidget& Window);
+
 }  // namespace orvane

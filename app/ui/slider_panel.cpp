@@ -30,10 +30,16 @@ QFont CaptionFont() {
 // A slider of the panel: a scroll bar whose thumb is drawn and hit as if
 // the page size were 0 (the large change still steps by pages), and which
 // leaves the mouse wheel to the panel unless it has the focus.
+//
+// A scroll bar's keys run against its value (they scroll a page's content);
+// a slider's keys move the value the way its thumb and arrows do: Right, Up
+// and PageUp raise it, Left, Down and PageDown lower it. The wheel, which
+// follows the same setting, raises it when turned up.
 class SliderBar final : public QScrollBar {
  public:
   explicit SliderBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setInvertedControls(false);
   }
 
   QRect ThumbRect() const {

@@ -6,9 +6,11 @@
 // popup) report where it was asked for; the window owns the menus.
 //
 // The sliders have no page size: their thumbs keep one size whatever their
-// range and large change. The mouse wheel moves a slider only while it has
-// the keyboard focus (a click or Tab gives it); elsewhere the wheel scrolls
-// the panel, so that scrolling past a slider never edits the design.
+// range and large change. Their keys move them as a slider's do (Right, Up
+// and PageUp raise the value), not as a scroll bar's. The mouse wheel moves
+// a slider only while it has the keyboard focus (a click or Tab gives it);
+// elsewhere the wheel scrolls the panel, so that scrolling past a slider
+// never edits the design.
 #pragma once
 
 #include <QWidget>

@@ -265,6 +265,27 @@ TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
   EXPECT_EQ(temp_.EntryCount(), 1u);
 }
 
+// A chord length of 0 scales the section to a point: the curve formats have
+// nothing to write. A ".dat" is normalised by the section's own chord, so the
+// option leaves it as it is.
+TEST_F(BatchRunTest, AChordLengthOfZeroWritesNoCurves) {
+  const std::string zero = WithKey(DefaultParamsText(false), "ChordLength", "0");
+  for (const char* format : {"iges", "step"}) {
+    const std::string text =
+        WithKey(WithKey(zero, "format", format), "file", std::string("section.") + format);
+    EXPECT_EQ(Run(WriteParams(text)), 2) << format << ": " << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << format << ": " << stderr_;
+    EXPECT_NE(stderr_.find("nothing to write (the chord length is not above 0)"), std::string::npos)
+        << format << ": " << stderr_;
+  }
+  EXPECT_EQ(temp_.EntryCount(), 1u);
+
+  ASSERT_EQ(Run(WriteParams(WithKey(WithKey(zero, "format", "dat"), "file", "zero.dat"))), 0)
+      << stderr_;
+  ASSERT_EQ(Run(WriteParams(WithKey(DefaultParamsText(false), "file", "one.dat"))), 0) << stderr_;
+  EXPECT_EQ(testing::ReadFileBytes(dir_ / "zero.dat"), testing::ReadFileBytes(dir_ / "one.dat"));
+}
+
 // A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
 // removes its temporary file before it ends, and the old target stays.
 TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 
 #include "app/number_text.h"
-#include "tests/support/last_drawing.h"
 
 namespace orvane {
 namespace {
@@ -71,40 +71,43 @@ TEST(Designer, CaptionsAtTheDefaults) {
   }
 }
 
-TEST(Designer, SectionCaptionNamesThePlaneWithTheViewsNumber) {
+// Without 3D, the section group names the cut the 2D view shows by its
+// slider's fraction of the model's dimension along that axis (the figures of
+// the build just made, so the cut model's own extent).
+TEST(Designer, SectionCaptionShowsTheCutsFractionOfTheDimension) {
   struct Case {
     const char* name;
     int32_t x, y, z;  // cut slider positions, 1000 = the whole extent
     int32_t side;     // of every cut: 1 keeps the lower part, 2 the upper
     int32_t view;
-    std::string caption;  // empty: only the same number as the view
+    std::string caption;  // empty: checked against the figures only
   };
   const Case cases[] = {
-      {"x cut", 500, 1000, 1000, 1, 0, "YZ Section: X = 0.5"},
-      {"y cut of a width of 0.1728198", 1000, 500, 1000, 1, 1, "XZ Section: Y = 0.0864099"},
-      {"y cut, upper part kept", 1000, 500, 1000, 2, 1, "XZ Section: Y = 0"},
+      {"no cut", 1000, 1000, 1000, 1, 0, "YZ Section: X = 1"},
+      {"x cut at 0.5", 500, 1000, 1000, 1, 0, "YZ Section: X = 0.25"},
+      {"x cut at 0.6, upper part kept", 600, 1000, 1000, 2, 0, "YZ Section: X = 0.24"},
+      {"y cut, upper part kept", 1000, 500, 1000, 2, 1, ""},
       {"x and y cuts", 500, 500, 1000, 1, 1, ""},
       {"x, y and z cuts", 370, 600, 450, 1, 2, ""},
-      {"x, y and z cuts, upper parts kept", 370, 600, 450, 2, 0, "YZ Section: X = 0"},
+      {"x, y and z cuts, upper parts kept", 370, 600, 450, 2, 0, ""},
   };
   const char* prefixes[] = {"YZ Section: X = ", "XZ Section: Y = ", "XY Section: Z = "};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Designer d;
-    testing::LastDrawing views;
-    d.SetModelViews(&views);
     StartIn(d, false, true, false);
     for (SliderId side : {BarTypeSecX, BarTypeSecY, BarTypeSecZ}) d.MoveSlider(side, c.side);
     d.MoveSlider(BarTypeSec2D, c.view);
     d.MoveSlider(BarCutSecX, c.x);
     d.MoveSlider(BarCutSecY, c.y);
     d.MoveSlider(BarCutSecZ, c.z);
-    // The plane positions handed to the dimension views.
-    ASSERT_EQ(views.last.size(), 7u);
-    ASSERT_EQ(views.last[0], 1.0);
-    const std::string viewNumber =
-        FormatNumber(views.last[4 + static_cast<std::size_t>(c.view)], "#######");
-    EXPECT_EQ(d.Window.Caption(G::BoxCutSec), prefixes[c.view] + viewNumber);
+    ASSERT_TRUE(d.LastBuild.ok());
+    std::array<double, 3> dims{};
+    GetDimensions(d.Engine, dims[0], dims[1], dims[2]);
+    const double fraction = d.Params.ParamByTag[static_cast<std::size_t>(27 + c.view)];
+    EXPECT_EQ(d.Window.Caption(G::BoxCutSec),
+              prefixes[c.view] +
+                  FormatNumber(fraction * dims[static_cast<std::size_t>(c.view)], "#######"));
     if (!c.caption.empty()) {
       EXPECT_EQ(d.Window.Caption(G::BoxCutSec), c.caption);
     }
@@ -192,13 +195,16 @@ TEST(Designer, AFailedBuildSaysWhyUntilTheNextGoodBuild) {
   d.DialogAccepted();
   ASSERT_EQ(d.LastBuild.status, BuildStatus::NonFiniteGeometry);
   EXPECT_EQ(d.Window.StatusText[0], why);
-  d.MoveSlider(BarTEAU, 3000);  // still not finite: the reason stays
+  EXPECT_EQ(d.Window.StatusText[1], "");  // no model shown, no count
+  d.MoveSlider(BarTEAU, 3000);            // still not finite: the reason stays
   EXPECT_EQ(d.Window.StatusText[0], why);
+  EXPECT_EQ(d.Window.StatusText[1], "");
 
   ASSERT_TRUE(d.UndoStep());
   ASSERT_TRUE(d.UndoStep());  // back to the start: a good build
   ASSERT_TRUE(d.LastBuild.ok());
   EXPECT_EQ(d.Window.StatusText[0], "");
+  EXPECT_EQ(d.Window.StatusText[1], " 3120 triangles");
   ASSERT_TRUE(d.RedoStep());
   EXPECT_EQ(d.Window.StatusText[0], why);
   d.NewModel();

@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "app/batch_run.h"
+#include "app/option_dialogs.h"
 #include "app/params_file.h"
+#include "app/value_editing.h"
 #include "export/stl_writer.h"
 #include "tests/support/angle_30_model.h"
 #include "tests/support/file_bytes.h"
@@ -307,6 +309,47 @@ TEST(FileCommandsTest, SaveAsOfACutThatKeepsNothingWritesNothing) {
     EXPECT_TRUE(dir.Empty());
     EXPECT_EQ(d.Caption, "orvane");
   }
+}
+
+// The airfoil options accept a chord length of 0, which scales the section
+// to a point: Save As to IGES or STEP curves says so and writes nothing,
+// keeping a file of the name as it was. A ".dat" is normalised by the
+// section's own chord and is written as always.
+TEST(FileCommandsTest, SaveAsOfCurvesWithAChordLengthOfZeroWritesNothing) {
+  Designer d;
+  d.StartUp();
+  d.ClickModeItem(ModeItem::Act3D);
+  ASSERT_FALSE(d.SurfaceMode());
+  AirfoilOptionsDialog dialog = ShowAirfoilOptions(d.Airfoil);
+  EditChordLength(dialog, "0");
+  ASSERT_TRUE(AcceptResize(d, dialog).Accepted);
+  ASSERT_EQ(d.Airfoil.ChordLength, 0.0);
+  for (bool split : {false, true}) {
+    d.Airfoil.SplitSurface = split;
+    for (const auto& [filter, name] : {std::pair{3, "section.igs"}, {4, "section.stp"}}) {
+      SCOPED_TRACE(::testing::Message() << name << (split ? " split" : ""));
+      testing::TempFolder dir("zero_chord");
+      const std::string file = dir.File(name);
+      testing::WriteFileBytes(file, "an older file");
+      testing::ScriptedPrompts prompts;
+      prompts.SaveChoice = SaveFileChoice{file, filter};
+      FileCommands files(d, prompts);
+      EXPECT_FALSE(files.SaveAs());
+      ASSERT_EQ(prompts.Errors.size(), 1u);
+      EXPECT_EQ(prompts.Errors[0], "cannot write \"" + file +
+                                       "\": nothing to write (the chord length is not above 0)");
+      EXPECT_EQ(testing::ReadFileBytes(file), "an older file");
+      EXPECT_EQ(dir.EntryCount(), 1u);
+      EXPECT_EQ(d.Caption, "orvane");
+    }
+  }
+  testing::TempFolder dir("zero_chord_dat");
+  testing::ScriptedPrompts prompts;
+  prompts.SaveChoice = SaveFileChoice{dir.File("section.dat"), 6};
+  FileCommands files(d, prompts);
+  EXPECT_TRUE(files.SaveAs());
+  EXPECT_EQ(FormatOf(testing::ReadFileBytes(dir.File("section.dat"))), Written::Dat);
+  EXPECT_TRUE(prompts.Errors.empty());
 }
 
 TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {

@@ -157,7 +157,10 @@ TEST_F(ModelFileTest, RoundTripOfANonDefaultDesign) {
   EXPECT_EQ(b.CurrentFileName, file);
   EXPECT_EQ(b.Caption, "orvane - design");
   EXPECT_TRUE(b.Params.Saved);
-  EXPECT_EQ(b.Undo.UndoIndex(), 1);  // the open is one undo step
+  // The opened design starts the history.
+  EXPECT_EQ(b.Undo.UndoIndex(), 0);
+  EXPECT_EQ(b.Undo.UndoTop(), 0);
+  EXPECT_EQ(b.Undo.Current(), a.TakeSnapshot());
   EXPECT_EQ(EncodeModelFile(b.Params, b.Engine, b.Airfoil), testing::ReadFileBytes(file));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/designer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -160,6 +161,83 @@ TEST(Undo, StartingWithAModelFileKeepsItInSlotZero) {
   EXPECT_EQ(d.Params.Bars.Position(BarTEAU), 3100);
   EXPECT_EQ(d.Params.Bars.Position(BarX0), 900);
   EXPECT_EQ(d.Params.ParamByTag[5], 0.09);
+}
+
+// Open and New replace the design: their design is the first step of a new
+// history, so Undo never brings back a design from before them (which Save
+// would then write into the opened file, or which would show under no name).
+TEST(Undo, NeverGoesBackPastAnOpenOrANew) {
+  const testing::TempFolder dir("undo-replace");
+  const std::string file = dir.File("a.orvn");
+  {
+    Designer writer;
+    writer.StartUp();
+    writer.MoveSlider(BarTEAU, 3100);
+    writer.MoveSlider(BarX0, 900);
+    ASSERT_TRUE(writer.SaveModelAs(file).ok());
+  }
+  const std::string fileBytes = testing::ReadFileBytes(file);
+  struct Case {
+    const char* name;
+    bool open;
+    int32_t teau;  // BarTEAU of the replacing design
+  };
+  for (const Case& c : {Case{"open", true, 3100}, Case{"new", false, 2200}}) {
+    SCOPED_TRACE(c.name);
+    Designer d;
+    d.StartUp();
+    for (int p : {2300, 2400, 2500}) d.MoveSlider(BarTEAU, p);
+    ASSERT_TRUE(d.UndoStep());  // a step for Redo too
+    if (c.open) {
+      ASSERT_TRUE(d.OpenModel(file).ok());
+    } else {
+      d.NewModel();
+    }
+    const UndoSnapshot replaced = d.TakeSnapshot();
+    EXPECT_EQ(d.Undo.UndoIndex(), 0);
+    EXPECT_EQ(d.Undo.UndoTop(), 0);
+    EXPECT_EQ(ItemsOf(d), (Items{false, false}));
+    const int64_t builds = d.BuildCount;
+    EXPECT_FALSE(d.UndoStep());
+    EXPECT_FALSE(d.RedoStep());
+    EXPECT_EQ(d.BuildCount, builds);
+    EXPECT_TRUE(d.Params.Saved);
+    EXPECT_EQ(d.Params.Bars.Position(BarTEAU), c.teau);
+    EXPECT_TRUE(d.TakeSnapshot() == replaced);
+
+    // One change, two undos: the first goes back to the replacing design,
+    // the second does nothing.
+    d.MoveSlider(BarLEAU, 700);
+    EXPECT_TRUE(d.UndoStep());
+    EXPECT_FALSE(d.UndoStep());
+    EXPECT_EQ(d.Params.Bars.Position(BarTEAU), c.teau);
+    EXPECT_TRUE(d.TakeSnapshot() == replaced);
+    EXPECT_EQ(ItemsOf(d), (Items{false, true}));
+    if (c.open) {
+      EXPECT_EQ(d.CurrentFileName, file);
+      ASSERT_TRUE(d.SaveModel().ok());
+      EXPECT_EQ(testing::ReadFileBytes(file), fileBytes);
+    } else {
+      EXPECT_FALSE(d.HasFileName());
+    }
+    // Undo, redo and the 500 steps go on as before from there.
+    EXPECT_TRUE(d.RedoStep());
+    EXPECT_EQ(d.Params.Bars.Position(BarLEAU), 700);
+  }
+}
+
+TEST(Undo, AnOpenThatFailsKeepsTheHistory) {
+  const testing::TempFolder dir("undo-failed-open");
+  Designer d;
+  d.StartUp();
+  d.MoveSlider(BarTEAU, 2500);
+  d.MoveSlider(BarTEAU, 2600);
+  ASSERT_TRUE(d.UndoStep());
+  EXPECT_FALSE(d.OpenModel(dir.File("missing.orvn")).ok());
+  EXPECT_EQ(d.Undo.UndoIndex(), 1);
+  EXPECT_EQ(d.Undo.UndoTop(), 2);
+  EXPECT_TRUE(d.UndoStep());
+  EXPECT_EQ(d.Params.Bars.Position(BarTEAU), 2200);
 }
 
 TEST(Undo, StatusTextIsCutWithoutSplittingACharacter) {

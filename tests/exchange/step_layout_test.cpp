@@ -554,6 +554,48 @@ TEST(StepLayout, FewerThanFourPointsAreRefusedAsTheIgesWritersRefuseThem) {
   }
 }
 
+// A chord length that is not above 0 leaves no curve to write: both curve
+// writers refuse it, kind and words alike, split or not, and keep a file of
+// the name as it was. A tiny chord still writes.
+TEST(StepLayout, ChordLengthsNotAbove0AreRefusedAsTheIgesWritersRefuseThem) {
+  const EngineState section = EllipseSection(64);
+  const auto path = TempPath("chord.stp");
+  struct Case {
+    double Chord;
+    bool Refused;
+  };
+  const Case cases[] = {{0.0, true}, {-0.0, true}, {-2.5, true}, {1e-9, false}, {2.5, false}};
+  for (const Case& c : cases) {
+    for (bool split : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "chord " << c.Chord << (split ? " split" : ""));
+      IgesExportOptions iges;
+      iges.ChordLength = c.Chord;
+      iges.SplitSurface = split;
+      StepCurveOptions step;
+      step.ChordLength = c.Chord;
+      step.SplitSurface = split;
+      std::string igesText, stepText;
+      const WriteResult i = FormatIgesCurves(section, "chord.igs", iges, {}, igesText);
+      const WriteResult s = FormatStepCurves(section, step, "chord.igs", FixedClock(), stepText);
+      EXPECT_EQ(i.ok(), !c.Refused) << i.message;
+      EXPECT_EQ(s.kind, i.kind) << s.message;
+      EXPECT_EQ(s.message, i.message);
+      if (c.Refused) {
+        EXPECT_EQ(s.kind, WriteErrorKind::NothingToExport);
+        EXPECT_EQ(s.message,
+                  "cannot write \"chord.igs\": nothing to write (the chord length is not above 0)");
+        EXPECT_TRUE(stepText.empty());
+        EXPECT_TRUE(igesText.empty());
+        testing::WriteFileBytes(path, "an older file");
+        EXPECT_EQ(SaveStepCurves(section, step, path.string(), FixedClock).kind, s.kind);
+        EXPECT_EQ(testing::ReadFileBytes(path), "an older file");
+      } else {
+        CheckStructure(stepText);
+      }
+    }
+  }
+}
+
 TEST(StepLayout, SaveWritesTheFormattedBytes) {
   const auto path = TempPath("sheet.stp");
   const EngineState st = SheetModel(4, 8);

@@ -25,7 +25,6 @@ inline void ExpectSameModel(const EngineState& a, const EngineState& b) {
   EXPECT_EQ(a.SpanEdgeTangentZ, b.SpanEdgeTangentZ);
   EXPECT_EQ(a.SectionEndTangents, b.SectionEndTangents);
   EXPECT_EQ(a.CutPresent, b.CutPresent);
-  EXPECT_EQ(a.CutPosition, b.CutPosition);
   EXPECT_EQ(a.CutNetX, b.CutNetX);
   EXPECT_EQ(a.ExtentX, b.ExtentX);
   EXPECT_EQ(a.ExtentY, b.ExtentY);

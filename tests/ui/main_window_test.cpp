@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
@@ -93,6 +95,103 @@ TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(prompts_.SaveQuestions, 1);  // saved: closing asked nothing
   EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+// Undo after Open finds nothing to undo: the opened design is the first step
+// of its history, so Save never writes an older design into the opened file.
+TEST_F(MainWindowTest, UndoNeverGoesBackPastAnOpen) {
+  testing::TempFolder dir("undo_open");
+  const std::string file = dir.File("a.orvn");
+  {
+    Designer a;
+    a.StartUp();
+    a.MoveSlider(SliderId::BarTEAU, 3100);
+    ASSERT_TRUE(a.SaveModelAs(file).ok());
+  }
+  const std::string bytes = testing::ReadFileBytes(file);
+  auto w = StartWindow();
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  teau->setValue(2500);
+  prompts_.OpenChoice = file;
+  prompts_.Answer = SavePromptAnswer::No;
+  w->Action("ActOpen")->trigger();
+  ASSERT_EQ(teau->value(), 3100);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+  EXPECT_FALSE(w->Action("ActRedo")->isEnabled());
+  w->Action("ActUndo")->trigger();  // as Ctrl+Z would, were it enabled
+  EXPECT_EQ(teau->value(), 3100);
+  EXPECT_EQ(w->windowTitle(), "orvane - a");
+
+  teau->setValue(2000);
+  w->Action("ActUndo")->trigger();
+  EXPECT_EQ(teau->value(), 3100);
+  EXPECT_FALSE(w->Action("ActUndo")->isEnabled());
+  w->Action("ActSave")->trigger();
+  EXPECT_EQ(testing::ReadFileBytes(file), bytes);
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+// A focused slider's keys move its value as its thumb and arrows do.
+TEST_F(MainWindowTest, SliderKeysMoveTheValueTheWayOfTheArrows) {
+  auto w = StartWindow();
+  QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
+  const SliderSpec& spec = Slider(SliderId::BarTEAU);
+  ASSERT_EQ(teau->value(), 2200);
+  struct KeyCase {
+    Qt::Key Key;
+    int Expected;
+  };
+  const KeyCase kCases[] = {
+      {Qt::Key_Right, 2200 + spec.SmallChange},
+      {Qt::Key_Left, 2200},
+      {Qt::Key_Up, 2200 + spec.SmallChange},
+      {Qt::Key_Down, 2200},
+      {Qt::Key_PageUp, 2200 + spec.LargeChange},
+      {Qt::Key_PageDown, 2200},
+      {Qt::Key_PageDown, 2200 - spec.LargeChange},
+      {Qt::Key_Home, spec.Min},
+      {Qt::Key_End, spec.Max},
+  };
+  for (const KeyCase& c : kCases) {
+    SCOPED_TRACE(QKeySequence(c.Key).toString().toStdString());
+    QKeyEvent press(QEvent::KeyPress, c.Key, Qt::NoModifier);
+    QApplication::sendEvent(teau, &press);
+    EXPECT_TRUE(WaitFor([&] { return !w->Core().BuildPending(); }));
+    EXPECT_EQ(teau->value(), c.Expected);
+    EXPECT_EQ(w->Core().Params.Bars.Position(SliderId::BarTEAU), c.Expected);
+    EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], c.Expected / 100.0);
+  }
+}
+
+// A build that fails shows no model: the status bar gives no triangle count,
+// and the whole reason, not an elided part of it.
+TEST_F(MainWindowTest, AFailedBuildShowsItsWholeReasonAndNoCount) {
+  auto w = StartWindow();
+  auto* reason = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
+  auto* count = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(reason, nullptr);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), " 3120 triangles");
+  w->RunCommand([&w] {
+    Designer& core = w->Core();
+    core.Engine.LengthXOverride = 1e40;
+    core.Engine.WidthYOverride = 1.0;
+    core.Engine.HeightZOverride = 1.0;
+    core.DialogAccepted();
+  });
+  WaitFor([] { return false; }, 200);  // let the layout settle
+  EXPECT_EQ(reason->text(),
+            "The build failed: the design produces coordinates that are not finite");
+  EXPECT_EQ(reason->ShownText().toStdString(), reason->text().toStdString());
+  EXPECT_TRUE(count->text().isEmpty());
+  EXPECT_FALSE(count->isVisible());
+
+  w->Action("ActUndo")->trigger();
+  WaitFor([] { return false; }, 200);
+  EXPECT_TRUE(reason->text().isEmpty());
+  EXPECT_EQ(count->text(), " 3120 triangles");
+  EXPECT_TRUE(count->isVisible());
+  EXPECT_EQ(count->ShownText().toStdString(), count->text().toStdString());
 }
 
 TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {
@@ -207,7 +306,7 @@ TEST_F(MainWindowTest, TheWheelScrollsThePanelUnlessTheSliderHasTheFocus) {
   ASSERT_TRUE(WaitFor([teau] { return teau->hasFocus(); }));
   const int scrolled = scroll->value();
   notch(120);
-  EXPECT_NE(teau->value(), 2200);
+  EXPECT_GT(teau->value(), 2200);  // turned up, the wheel raises it as the Up key does
   EXPECT_EQ(scroll->value(), scrolled);
   // The move's build runs once the window's events are handled.
   EXPECT_TRUE(WaitFor([&w] { return !w->Core().BuildPending(); }));

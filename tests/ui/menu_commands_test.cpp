@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -317,6 +319,53 @@ TEST_F(MenuCommandsTest, EachDialogOpensWithItsCaptionAndItsOkStores) {
     EXPECT_GT(w->Core().BuildCount, builds);
     EXPECT_TRUE(prompts_.Errors.empty());
   }
+}
+
+// The test display has no window manager to draw title bars, so the width a
+// title needs is measured: a manager draws the title (mostly in bold) beside
+// the window's icon and its buttons, at least four squares of the bar's
+// height. Every dialog is that wide, shown and at its smallest.
+TEST_F(MenuCommandsTest, EveryDialogIsWideEnoughForItsTitle) {
+  testing::TempFolder dir("dialog_titles");
+  auto w = StartWindow();
+  w->SetInputBox(nullptr);  // the window's own input box
+  prompts_.SaveChoice = SaveFileChoice{dir.File("titles.igs"), 3};
+  struct Case {
+    const char* Action;
+    bool TwoD;  // the mode the command runs in
+    const char* Caption;
+  };
+  const Case kCases[] = {
+      {"ActDimensions", false, " Re-size all dimensions"},
+      {"ActTanFactor", false, " Surface Tangent Factors"},
+      {"ActSaveAs", false, " IGES Export Options"},
+      {"ActAlphaValue", false, " Alpha Blend Value [64..255]"},
+      {"ActDimensions", true, " Airfoil Export Options"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Caption);
+    if (c.TwoD == w->Core().Is3D()) w->Action("Act3D")->trigger();
+    QString title;
+    int textWidth = 0, barHeight = 0, width = 0, minimum = 0;
+    OnNextModal([&](QWidget* d) {
+      title = d->windowTitle();
+      QFont bold = d->font();
+      bold.setBold(true);
+      textWidth = QFontMetrics(bold).horizontalAdvance(title);
+      barHeight = d->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, d);
+      width = d->width();
+      minimum = d->minimumWidth();
+      ClickButton(d, "ButtonCancel");
+    });
+    w->Action(QString::fromLatin1(c.Action))->trigger();
+    EXPECT_EQ(title, c.Caption);
+    EXPECT_GT(textWidth, 0);
+    EXPECT_GT(barHeight, 0);
+    EXPECT_GE(minimum, textWidth + 4 * barHeight);
+    EXPECT_GE(width, minimum);
+  }
+  EXPECT_TRUE(dir.Empty());
+  EXPECT_TRUE(prompts_.Errors.empty());
 }
 
 TEST_F(MenuCommandsTest, ARefusedOkKeepsTheDialogOpenAndStoresNothing) {
