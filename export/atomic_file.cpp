@@ -359,6 +359,9 @@ WriteResult AtomicFile::Commit() {
     if (error_.ok()) error_ = RefuseWrite(WriteErrorKind::Io, target_, "not open");
     return error_;
   }
+  // Nothing after the rename may fail on memory: the folder's name is taken
+  // now.
+  const std::string folder = FolderOf(target_);
   Flush();
   if (error_.ok() && ::fsync(fd_) != 0) Fail("write", errno);
   // An unnamed file gets its name while its descriptor is still open.
@@ -379,7 +382,6 @@ WriteResult AtomicFile::Commit() {
   ReleaseTempSlot(slot_);
   // Make the new folder entry durable; a folder that cannot be synced does
   // not undo a write that has already replaced the file.
-  const std::string folder = FolderOf(target_);
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

@@ -384,6 +384,28 @@ TEST_F(BatchRunTest, AFileSizeLimitFailsTheWriteAndKeepsTheTarget) {
   }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory that runs out (ulimit -v) is a failure like any other: one line
+// that says so, exit status 3, the old target kept, no temporary file.
+// AddressSanitizer's own operator new ends the program instead of throwing,
+// and its shadow memory needs more address space than the limit leaves: the
+// sanitized pass covers the same paths in allocation_failure_test.cpp.
+TEST_F(BatchRunTest, MemoryThatRunsOutIsAFailureNotAnAbort) {
+  std::string text = WithKey(WithKey(DefaultParamsText(true), "nX", "2000"), "mYZ", "2000");
+  text = WithKey(WithKey(text, "ModCut", "1"), "file", "big.stl");
+  std::ofstream(dir_ / "big.stl", std::ios::binary) << "old";
+  const pid_t pid = Start(WriteParams(text), RLIMIT_AS, rlim_t{500000} * 1024);
+  ASSERT_GT(pid, 0);
+  const int status = Finish(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << ": " << stderr_;
+  EXPECT_EQ(WEXITSTATUS(status), 3) << stderr_;
+  EXPECT_EQ(StderrLines(), 1u) << stderr_;
+  EXPECT_NE(stderr_.find("memory ran out"), std::string::npos) << stderr_;
+  EXPECT_EQ(testing::ReadFileBytes(dir_ / "big.stl"), "old");
+  EXPECT_EQ(temp_.EntryCount(), 2u);
+}
+#endif
+
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
   for (bool mode3D : {true, false}) {
     std::string text = WithKey(DefaultParamsText(mode3D), "format", "Igs");
