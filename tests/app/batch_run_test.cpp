@@ -311,7 +311,8 @@ TEST_F(BatchRunTest, CutsThatKeepNothingWriteNothing) {
 // file there) or a named one (".<target>.tmp-...").
 bool WritesBeside(pid_t child, const fs::path& Folder, const std::string& Target) {
   std::error_code ec;
-  const std::string unnamed = Folder.string() + "/";
+  // The links name the folder by its real path.
+  const std::string unnamed = fs::canonical(Folder, ec).string() + "/";
   const fs::path fds = "/proc/" + std::to_string(child) + "/fd";
   for (const fs::directory_entry& e : fs::directory_iterator(fds, ec)) {
     const std::string link = fs::read_symlink(e.path(), ec).string();
