@@ -140,9 +140,10 @@ ParamsJobRead ReadParamsJob(const std::string& FileName) {
   return read;
 }
 
-BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
-                         const IgesExportOptions& igesOptions, ModelViews& views,
-                         std::string& InfoText) {
+namespace {
+
+BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
+                   const IgesExportOptions& igesOptions, ModelViews& views, std::string& InfoText) {
   const ParamsFileValues& values = job.Values;
   CommitParamsFileState(values, st, airfoil);
 
@@ -170,7 +171,6 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
                     "\": format dat needs a 2D build (Mod3D and ModCutSection 0); nothing written");
   }
   const bool iges = format == "iges" || format == "igs";
-  const bool step = format == "step" || format == "stp";
 
   const OutputPathResult output = ResolveOutputPath(values.file, job.FileName, format);
   if (!output.ok)
@@ -180,21 +180,20 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
   BatchResult result;
   if (!output.note.empty()) result.notes.push_back(output.note);
   result.OutputPath = output.path;
-  WriteResult written;
-  if (format == "stl") {
-    written = SaveStl(st, output.path, AxisOrder::Keep);
-  } else if (format == "dat") {
-    written = SaveAirfoilDat(st, output.path);
-  } else if (iges) {
-    // The caller's IGES options, with the airfoil options the file just set.
-    IgesExportOptions options = igesOptions;
-    ApplyAirfoilOptions(airfoil, options);
-    written = values.SurfaceBuild() ? SaveIgesSurfaces(st, output.path, options)
-                                    : SaveIgesCurves(st, output.path, options);
-  } else if (step) {
-    written = values.SurfaceBuild() ? SaveStepSurfaces(st, output.path)
-                                    : SaveStepCurves(st, StepCurveOptionsFor(airfoil), output.path);
-  }
+  const WriteResult written = WriteGuarded(output.path, [&]() -> WriteResult {
+    if (format == "stl") return SaveStl(st, output.path, AxisOrder::Keep);
+    if (format == "dat") return SaveAirfoilDat(st, output.path);
+    if (iges) {
+      // The caller's IGES options, with the airfoil options the file just set.
+      IgesExportOptions options = igesOptions;
+      ApplyAirfoilOptions(airfoil, options);
+      return values.SurfaceBuild() ? SaveIgesSurfaces(st, output.path, options)
+                                   : SaveIgesCurves(st, output.path, options);
+    }
+    // STEP, the one format left.
+    return values.SurfaceBuild() ? SaveStepSurfaces(st, output.path)
+                                 : SaveStepCurves(st, StepCurveOptionsFor(airfoil), output.path);
+  });
   if (!written.ok()) {
     switch (written.kind) {
       case WriteErrorKind::NotRegularFile:
@@ -210,6 +209,24 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
     result.message = written.message;
   }
   return result;
+}
+
+}  // namespace
+
+BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
+                         const IgesExportOptions& igesOptions, ModelViews& views,
+                         std::string& InfoText) {
+  // The build and the writers report their own failures, memory running out
+  // among them; this catches what is left (a message that found no memory).
+  try {
+    return RunJob(job, st, airfoil, igesOptions, views, InfoText);
+  } catch (const std::bad_alloc&) {
+    return Fail(BatchStatus::WriteFailed, "\"" + job.FileName + "\": " +
+                                              std::string(kMemoryRanOutText) + "; nothing written");
+  } catch (const std::exception& e) {
+    return Fail(BatchStatus::WriteFailed,
+                "\"" + job.FileName + "\": " + e.what() + "; nothing written");
+  }
 }
 
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,

@@ -11,8 +11,14 @@
 // Windows path (drive letter or backslashes) keeps only its last component,
 // placed in the parameter file's folder, and a note says so. The writers
 // replace the target atomically, so a failed write keeps the previous file.
+//
+// Memory that runs out, in the build or in the write, is a failure like any
+// other: one message that says so, exit status 3, no temporary file, and an
+// existing target untouched. So is any other exception.
 #pragma once
 
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +26,9 @@
 
 #include "app/airfoil_options.h"
 #include "app/params_file.h"
+#include "export/atomic_file.h"
 #include "export/iges_layout.h"
+#include "geometry/build_model.h"
 #include "geometry/engine_state.h"
 #include "geometry/model_views.h"
 
@@ -88,5 +96,21 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
 
 // Headless: a fresh engine, the default IGES options, no views.
 BatchResult RunParamsFile(const std::string& FileName);
+
+// Runs Write, a writer of FileName, and returns its result. An exception
+// that leaves the writer becomes a failure of kind Io: "cannot write
+// "<FileName>": memory ran out" for std::bad_alloc, the exception's own text
+// for any other std::exception. The writer's AtomicFile has discarded its
+// temporary file on the way out, so the target is as it was.
+template <typename Writer>
+WriteResult WriteGuarded(std::string_view FileName, Writer&& Write) {
+  try {
+    return Write();
+  } catch (const std::bad_alloc&) {
+    return RefuseWrite(WriteErrorKind::Io, FileName, kMemoryRanOutText);
+  } catch (const std::exception& e) {
+    return RefuseWrite(WriteErrorKind::Io, FileName, e.what());
+  }
+}
 
 }  // namespace orvane

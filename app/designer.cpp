@@ -347,7 +347,18 @@ void Designer::BuildAndShow() {
   LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
   ++BuildCount;
   ShowBuildOutcome();
-  ShowFigures();
+  if (LastBuild.HasModel()) {
+    ShowFigures();
+  } else {
+    // Memory ran out (or another failure stopped the build): the engine
+    // holds no model, and no figure describes one. The design's values stay
+    // as they are, so that the user can lower the counts.
+    InfoText.clear();
+    Window.LLength.clear();
+    Window.LWidth.clear();
+    Window.LHeight.clear();
+    Window.LSurfVol.clear();
+  }
   if (ModelRebuilt) ModelRebuilt();
 }
 

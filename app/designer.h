@@ -72,8 +72,12 @@ inline constexpr int kGroupCount = 15;
 std::string_view GroupName(GroupBox group);
 
 inline constexpr std::string_view kWindowTitle = "orvane";
-// Opens the first status panel's text while the last build was refused or
-// gave coordinates that are not finite; the engine's reason follows.
+// Opens the first status panel's text while the last build was refused, gave
+// coordinates that are not finite, or ran out of memory; the engine's reason
+// follows ("The build failed: memory ran out"). After a build that ran out
+// of memory the design keeps its values (sliders, title, undo) and the
+// engine holds no model: the views show none, the figures are empty and the
+// exports refuse, until a build succeeds.
 inline constexpr std::string_view kBuildFailedText = "The build failed: ";
 
 // Everything the window shows besides slider positions, ranges, enabled

@@ -149,29 +149,34 @@ bool FileCommands::SaveAs() {
 bool FileCommands::WriteSaveAsChoice(const std::string& FileName, int FilterIndex) {
   const bool surface = core_.SurfaceMode();
   const EngineState& st = core_.Engine;
+  // A writer that runs out of memory reports it like any failed write.
+  auto write = [this, &FileName](auto&& writer) { return Report(WriteGuarded(FileName, writer)); };
   switch (FilterIndex) {
     case 1:
-      return Report(core_.SaveModelAs(FileName));
+      return write([&] { return core_.SaveModelAs(FileName); });
     case 2:
-      return Report(WriteParamsFile(FileName, core_.Params, st, DefaultDesktopFolder()));
+      return write(
+          [&] { return WriteParamsFile(FileName, core_.Params, st, DefaultDesktopFolder()); });
     case 3: {
       ApplyAirfoilOptions(core_.Airfoil, Iges);
       if (AskIgesOptions && !AskIgesOptions(Iges)) return false;
-      return Report(surface ? SaveIgesSurfaces(st, FileName, Iges)
-                            : SaveIgesCurves(st, FileName, Iges));
+      return write([&] {
+        return surface ? SaveIgesSurfaces(st, FileName, Iges) : SaveIgesCurves(st, FileName, Iges);
+      });
     }
-    case 4: {
-      if (surface) return Report(SaveStepSurfaces(st, FileName));
-      return Report(SaveStepCurves(st, StepCurveOptionsFor(core_.Airfoil), FileName));
-    }
+    case 4:
+      return write([&] {
+        return surface ? SaveStepSurfaces(st, FileName)
+                       : SaveStepCurves(st, StepCurveOptionsFor(core_.Airfoil), FileName);
+      });
     case 5:
       if (!surface) {
         prompts_->ShowInformation(std::string(kActivate3DText));
         return false;
       }
-      return Report(SaveStl(st, FileName, AxisOrder::Keep));
+      return write([&] { return SaveStl(st, FileName, AxisOrder::Keep); });
     case 6:
-      return Report(SaveAirfoilDat(st, FileName));
+      return write([&] { return SaveAirfoilDat(st, FileName); });
     default:
       return false;
   }

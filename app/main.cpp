@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   orvane::RemoveTemporaryFilesOnSignals();
+  orvane::IgnoreFileSizeLimitSignal();
   if (const std::optional<int> status = orvane::RunWithoutWindow(argc, argv)) return *status;
   return orvane::RunDesignerWindow(argc, argv);
 }

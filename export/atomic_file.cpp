@@ -1,16 +1,20 @@
-// Temporary file, fsync and rename; see atomic_file.h for the guarantees.
+// An unnamed temporary file (or a named one), fsync, link and rename; see
+// atomic_file.h for the guarantees.
 #include "export/atomic_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace orvane {
@@ -36,22 +40,51 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// --- Temporary files and the terminating signals ------------------------------
+// The magic link of a descriptor, through which an unnamed file is linked.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Six letters or digits, for a fresh temporary name.
+std::string RandomSuffix() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6] = {};
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy yet: a counter and the clock, and a name that is taken is
+    // tried again with the next.
+    static std::atomic<uint64_t> counter{0};
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t mix = (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^
+                         static_cast<uint64_t>(now.tv_nsec) ^ static_cast<uint64_t>(::getpid());
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(mix >> (8 * i));
+  }
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// --- Temporary names and the terminating signals ------------------------------
+//
+// An unnamed file needs none of this until Commit links it; the list holds
+// the named files of the fallback and, for the two system calls between link
+// and rename, the name an unnamed file is linked under.
 //
 // The list is process-wide because a signal handler can reach nothing else.
-// A slot is Free, Claimed (a temporary file is being created under a name
-// not yet final) or Listed. The handler uses only lock-free atomics, unlink
-// and raise, which are safe in a signal handler.
+// A slot is Free, Claimed (a name is being created, not yet final) or
+// Listed. The handler uses only lock-free atomics, unlink and raise, which
+// are safe in a signal handler.
 //
-// Races: the writing thread blocks the three signals while its slot is
+// Races: the writing thread blocks the cleanup signals while its slot is
 // Claimed, so the handler never waits on its own thread; on another thread it
 // waits for the slot to become Listed or Free. The handler sets Ending before
 // it reads the slots, and a writer reads Ending after claiming its slot, so a
-// temporary file is either listed before the handler reads its slot or never
-// created. A file is unlisted only after its rename or removal; a handler
-// that still sees it then unlinks a name that is gone, which does no harm.
+// name is either listed before the handler reads its slot or never created.
+// A name is unlisted only after its rename or removal; a handler that still
+// sees it then unlinks a name that is gone, which does no harm.
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCleanupSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
+                                   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 constexpr int kTempSlots = 32;
 constexpr long kMaxClaimWait = 1L << 28;  // polls, a fraction of a second
 
@@ -123,6 +156,16 @@ WriteResult RefuseWrite(WriteErrorKind Kind, std::string_view FileName, std::str
   return WriteResult::Failure(Kind, std::move(message));
 }
 
+void IgnoreFileSizeLimitSignal() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 void RemoveTemporaryFilesOnSignals() {
   for (int sig : kCleanupSignals) {
     struct sigaction current {};
@@ -146,7 +189,8 @@ std::string FileErrorMessage(std::string_view what, std::string_view file, int e
   return message;
 }
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(std::string target, Temporary kind)
+    : target_(std::move(target)), kind_(kind) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -162,6 +206,47 @@ WriteResult AtomicFile::Open() {
     return error_;
   }
 
+  const std::string folder = FolderOf(target_);
+  const bool opened =
+      (kind_ == Temporary::Unnamed && OpenUnnamed(folder.empty() ? "." : folder)) || OpenNamed();
+  if (!opened) return error_;
+  // The temporary file is created for the owner only; give it the
+  // permissions an ordinary create would, or those of the file it replaces
+  // without the setuid, setgid and sticky bits: a file this program wrote
+  // is no program to run with another's rights.
+  const mode_t mode = exists ? (existing.st_mode & 0777) : (0666 & ~CurrentUmask());
+  if (::fchmod(fd_, mode) != 0) {
+    Fail("create", errno);
+    return error_;
+  }
+  buffer_.resize(kBufferSize);
+  return {};
+}
+
+bool AtomicFile::OpenUnnamed(const std::string& folder) {
+  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    // A file system (or kernel) without unnamed files: the named fallback.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    Fail("create", errno);
+    return false;
+  }
+  // Commit links the file through its descriptor's magic link; without
+  // /proc (an odd sandbox) it could not, and the named fallback takes over.
+  struct stat file {};
+  struct stat linked {};
+  if (::fstat(fd_, &file) != 0 || ::stat(DescriptorPath(fd_).c_str(), &linked) != 0 ||
+      file.st_dev != linked.st_dev || file.st_ino != linked.st_ino) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  unnamed_ = true;
+  return true;
+}
+
+bool AtomicFile::OpenNamed() {
+  if (!error_.ok()) return false;
   // A hidden name beside the target; the base name is shortened so that the
   // temporary name stays within the usual 255-byte limit.
   std::string base = BaseNameOf(target_);
@@ -184,18 +269,10 @@ WriteResult AtomicFile::Open() {
   }
   if (fd_ < 0) {
     temp_.clear();
-    error_ = WriteResult::Failure(WriteErrorKind::Io, FileErrorMessage("create", target_, error));
-    return error_;
+    Fail("create", error);
+    return false;
   }
-  // mkostemp creates the file for the owner only; give it the permissions an
-  // ordinary create would, or those of the file it replaces.
-  const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
-  if (::fchmod(fd_, mode) != 0) {
-    Fail("create", errno);
-    return error_;
-  }
-  buffer_.resize(kBufferSize);
-  return {};
+  return true;
 }
 
 void AtomicFile::Fail(const char* what, int error) {
@@ -243,13 +320,52 @@ void AtomicFile::Write(const void* data, std::size_t size) {
   }
 }
 
+bool AtomicFile::LinkUnnamed() {
+  // A fresh hidden name beside the target, listed for the signal handler
+  // until the rename; a name that is taken is tried again with another.
+  std::string base = BaseNameOf(target_);
+  if (base.size() > 200) base.resize(200);
+  const std::string prefix = FolderOf(target_) + "." + base + ".tmp-";
+  const std::string source = DescriptorPath(fd_);
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    std::string name = prefix + RandomSuffix();
+    const CleanupSignalsBlocked blocked;
+    slot_ = ClaimTempSlot();
+    error = EINTR;  // the process is ending: no new name
+    if (!g_ending.load()) {
+      error = ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                  ? 0
+                  : errno;
+    }
+    if (error == 0) {
+      temp_ = std::move(name);
+      if (slot_ >= 0 && temp_.size() < sizeof g_tempSlots[slot_].Path) {
+        std::memcpy(g_tempSlots[slot_].Path, temp_.c_str(), temp_.size() + 1);
+        g_tempSlots[slot_].State.store(kSlotListed);
+      } else {
+        ReleaseTempSlot(slot_);
+      }
+    } else {
+      ReleaseTempSlot(slot_);
+    }
+  }
+  if (error != 0) Fail("replace", error);
+  return error == 0;
+}
+
 WriteResult AtomicFile::Commit() {
   if (fd_ < 0) {
     if (error_.ok()) error_ = RefuseWrite(WriteErrorKind::Io, target_, "not open");
     return error_;
   }
+  // Nothing after the rename may fail on memory: the folder's name is taken
+  // now.
+  const std::string folder = FolderOf(target_);
   Flush();
   if (error_.ok() && ::fsync(fd_) != 0) Fail("write", errno);
+  // An unnamed file gets its name while its descriptor is still open.
+  if (error_.ok() && unnamed_) LinkUnnamed();
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) Fail("write", errno);
   if (!error_.ok()) {
@@ -266,7 +382,6 @@ WriteResult AtomicFile::Commit() {
   ReleaseTempSlot(slot_);
   // Make the new folder entry durable; a folder that cannot be synced does
   // not undo a write that has already replaced the file.
-  const std::string folder = FolderOf(target_);
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

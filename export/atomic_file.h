@@ -1,22 +1,35 @@
 // Writing a file so that its readers see either the old file or the complete
-// new one, never a partial file.
+// new one, never a partial file, and so that no ending of the process leaves
+// a file behind.
 //
-// The bytes go to a temporary file beside the target (same folder, so the
-// final rename stays on one file system). Commit flushes, fsyncs, renames the
-// temporary file over the target and fsyncs the folder. Any failure removes
-// the temporary file and keeps the old target as it was. A target that exists
-// and is not a regular file (a folder, a FIFO, a device) is refused before
-// anything is created, so that no writer ever opens it.
+// The bytes go to a file without a name, opened with O_TMPFILE in the
+// target's folder (so that the final rename stays on one file system).
+// Commit flushes and fsyncs it, links it under a fresh hidden name beside the
+// target (through /proc/self/fd), renames that over the target and fsyncs
+// the folder. Any failure unlinks what was linked and keeps the old target
+// as it was. Until the link the file has no name, so a process that ends in
+// any way while it writes, SIGKILL included, leaves nothing behind: the
+// system frees the file with its last descriptor.
 //
-// A process ended by SIGINT, SIGTERM or SIGHUP while it writes leaves no
-// temporary file behind once RemoveTemporaryFilesOnSignals has run: every
-// temporary file is listed from its creation until its rename or removal,
-// and the signal handler removes what is listed before the process ends.
+// Where the file system refuses O_TMPFILE, or /proc is missing, the bytes go
+// to a named temporary file beside the target instead (the fallback). Once
+// RemoveTemporaryFilesOnSignals has run, a process ended by one of the
+// terminating signals that it handles removes that file, and the name linked
+// during a commit, before it ends: every such name is listed from its
+// creation until its rename or removal, and the signal handler removes what
+// is listed.
+//
+// A replaced file's permission bits carry over to the new file, except the
+// setuid, setgid and sticky bits; a new file gets those an ordinary create
+// would. A target that exists and is not a regular file (a folder, a FIFO, a
+// device) is refused before anything is created, so that no writer ever
+// opens it.
 //
 // Not guaranteed: durability of the folder entry on file systems that ignore
-// fsync on folders; protection against another process replacing the target
-// between the check and the rename (the rename then replaces that entry, it
-// never writes through it).
+// fsync on folders; a clean folder after SIGKILL in the fallback, or in the
+// two system calls between link and rename; protection against another
+// process replacing the target between the check and the rename (the rename
+// then replaces that entry, it never writes through it).
 #pragma once
 
 #include <cstddef>
@@ -50,45 +63,66 @@ WriteResult RefuseWrite(WriteErrorKind Kind, std::string_view FileName, std::str
 
 class AtomicFile {
  public:
-  explicit AtomicFile(std::string target);
+  // Where the bytes wait for Commit: in a file without a name where the file
+  // system allows one, else in a named file (Unnamed, the default); or always
+  // in the named file of the fallback (Named, for the tests of that path).
+  enum class Temporary { Unnamed, Named };
+
+  explicit AtomicFile(std::string target, Temporary kind = Temporary::Unnamed);
   ~AtomicFile();  // discards the temporary file unless Commit succeeded
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Checks the target and creates the temporary file.
   WriteResult Open();
+  // Whether the bytes go to a file without a name (after a successful Open).
+  bool Unnamed() const { return unnamed_; }
 
   // Buffered. After the first failure further writes do nothing; Commit
   // reports that failure.
   void Write(const void* data, std::size_t size);
   void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
-  // Flushes, syncs and renames. On failure the temporary file is removed.
+  // Flushes, syncs, links (an unnamed file) and renames. On failure the
+  // temporary file, and the name linked to it, are removed.
   WriteResult Commit();
 
   const std::string& target() const { return target_; }
 
  private:
+  bool OpenUnnamed(const std::string& folder);
+  bool OpenNamed();
+  bool LinkUnnamed();
   void Flush();
   void WriteDirect(const char* data, std::size_t size);
   void Fail(const char* what, int error);
   void Discard();
 
   std::string target_;
-  std::string temp_;
+  Temporary kind_;
+  std::string temp_;  // the named file, or the name an unnamed one is linked under
   int fd_ = -1;
-  int slot_ = -1;  // the temporary file's entry in the list the signal handler reads
+  bool unnamed_ = false;
+  int slot_ = -1;  // temp_'s entry in the list the signal handler reads
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   WriteResult error_;
   bool committed_ = false;
 };
 
-// Installs, for SIGINT, SIGTERM and SIGHUP, a handler that removes the
-// temporary files of the writes under way and then ends the process by the
-// same signal, as the default action would. A signal that is ignored, or
-// that has a handler already, is left as it is. Meant for main, once.
+// Installs, for the signals whose default action ends the process and that
+// can be caught while a write is under way (SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+// SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU), a handler that
+// removes the named temporary files of the writes under way and then ends
+// the process by the same signal, as the default action would. A signal that
+// is ignored, or that has a handler already, is left as it is. Meant for
+// main, once.
 void RemoveTemporaryFilesOnSignals();
+
+// Ignores SIGXFSZ (unless it has a handler already), so that a write beyond
+// the file-size limit (ulimit -f) fails with EFBIG, an ordinary write
+// failure, instead of ending the process. Meant for main, once.
+void IgnoreFileSizeLimitSignal();
 
 // Writes bytes to target through an AtomicFile.
 WriteResult WriteFileAtomically(const std::string& target, std::string_view bytes);

@@ -6,10 +6,16 @@
 // A build depends only on its inputs and the dimension overrides: nothing of an
 // earlier build leaks into the next one, except area and volume, which keep
 // their last values while mass properties are off.
+//
+// An allocation that fails, here or on a thread of a builder, ends the build
+// with an exception; BuildModel catches it, discards the model, which may be
+// half built by then, and returns the failure as a value.
 #include "geometry/build_model.h"
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -261,6 +267,34 @@ void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelVie
                             v.LowerRoundedTrailingEdge);
 }
 
+// BuildModel's work once the counts are accepted.
+BuildResult RunBuild(EngineState& st, const BuildInputs& in, bool surface, ModelViews& views,
+                     std::string& InfoText) {
+  BuildValues v = BuildValuesOf(in);
+  ReleaseWorkArrays(st, ReleaseMode::Both);
+  SetCounts(st, in, surface);
+  ResetPatchColumns(st);
+  st.GeometryFinite = true;
+
+  {
+    ReleaseGuard release(st);
+    if (surface) {
+      RunSurfaceBuild(st, in, v, views, InfoText, release);
+    } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
+      Run2DBuild(st, in, v, views, InfoText, release);
+    }
+  }
+
+  // Only what this build made counts: a 2D build leaves the grid of an earlier
+  // surface build in place, unread.
+  st.GeometryFinite =
+      surface ? SurfaceFinite(st) : AllFinite(st.SectionX) && AllFinite(st.SectionY);
+  if (!st.GeometryFinite) {
+    return {BuildStatus::NonFiniteGeometry, "the design produces coordinates that are not finite"};
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ModellerActive(double tx, double tz) { return tx > 0.0 && tz > 0.004; }
@@ -339,30 +373,16 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
                        std::string& InfoText) {
   const bool surface = in.Mode3D || in.CutSec;
   if (BuildResult checked = CheckCounts(in, surface); !checked.ok()) return checked;
-
-  BuildValues v = BuildValuesOf(in);
-  ReleaseWorkArrays(st, ReleaseMode::Both);
-  SetCounts(st, in, surface);
-  ResetPatchColumns(st);
-  st.GeometryFinite = true;
-
-  {
-    ReleaseGuard release(st);
-    if (surface) {
-      RunSurfaceBuild(st, in, v, views, InfoText, release);
-    } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
-      Run2DBuild(st, in, v, views, InfoText, release);
-    }
+  try {
+    return RunBuild(st, in, surface, views, InfoText);
+  } catch (const std::bad_alloc&) {
+    // The model's memory goes first, so that the words below find some.
+    DiscardModel(st);
+    return {BuildStatus::OutOfMemory, std::string(kMemoryRanOutText)};
+  } catch (const std::exception& e) {
+    DiscardModel(st);
+    return {BuildStatus::Failed, e.what()};
   }
-
-  // Only what this build made counts: a 2D build leaves the grid of an earlier
-  // surface build in place, unread.
-  st.GeometryFinite =
-      surface ? SurfaceFinite(st) : AllFinite(st.SectionX) && AllFinite(st.SectionY);
-  if (!st.GeometryFinite) {
-    return {BuildStatus::NonFiniteGeometry, "the design produces coordinates that are not finite"};
-  }
-  return {};
 }
 
 BuildResult BuildModel(EngineState& st, const BuildInputs& in) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "geometry/engine_state.h"
 #include "geometry/model_views.h"
@@ -87,19 +88,33 @@ enum class BuildStatus {
   Ok,
   CountOutOfRange,    // nothing was built
   NonFiniteGeometry,  // built, but some coordinate is not finite
+  OutOfMemory,        // memory ran out: the engine holds no model
+  Failed,             // another exception stopped the build: the engine holds no model
 };
+
+// The words for an allocation that failed, here and at the program's edges.
+inline constexpr std::string_view kMemoryRanOutText = "memory ran out";
 
 struct BuildResult {
   BuildStatus status = BuildStatus::Ok;
   std::string message;
   bool ok() const { return status == BuildStatus::Ok; }
+  // Whether the engine holds the model of this build (with coordinates that
+  // are not finite, perhaps).
+  bool HasModel() const {
+    return status == BuildStatus::Ok || status == BuildStatus::NonFiniteGeometry;
+  }
 };
 
 // A modeller set acts only when tx > 0 and tz > 0.004.
 bool ModellerActive(double tx, double tz);
 
 // Rebuilds the whole model in st. The 2D views are drawn through views, and
-// append their text block to InfoText.
+// append their text block to InfoText. A build that runs out of memory, or
+// that another exception stops (in a builder or a view), leaves no half-built
+// model behind: the engine discards what it holds (DiscardModel), and the
+// result says why (OutOfMemory with kMemoryRanOutText, or Failed with the
+// exception's text). Nothing of the kind leaves BuildModel.
 BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
                        std::string& InfoText);
 

@@ -1,6 +1,8 @@
 // Sizing, resetting and releasing the engine's arrays.
 #include "geometry/engine_state.h"
 
+#include <utility>
+
 namespace orvane {
 
 namespace {
@@ -72,6 +74,15 @@ void ClearTangents(EngineState& st) {
   FillTable(st.SpanEdgeTangentX, kTangentNotGiven);
   FillTable(st.SpanEdgeTangentY, kTangentNotGiven);
   FillTable(st.SpanEdgeTangentZ, kTangentNotGiven);
+}
+
+void DiscardModel(EngineState& st) {
+  EngineState empty;
+  empty.LengthXOverride = st.LengthXOverride;
+  empty.WidthYOverride = st.WidthYOverride;
+  empty.HeightZOverride = st.HeightZOverride;
+  empty.KeepProportions = st.KeepProportions;
+  st = std::move(empty);
 }
 
 void ResetDimensionOverrides(EngineState& st) {

@@ -187,6 +187,11 @@ void ClearTangents(EngineState& st);
 
 void ResetDimensionOverrides(EngineState& st);
 
+// Empties the model and frees its memory: the engine then holds no model,
+// as when it was made. The dimension overrides and KeepProportions, which
+// the caller sets rather than a build, stay as they are.
+void DiscardModel(EngineState& st);
+
 // Each output is its override when that is greater than -1.0, else the extent.
 void GetDimensions(const EngineState& st, double& LengthX, double& WidthY, double& HeightZ);
 

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -89,7 +90,12 @@ MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
   files_.AskIgesOptions = [this](IgesExportOptions& options) { return AskIgesOptions(options); };
 
   core_.SetModelViews(&views_);
-  core_.ModelRebuilt = [this] { ShowModel(); };
+  core_.ModelRebuilt = [this] {
+    // A build that left no model (memory ran out) drew no plot: the bitmap
+    // still holds the one before, which is not this design's.
+    if (!core_.LastBuild.HasModel()) canvas_.SetSize(0, 0);
+    ShowModel();
+  };
   core_.MergeBuilds = true;
   // Posted behind the events already queued: the moves among them are
   // applied before the build runs.
@@ -476,6 +482,8 @@ void MainWindow::ShowError(const std::string& Text) {
 void MainWindow::RunGuarded(const std::function<void()>& Command) {
   try {
     Command();
+  } catch (const std::bad_alloc&) {
+    ShowError("The command failed: memory ran out.");
   } catch (const std::exception& e) {
     ShowError(e.what());
   } catch (...) {

@@ -16,6 +16,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "app/view/renderer_logic.h"
@@ -131,8 +132,15 @@ void Renderer::UploadMesh() {
                                     static_cast<std::int32_t>(model_->Triangles.size()));
     triangles = model_->Triangles.data();
   }
-  std::vector<std::uint32_t> packedNormals =
-      facets > 0 ? PackFacetNormals(model_->Triangles, facets - 1) : std::vector<std::uint32_t>{};
+  std::vector<std::uint32_t> packedNormals;
+  try {
+    if (facets > 0) packedNormals = PackFacetNormals(model_->Triangles, facets - 1);
+  } catch (const std::bad_alloc&) {
+    // No memory for the normals of a mesh this large: the view shows no mesh
+    // rather than end the program from its paint event.
+    facets = 0;
+    triangles = nullptr;
+  }
 
   gl_->glGenVertexArrays(1, &MeshVertexArray);
   gl_->glBindVertexArray(MeshVertexArray);

@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +56,46 @@ class BatchRunTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Run(const fs::path& params) { return Run(Quoted(params.string())); }
+
+  // Starts the executable on params as a child, as from a terminal: every
+  // signal with its default action and none blocked, no core file, stdout
+  // discarded and stderr kept in the folder; with Resource, that limit set
+  // to Limit for the child alone.
+  pid_t Start(const fs::path& params, int Resource = -1, rlim_t Limit = 0) {
+    const std::string err = (dir_ / "stderr.txt").string();
+    std::string executable = ORVANE_BATCH_EXECUTABLE;
+    std::string name = params.string();
+    char* argv[] = {executable.data(), name.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct rlimit limit {};
+    ::setrlimit(RLIMIT_CORE, &limit);
+    if (Resource >= 0) {
+      limit.rlim_cur = Limit;
+      limit.rlim_max = Limit;
+      if (::setrlimit(Resource, &limit) != 0) ::_exit(126);
+    }
+    const int out = ::open("/dev/null", O_WRONLY);
+    const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || errFile < 0 || ::dup2(out, 1) < 0 || ::dup2(errFile, 2) < 0) ::_exit(126);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+
+  // Waits for a child of Start; returns its wait status, its stderr in stderr_.
+  int Finish(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const fs::path err = dir_ / "stderr.txt";
+    stderr_ = testing::ReadFileBytes(err);
+    fs::remove(err);
+    return status;
+  }
 
   std::size_t StderrLines() const {
     return static_cast<std::size_t>(std::count(stderr_.begin(), stderr_.end(), '\n'));
@@ -286,51 +327,47 @@ TEST_F(BatchRunTest, AChordLengthOfZeroWritesNoCurves) {
   EXPECT_EQ(testing::ReadFileBytes(dir_ / "zero.dat"), testing::ReadFileBytes(dir_ / "one.dat"));
 }
 
-// A batch ended by a signal while it writes a 2000 x 2000 STL (some 400 MB)
-// removes its temporary file before it ends, and the old target stays.
+// Whether the child writes, with bytes already written, to a temporary file
+// in Folder: an unnamed one (an open descriptor of the child's on a deleted
+// file there) or a named one (".<target>.tmp-...").
+bool WritesBeside(pid_t child, const fs::path& Folder, const std::string& Target) {
+  std::error_code ec;
+  // The links name the folder by its real path.
+  const std::string unnamed = fs::canonical(Folder, ec).string() + "/";
+  const fs::path fds = "/proc/" + std::to_string(child) + "/fd";
+  for (const fs::directory_entry& e : fs::directory_iterator(fds, ec)) {
+    const std::string link = fs::read_symlink(e.path(), ec).string();
+    if (ec || !link.starts_with(unnamed) || !link.ends_with(" (deleted)")) continue;
+    struct stat info {};
+    if (::stat(e.path().c_str(), &info) == 0 && info.st_size > 0) return true;
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(Folder, ec)) {
+    if (!e.path().filename().string().starts_with("." + Target + ".tmp-")) continue;
+    const std::uintmax_t size = e.file_size(ec);
+    if (!ec && size > 0) return true;
+  }
+  return false;
+}
+
+// A batch ended by a signal while it writes a 1000 x 1000 STL (some 100 MB)
+// leaves no name beside the target, whatever the signal: the file it writes
+// has none until it is complete, and the old target stays.
 TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
-  std::string text = WithKey(WithKey(DefaultParamsText(true), "nX", "2000"), "mYZ", "2000");
+  std::string text = WithKey(WithKey(DefaultParamsText(true), "nX", "1000"), "mYZ", "1000");
   const fs::path params = WriteParams(WithKey(text, "file", "big.stl"));
-  std::string executable = ORVANE_BATCH_EXECUTABLE;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGKILL}) {
     SCOPED_TRACE(::strsignal(sig));
     std::ofstream(dir_ / "big.stl", std::ios::binary) << "old";
+    const pid_t pid = Start(params);
+    ASSERT_GT(pid, 0);
 
-    // The child starts with the default action for the three signals, as
-    // from a terminal, whatever the test runner ignores.
-    posix_spawnattr_t attr;
-    ASSERT_EQ(::posix_spawnattr_init(&attr), 0);
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
-    ::posix_spawnattr_setsigdefault(&attr, &signals);
-    sigemptyset(&signals);
-    ::posix_spawnattr_setsigmask(&attr, &signals);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawn_file_actions_t files;
-    ::posix_spawn_file_actions_init(&files);
-    ::posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    std::string paramsName = params.string();
-    char* argv[] = {executable.data(), paramsName.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, executable.c_str(), &files, &attr, argv, environ);
-    ::posix_spawn_file_actions_destroy(&files);
-    ::posix_spawnattr_destroy(&attr);
-    ASSERT_EQ(spawned, 0);
-
-    // Wait until the temporary file beside the target has bytes in it.
+    // Wait until the child has bytes in its temporary file.
     bool writing = false;
     int status = 0;
     bool ended = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!writing && !ended && std::chrono::steady_clock::now() < deadline) {
-      std::error_code ec;
-      for (const fs::directory_entry& e : fs::directory_iterator(dir_, ec)) {
-        if (!e.path().filename().string().starts_with(".big.stl.tmp-")) continue;
-        const std::uintmax_t size = e.file_size(ec);
-        writing = writing || (!ec && size > 0);
-      }
+      writing = WritesBeside(pid, dir_, "big.stl");
       ended = !writing && ::waitpid(pid, &status, WNOHANG) == pid;
       if (!writing && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -341,9 +378,55 @@ TEST_F(BatchRunTest, ABatchKilledWhileWritingLeavesNothingBehind) {
     ASSERT_TRUE(writing) << "the child ended (status " << status << ") before it wrote";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     EXPECT_EQ(testing::ReadFileBytes(dir_ / "big.stl"), "old");
+    fs::remove(dir_ / "stderr.txt");
     EXPECT_EQ(temp_.EntryCount(), 2u);
   }
 }
+
+// Past the file-size limit (ulimit -f) the write fails like any other: no
+// SIGXFSZ ends the program, the message says why, the old target stays and
+// no temporary file is left.
+TEST_F(BatchRunTest, AFileSizeLimitFailsTheWriteAndKeepsTheTarget) {
+  for (const char* format : {"stl", "step"}) {
+    SCOPED_TRACE(format);
+    const std::string target = std::string("model.") + format;
+    std::ofstream(dir_ / target, std::ios::binary) << "old";
+    const fs::path params =
+        WriteParams(WithKey(WithKey(DefaultParamsText(true), "format", format), "file", target));
+    const pid_t pid = Start(params, RLIMIT_FSIZE, 16384);
+    ASSERT_GT(pid, 0);
+    const int status = Finish(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << stderr_;
+    EXPECT_EQ(StderrLines(), 1u) << stderr_;
+    EXPECT_NE(stderr_.find(std::strerror(EFBIG)), std::string::npos) << stderr_;
+    EXPECT_EQ(testing::ReadFileBytes(dir_ / target), "old");
+    EXPECT_EQ(temp_.EntryCount(), 2u);
+    fs::remove(dir_ / target);
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory that runs out (ulimit -v) is a failure like any other: one line
+// that says so, exit status 3, the old target kept, no temporary file.
+// AddressSanitizer's own operator new ends the program instead of throwing,
+// and its shadow memory needs more address space than the limit leaves: the
+// sanitized pass covers the same paths in allocation_failure_test.cpp.
+TEST_F(BatchRunTest, MemoryThatRunsOutIsAFailureNotAnAbort) {
+  std::string text = WithKey(WithKey(DefaultParamsText(true), "nX", "2000"), "mYZ", "2000");
+  text = WithKey(WithKey(text, "ModCut", "1"), "file", "big.stl");
+  std::ofstream(dir_ / "big.stl", std::ios::binary) << "old";
+  const pid_t pid = Start(WriteParams(text), RLIMIT_AS, rlim_t{500000} * 1024);
+  ASSERT_GT(pid, 0);
+  const int status = Finish(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << ": " << stderr_;
+  EXPECT_EQ(WEXITSTATUS(status), 3) << stderr_;
+  EXPECT_EQ(StderrLines(), 1u) << stderr_;
+  EXPECT_NE(stderr_.find("memory ran out"), std::string::npos) << stderr_;
+  EXPECT_EQ(testing::ReadFileBytes(dir_ / "big.stl"), "old");
+  EXPECT_EQ(temp_.EntryCount(), 2u);
+}
+#endif
 
 TEST_F(BatchRunTest, IgesAndStepSurfacesAndCurves) {
   for (bool mode3D : {true, false}) {

@@ -15,7 +15,9 @@ inline void ExpectSameModel(const EngineState& a, const EngineState& b) {
   ASSERT_GE(a.Triangles.size(), static_cast<std::size_t>(a.TriangleLastIndex + 1));
   ASSERT_GE(b.Triangles.size(), static_cast<std::size_t>(b.TriangleLastIndex + 1));
   const std::size_t facets = static_cast<std::size_t>(a.TriangleLastIndex + 1);
-  EXPECT_EQ(std::memcmp(a.Triangles.data(), b.Triangles.data(), facets * sizeof(T3p)), 0);
+  if (facets > 0) {  // the data of an empty list may be null, which memcmp must not get
+    EXPECT_EQ(std::memcmp(a.Triangles.data(), b.Triangles.data(), facets * sizeof(T3p)), 0);
+  }
   EXPECT_EQ(a.SectionX, b.SectionX);
   EXPECT_EQ(a.SectionY, b.SectionY);
   EXPECT_EQ(a.GridX, b.GridX);

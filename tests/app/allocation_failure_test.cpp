@@ -1,0 +1,581 @@
+// Allocation failure, tested the way trusted C and C++ libraries test it:
+// this program replaces the global operator new and delete, so that a test
+// can make the k-th allocation from a point on fail, or every allocation
+// above a size (memory that runs out for the big arrays while small ones
+// still succeed). The threads the engine and the writers start use the same
+// operators, as the whole program does.
+//
+// For a sample of k over one small design's build and over each writer:
+// nothing crashes (and the sanitized pass reports nothing), a failed build
+// leaves no half-built model, a writer leaves the engine's model as it was,
+// and no file is left but the old target, unchanged. Then the designer's
+// Open, slider step and dialog, and the batch run, when memory runs out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "app/designer.h"
+#include "app/model_file.h"
+#include "app/option_dialogs.h"
+#include "app/params_file.h"
+#include "app/value_editing.h"
+#include "export/dat_writer.h"
+#include "export/iges_curves.h"
+#include "export/iges_surfaces.h"
+#include "export/step_curves.h"
+#include "export/step_surfaces.h"
+#include "export/stl_writer.h"
+#include "geometry/build_model.h"
+#include "tests/support/default_design.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
+#include "tests/support/same_model.h"
+#include "tests/support/temp_folder.h"
+
+// --- The failing allocator ------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+std::atomic<long> g_countdown{0};             // > 0: the allocation that takes it to 0 fails
+std::atomic<std::size_t> g_limit{kNoLimit};   // allocations above this size fail
+std::atomic<long> g_allocations{0};           // allocations since the last Reset
+std::atomic<long> g_otherThreads{0};          // of those, made on another thread
+std::atomic<std::thread::id> g_owner{};       // the thread of the last Reset
+std::atomic<bool> g_failOtherThreads{false};  // every allocation on another thread fails
+
+void* Allocate(std::size_t size, std::size_t alignment, bool nothrow) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const bool otherThread = std::this_thread::get_id() != g_owner.load(std::memory_order_relaxed);
+  if (otherThread) g_otherThreads.fetch_add(1, std::memory_order_relaxed);
+  const bool fail = g_countdown.load(std::memory_order_relaxed) > 0
+                        ? g_countdown.fetch_sub(1) == 1
+                        : size > g_limit.load(std::memory_order_relaxed) ||
+                              (otherThread && g_failOtherThreads.load(std::memory_order_relaxed));
+  void* p = nullptr;
+  if (!fail) {
+    if (size == 0) size = 1;
+    if (alignment <= alignof(std::max_align_t)) {
+      p = std::malloc(size);
+    } else if (::posix_memalign(&p, alignment, size) != 0) {
+      p = nullptr;
+    }
+  }
+  if (p == nullptr && !nothrow) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size, 0, false); }
+void* operator new[](std::size_t size) { return Allocate(size, 0, false); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, 0, true);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, 0, true);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+  return Allocate(size, static_cast<std::size_t>(a), false);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return Allocate(size, static_cast<std::size_t>(a), false);
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(a), true);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(a), true);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts from now, on this thread and every other; nothing fails.
+void Reset() {
+  g_countdown = 0;
+  g_limit = kNoLimit;
+  g_owner = std::this_thread::get_id();
+  g_otherThreads = 0;
+  g_allocations = 0;
+}
+
+// For the life of the object: the k-th allocation from now fails (k >= 1),
+// every one above Limit bytes, or every one on another thread than this.
+class FailingAllocations {
+ public:
+  static FailingAllocations Kth(long k) { return FailingAllocations(k, kNoLimit, false); }
+  static FailingAllocations Above(std::size_t Limit) { return FailingAllocations(0, Limit, false); }
+  static FailingAllocations OnOtherThreads() { return FailingAllocations(0, kNoLimit, true); }
+  ~FailingAllocations() {
+    g_countdown = 0;
+    g_limit = kNoLimit;
+    g_failOtherThreads = false;
+  }
+  FailingAllocations(const FailingAllocations&) = delete;
+  FailingAllocations& operator=(const FailingAllocations&) = delete;
+
+ private:
+  FailingAllocations(long k, std::size_t Limit, bool OtherThreads) {
+    Reset();
+    g_limit = Limit;
+    g_failOtherThreads = OtherThreads;
+    g_countdown = k;
+  }
+};
+
+// The allocations Work makes.
+long AllocationsOf(const std::function<void()>& Work) {
+  Reset();
+  Work();
+  return g_allocations.load();
+}
+
+// k = 1..N when N is small, else 1..Head, about Spread values spread evenly
+// over the rest, and the last Head.
+std::vector<long> SampleOf(long N) {
+  constexpr long kHead = 40;
+  constexpr long kSpread = 160;
+  std::vector<long> ks;
+  for (long k = 1; k <= N; ++k) {
+    if (k <= kHead || k > N - kHead || N <= 2 * kHead + kSpread ||
+        (k - kHead) % ((N - 2 * kHead) / kSpread + 1) == 0) {
+      ks.push_back(k);
+    }
+  }
+  return ks;
+}
+
+// Big enough that a 2000 x 2000 grid's arrays fail and no array of the
+// small designs does.
+constexpr std::size_t kBigArray = std::size_t{16} << 20;
+
+// The designs of the sweeps: small, each through other builders.
+struct Design {
+  const char* name;
+  BuildInputs in;
+};
+
+std::vector<Design> SmallDesigns() {
+  BuildInputs cut = testing::DefaultDesign();
+  cut.ChordwisePosition = 24;
+  cut.SpanwisePosition = 16;
+  cut.CutSec = true;
+  cut.csX = 0.6;
+  cut.csY = 0.5;
+  cut.csZ = 0.4;
+  cut.Mirror = true;
+  BuildInputs wing = testing::DefaultWing();
+  wing.ChordwisePosition = 24;
+  wing.SpanwisePosition = 16;
+  wing.CutMode = true;
+  wing.Cut = 2;
+  BuildInputs section = testing::DefaultDesign();
+  section.Mode3D = false;
+  section.ChordwisePosition = 120;
+  section.Tunnel = true;
+  section.ViewWidth = 400;
+  section.ViewHeight = 300;
+  return {{"foil cut at three planes, mirrored", cut},
+          {"wing with its cut", wing},
+          {"2D section with its figures", section}};
+}
+
+// No model at all: nothing of a build that did not finish.
+void ExpectNoModel(const EngineState& st) {
+  EXPECT_EQ(st.TriangleLastIndex, -1);
+  EXPECT_TRUE(st.Triangles.empty());
+  EXPECT_TRUE(st.SectionX.empty());
+  EXPECT_TRUE(st.SectionY.empty());
+  EXPECT_TRUE(st.GridX.empty());
+  EXPECT_TRUE(st.GridY.empty());
+  EXPECT_TRUE(st.GridZ.empty());
+  EXPECT_TRUE(st.SpanEdgeTangentX.empty());
+  EXPECT_TRUE(st.ChordEdgeTangentX.empty());
+  EXPECT_TRUE(st.WorkTriangles.empty());
+  EXPECT_TRUE(st.CutSegments.empty());
+  EXPECT_EQ(st.CutPresent, (std::array<bool, 3>{}));
+  EXPECT_EQ(st.PatchLastColumn, (std::array<int32_t, 6>{}));
+  EXPECT_EQ(st.ExtentX, 0.0);
+  EXPECT_EQ(st.SurfaceArea, 0.0);
+  EXPECT_EQ(st.Volume, 0.0);
+}
+
+// Every exchange writer refuses a model that is not there, and writes nothing.
+void ExpectEveryExportRefuses(const EngineState& st) {
+  testing::TempFolder dir("refused");
+  const std::string path = dir.File("out");
+  const IgesExportOptions iges;
+  const WriteResult results[] = {
+      SaveStl(st, path, AxisOrder::Keep), SaveIgesSurfaces(st, path, iges),
+      SaveStepSurfaces(st, path),         SaveAirfoilDat(st, path),
+      SaveIgesCurves(st, path, iges),     SaveStepCurves(st, StepCurveOptions{}, path),
+  };
+  for (const WriteResult& r : results) {
+    EXPECT_EQ(r.kind, WriteErrorKind::NothingToExport) << r.message;
+    EXPECT_NE(r.message.find("nothing to"), std::string::npos) << r.message;
+  }
+  EXPECT_TRUE(dir.Empty());
+}
+
+// --- The build -------------------------------------------------------------------
+
+// The engine holds an older model and lasting values of the caller's when a
+// build fails at the k-th allocation: it reports that memory ran out, holds
+// no half-built model, keeps the caller's values, and builds again.
+TEST(AllocationFailure, ABuildThatFailsLeavesNoHalfBuiltModel) {
+  for (const Design& design : SmallDesigns()) {
+    SCOPED_TRACE(design.name);
+    EngineState before;
+    before.LengthXOverride = 2.0;
+    before.WidthYOverride = 0.5;
+    before.HeightZOverride = 0.25;
+    before.KeepProportions = 0;
+    ASSERT_TRUE(BuildModel(before, testing::DefaultDesign()).ok());
+    EngineState reference = before;
+    ASSERT_TRUE(BuildModel(reference, design.in).ok());
+    // After a failure the engine builds as one that never held a model (a 2D
+    // build keeps the unread surface data of an earlier build, if any).
+    EngineState rebuilt = before;
+    DiscardModel(rebuilt);
+    ASSERT_TRUE(BuildModel(rebuilt, design.in).ok());
+
+    EngineState st = before;
+    const long n = AllocationsOf([&] { BuildModel(st, design.in); });
+    ASSERT_GT(n, 0);
+    int failures = 0;
+    for (long k : SampleOf(n)) {
+      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
+      st = before;
+      BuildResult result;
+      {
+        const auto failing = FailingAllocations::Kth(k);
+        result = BuildModel(st, design.in);
+      }
+      if (result.ok()) {
+        // This build made fewer allocations than the one counted.
+        testing::ExpectSameModel(st, reference);
+        continue;
+      }
+      ++failures;
+      ASSERT_EQ(result.status, BuildStatus::OutOfMemory) << result.message;
+      EXPECT_EQ(result.message, "memory ran out");
+      EXPECT_FALSE(result.HasModel());
+      ExpectNoModel(st);
+      EXPECT_EQ(st.LengthXOverride, 2.0);
+      EXPECT_EQ(st.WidthYOverride, 0.5);
+      EXPECT_EQ(st.HeightZOverride, 0.25);
+      EXPECT_EQ(st.KeepProportions, 0);
+      ASSERT_TRUE(BuildModel(st, design.in).ok());
+      testing::ExpectSameModel(st, rebuilt);
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
+TEST(AllocationFailure, AFailedBuildLeavesNothingToExport) {
+  EngineState st;
+  BuildInputs in = testing::DefaultDesign();
+  in.ChordwisePosition = in.SpanwisePosition = 2000;
+  {
+    const auto failing = FailingAllocations::Above(kBigArray);
+    EXPECT_EQ(BuildModel(st, in).status, BuildStatus::OutOfMemory);
+  }
+  ExpectNoModel(st);
+  ExpectEveryExportRefuses(st);
+}
+
+// The engine's threads allocate through the same operator new: a failure
+// there reaches the build as well.
+TEST(AllocationFailure, TheEnginesThreadsShareTheFailingAllocator) {
+  ASSERT_GT(std::thread::hardware_concurrency(), 1u) << "no second thread to test on";
+  BuildInputs in = testing::DefaultDesign();
+  in.ChordwisePosition = in.SpanwisePosition = 400;
+  in.CutSec = true;
+  in.csX = 0.6;
+  in.csY = 0.5;
+  in.csZ = 0.4;
+  EngineState st;
+  AllocationsOf([&] { ASSERT_TRUE(BuildModel(st, in).ok()); });
+  EXPECT_GT(g_otherThreads.load(), 0) << "the build made no allocation on a thread of its own";
+  BuildResult result;
+  {
+    const auto failing = FailingAllocations::OnOtherThreads();
+    result = BuildModel(st, in);
+  }
+  EXPECT_EQ(result.status, BuildStatus::OutOfMemory);
+  ExpectNoModel(st);
+}
+
+// --- The writers -----------------------------------------------------------------
+
+struct Writer {
+  const char* name;
+  bool surface;  // writes the surface model, else the 2D one
+  std::function<WriteResult(const EngineState&, const std::string&)> write;
+};
+
+std::vector<Writer> Writers() {
+  return {
+      {"STL", true,
+       [](const EngineState& st, const std::string& f) { return SaveStl(st, f, AxisOrder::Keep); }},
+      {"IGES surfaces", true,
+       [](const EngineState& st, const std::string& f) {
+         return SaveIgesSurfaces(st, f, IgesExportOptions{});
+       }},
+      {"STEP surfaces", true,
+       [](const EngineState& st, const std::string& f) { return SaveStepSurfaces(st, f); }},
+      {".dat", false,
+       [](const EngineState& st, const std::string& f) { return SaveAirfoilDat(st, f); }},
+      {"IGES curves", false,
+       [](const EngineState& st, const std::string& f) {
+         return SaveIgesCurves(st, f, IgesExportOptions{});
+       }},
+      {"STEP curves", false,
+       [](const EngineState& st, const std::string& f) {
+         return SaveStepCurves(st, StepCurveOptions{}, f);
+       }},
+      {"model file", true,
+       [](const EngineState& st, const std::string& f) {
+         return WriteModelFile(f, testing::DefaultDesignerParams(), st, AirfoilOptions{});
+       }},
+      {"parameter file", true,
+       [](const EngineState& st, const std::string& f) {
+         return WriteParamsFile(f, testing::DefaultDesignerParams(), st, "");
+       }},
+  };
+}
+
+// A writer whose k-th allocation fails writes nothing, keeps the old target
+// and the engine's model as they were, and leaves no other file.
+TEST(AllocationFailure, AWriterThatFailsKeepsTheTargetAndTheModel) {
+  const std::vector<Design> designs = SmallDesigns();
+  EngineState surface;
+  ASSERT_TRUE(BuildModel(surface, designs[0].in).ok());
+  EngineState section;
+  ASSERT_TRUE(BuildModel(section, designs[2].in).ok());
+
+  for (const Writer& writer : Writers()) {
+    SCOPED_TRACE(writer.name);
+    const EngineState& st = writer.surface ? surface : section;
+    const EngineState before = st;
+    testing::TempFolder dir("writer");
+    const std::string target = dir.File("target");
+    const long n = AllocationsOf([&] { ASSERT_TRUE(writer.write(st, target).ok()); });
+    const std::string written = testing::ReadFileBytes(target);
+    int failures = 0;
+    for (long k : SampleOf(n)) {
+      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
+      testing::WriteFileBytes(target, "old");
+      WriteResult result;
+      bool threw = false;
+      {
+        const auto failing = FailingAllocations::Kth(k);
+        try {
+          result = writer.write(st, target);
+        } catch (const std::bad_alloc&) {
+          threw = true;
+        }
+      }
+      if (!threw && result.ok()) {
+        // This write made fewer allocations than the one counted.
+        EXPECT_EQ(testing::ReadFileBytes(target).size(), written.size());
+      } else {
+        ++failures;
+        EXPECT_TRUE(testing::ReadFileBytes(target) == "old")
+            << "the target changed; " << result.message;
+      }
+      EXPECT_EQ(dir.EntryCount(), 1u);
+      testing::ExpectSameModel(st, before);
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
+// --- The designer -------------------------------------------------------------------
+
+// A 2000 x 2000 design with its cut on, as a model file.
+std::string WriteBigModelFile(const testing::TempFolder& dir) {
+  DesignerParams params = testing::DefaultDesignerParams();
+  for (SliderId id : {SliderId::BarNPX, SliderId::BarMPX}) {
+    params.Bars.SetMax(id, 2000);
+    params.Bars.SetPosition(id, 2000);
+  }
+  params.SetChecked(ModeItem::ActCut, true);
+  params.ReadBarsToParams();
+  const std::string name = dir.File("big.orvn");
+  EXPECT_TRUE(WriteModelFile(name, params, EngineState{}, AirfoilOptions{}).ok());
+  return name;
+}
+
+// What the window shows after a build that ran out of memory: the design's
+// values, no model, no figures, and a status that says why.
+void ExpectNotBuilt(const Designer& d) {
+  EXPECT_EQ(d.LastBuild.status, BuildStatus::OutOfMemory);
+  EXPECT_EQ(d.Window.StatusText[0], "The build failed: memory ran out");
+  EXPECT_EQ(d.Window.StatusText[1], "");
+  EXPECT_EQ(d.InfoText, "");
+  EXPECT_EQ(d.Window.LSurfVol, "");
+  ExpectNoModel(d.Engine);
+  ExpectEveryExportRefuses(d.Engine);
+}
+
+// Open keeps the file's values (title, sliders, cut on, undo step) with no
+// model; lowering the counts builds again.
+TEST(AllocationFailure, OpeningADesignThatDoesNotFitKeepsItsValuesWithNoModel) {
+  testing::TempFolder dir("open");
+  const std::string big = WriteBigModelFile(dir);
+  Designer d;
+  int shown = 0;
+  d.ModelRebuilt = [&shown] { ++shown; };
+  d.StartUp();
+  ASSERT_TRUE(d.LastBuild.ok());
+  {
+    const auto failing = FailingAllocations::Above(kBigArray);
+    ASSERT_TRUE(d.OpenModel(big).ok());
+  }
+  EXPECT_EQ(d.Caption, "orvane - big");
+  EXPECT_EQ(d.CurrentFileName, big);
+  EXPECT_EQ(d.Params.Bars.Position(SliderId::BarNPX), 2000);
+  EXPECT_EQ(d.Params.Bars.Position(SliderId::BarMPX), 2000);
+  EXPECT_TRUE(d.Params.IsChecked(ModeItem::ActCut));
+  EXPECT_TRUE(d.Window.UndoEnabled);
+  EXPECT_TRUE(d.Params.Saved);
+  EXPECT_EQ(shown, 2) << "the views were not told that the model went";
+  ExpectNotBuilt(d);
+
+  d.MoveSlider(SliderId::BarNPX, 40);
+  d.MoveSlider(SliderId::BarMPX, 40);
+  EXPECT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  EXPECT_GT(d.Engine.TriangleLastIndex, 0);
+}
+
+// A slider step and then a dialog whose builds run out of memory: each change
+// is applied (value, undo step, overrides), no model is shown, and undo
+// brings back a design that builds.
+TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
+  Designer d;
+  d.StartUp();
+  ASSERT_TRUE(d.SetMaxValue(SliderId::BarNPX, 2000));
+  ASSERT_TRUE(d.SetMaxValue(SliderId::BarMPX, 2000));
+  d.MoveSlider(SliderId::BarMPX, 2000);
+  ASSERT_TRUE(d.LastBuild.ok());
+  {
+    const auto failing = FailingAllocations::Above(kBigArray);
+    d.MoveSlider(SliderId::BarNPX, 2000);
+  }
+  EXPECT_EQ(d.Params.Bars.Position(SliderId::BarNPX), 2000);
+  EXPECT_EQ(d.Undo.Current().Positions[static_cast<std::size_t>(SliderId::BarNPX)], 2000);
+  ExpectNotBuilt(d);
+
+  DimensionsDialog dialog = ShowDimensionsDialog(d.Engine);
+  dialog.Edits = {"2", "1", "0.5"};
+  dialog.KeepProportions = false;
+  {
+    const auto failing = FailingAllocations::Above(kBigArray);
+    ASSERT_TRUE(AcceptResize(d, dialog).Accepted);
+  }
+  EXPECT_EQ(d.Engine.LengthXOverride, 2.0);
+  EXPECT_EQ(d.Engine.HeightZOverride, 0.5);
+  EXPECT_FALSE(d.Params.Saved);
+  ExpectNotBuilt(d);
+
+  ASSERT_TRUE(d.UndoStep());  // the dialog
+  ASSERT_TRUE(d.UndoStep());  // the slider step
+  EXPECT_EQ(d.Params.Bars.Position(SliderId::BarNPX), 40);
+  EXPECT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  EXPECT_GT(d.Engine.TriangleLastIndex, 0);
+}
+
+// --- The batch run ---------------------------------------------------------------
+
+// A batch whose build or write runs out of memory ends with one message that
+// says so and exit status 3; the old target stays and no other file appears.
+TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
+  testing::TempFolder dir("batch");
+  const fs::path target = dir.Path() / "big.stl";
+  std::string big = testing::WithKey(testing::DefaultParamsText(true), "nX", "2000");
+  big = testing::WithKey(testing::WithKey(big, "mYZ", "2000"), "file", "big.stl");
+  const fs::path params = dir.Path() / "job.orvnp";
+  testing::WriteFileBytes(params, big);
+  testing::WriteFileBytes(target, "old");
+  BatchResult result;
+  {
+    const auto failing = FailingAllocations::Above(kBigArray);
+    result = RunParamsFile(params.string());
+  }
+  EXPECT_EQ(result.ExitStatus(), 3);
+  EXPECT_NE(result.message.find("memory ran out"), std::string::npos) << result.message;
+  EXPECT_EQ(testing::ReadFileBytes(target), "old");
+  EXPECT_EQ(dir.EntryCount(), 2u);
+  fs::remove(target);
+
+  // Small jobs of each format, failing at the k-th allocation of the run.
+  for (const char* format : {"stl", "iges", "step"}) {
+    SCOPED_TRACE(format);
+    const fs::path out = dir.Path() / (std::string("out.") + format);
+    std::string text = testing::WithKey(testing::DefaultParamsText(true), "format", format);
+    text = testing::WithKey(testing::WithKey(text, "nX", "24"), "mYZ", "16");
+    testing::WriteFileBytes(params, testing::WithKey(text, "file", out.filename().string()));
+    const ParamsJobRead read = ReadParamsJob(params.string());
+    ASSERT_TRUE(read.Job);
+    auto run = [&] {
+      EngineState st;
+      AirfoilOptions airfoil;
+      NullModelViews views;
+      std::string info;
+      return RunParamsJob(*read.Job, st, airfoil, IgesExportOptions{}, views, info);
+    };
+    const long n = AllocationsOf([&] { ASSERT_EQ(run().status, BatchStatus::Written); });
+    for (long k : SampleOf(n)) {
+      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
+      testing::WriteFileBytes(out, "old");
+      {
+        const auto failing = FailingAllocations::Kth(k);
+        result = run();
+      }
+      if (result.status != BatchStatus::Written) {
+        EXPECT_EQ(result.ExitStatus(), 3) << result.message;
+        EXPECT_NE(result.message.find("memory ran out"), std::string::npos) << result.message;
+        EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
+      }
+      EXPECT_EQ(dir.EntryCount(), 2u);
+      if (::testing::Test::HasFailure()) return;
+    }
+    fs::remove(out);
+  }
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,185 @@
+// The window when a build runs out of memory: opening a design too large for
+// the memory at hand shows that design's values with no model, in the 3D
+// view and in the 2D one, and a status that says why; no message box.
+//
+// This program replaces the global operator new, so that a test can make
+// every allocation above a size fail while small ones still succeed, as when
+// memory runs out for a large model's arrays.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QWidget>
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "app/model_file.h"
+#include "app/ui/figure_label.h"
+#include "app/ui/main_window.h"
+#include "app/ui/slider_panel.h"
+#include "app/view/control_3d.h"
+#include "tests/support/params_text.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace {
+
+std::atomic<std::size_t> g_limit{std::numeric_limits<std::size_t>::max()};
+
+void* Allocate(std::size_t size, std::size_t alignment, bool nothrow) {
+  void* p = nullptr;
+  if (size <= g_limit.load(std::memory_order_relaxed)) {
+    if (size == 0) size = 1;
+    if (alignment <= alignof(std::max_align_t)) {
+      p = std::malloc(size);
+    } else if (::posix_memalign(&p, alignment, size) != 0) {
+      p = nullptr;
+    }
+  }
+  if (p == nullptr && !nothrow) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size, 0, false); }
+void* operator new[](std::size_t size) { return Allocate(size, 0, false); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, 0, true);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, 0, true);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+  return Allocate(size, static_cast<std::size_t>(a), false);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return Allocate(size, static_cast<std::size_t>(a), false);
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(a), true);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(size, static_cast<std::size_t>(a), true);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace orvane {
+namespace {
+
+// For the life of the object, every allocation above 16 MiB fails: a 2000 x
+// 2000 grid's arrays do, nothing of a 40 x 40 model or of the toolkit does.
+class BigAllocationsFail {
+ public:
+  BigAllocationsFail() { g_limit = std::size_t{16} << 20; }
+  ~BigAllocationsFail() { g_limit = std::numeric_limits<std::size_t>::max(); }
+  BigAllocationsFail(const BigAllocationsFail&) = delete;
+  BigAllocationsFail& operator=(const BigAllocationsFail&) = delete;
+};
+
+int NonBlackPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) != 0;
+  }
+  return count;
+}
+
+int NonWhitePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      count += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    }
+  }
+  return count;
+}
+
+QString StatusText(const MainWindow& w, const char* panel) {
+  const auto* label = w.findChild<FigureLabel*>(QString::fromLatin1(panel));
+  return label != nullptr ? label->toolTip() : QStringLiteral("(no panel)");
+}
+
+// Opening a 2000 x 2000 design with its cut on in 3D mode, and in the 2D
+// views of a cut section: the old model is not shown with the new values.
+TEST(WindowOutOfMemory, OpeningADesignThatDoesNotFitShowsItsValuesAndNoModel) {
+  ASSERT_TRUE(EnsureUiApplication());
+  for (bool threeD : {true, false}) {
+    SCOPED_TRACE(threeD ? "3D" : "cut section");
+    testing::TempFolder dir("oom");
+    DesignerParams params = testing::DefaultDesignerParams();
+    for (SliderId id : {SliderId::BarNPX, SliderId::BarMPX}) {
+      params.Bars.SetMax(id, 2000);
+      params.Bars.SetPosition(id, 2000);
+    }
+    params.SetChecked(ModeItem::ActCut, true);
+    params.SetChecked(ModeItem::Act3D, threeD);
+    params.SetChecked(ModeItem::ActCutSec, !threeD);
+    params.ReadBarsToParams();
+    const std::string big = dir.File("big.orvn");
+    ASSERT_TRUE(WriteModelFile(big, params, EngineState{}, AirfoilOptions{}).ok());
+
+    testing::ScriptedPrompts prompts;
+    MainWindow w;
+    w.SetPrompts(&prompts);
+    w.StartUp();
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+    // The window shows the 40 x 40 model first, in the mode of the file,
+    // without the axes (so that an empty 3D view is all black).
+    w.RunCommand([&w, threeD] {
+      w.Core().ClickModeItem(ModeItem::ActAxes);
+      if (!threeD) w.Core().ClickModeItem(ModeItem::ActCutSec);
+      if (!threeD) w.Core().ClickModeItem(ModeItem::Act3D);
+    });
+    ASSERT_FALSE(w.Core().Params.IsChecked(ModeItem::ActAxes));
+    auto* glView = w.findChild<TControl3D*>(QStringLiteral("GLView"));
+    auto* imgBox = w.findChild<QWidget*>(QStringLiteral("ImgBox"));
+    ASSERT_NE(glView, nullptr);
+    ASSERT_NE(imgBox, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return (threeD ? glView : imgBox)->isVisible(); }));
+    if (threeD) {
+      EXPECT_GT(NonBlackPixels(glView->GrabFramebuffer()), 100);
+    } else {
+      EXPECT_GT(NonWhitePixels(imgBox->grab().toImage()), 100);
+    }
+
+    prompts.OpenChoice = big;
+    prompts.Answer = SavePromptAnswer::No;  // the mode changes are not saved
+    // Memory stays short while the window settles: a rebuild queued behind
+    // the open (a resize, say) runs out as well.
+    const BigAllocationsFail failing;
+    w.Action(QStringLiteral("ActOpen"))->trigger();
+    WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(prompts.Errors.empty()) << prompts.Errors.front();
+    EXPECT_EQ(w.windowTitle(), "orvane - big");
+    EXPECT_EQ(w.Sliders()->Bar(SliderId::BarNPX)->value(), 2000);
+    EXPECT_EQ(w.Sliders()->Bar(SliderId::BarMPX)->value(), 2000);
+    EXPECT_TRUE(w.Action(QStringLiteral("ActCut"))->isChecked());
+    EXPECT_EQ(StatusText(w, "StatusPanel0"), "The build failed: memory ran out");
+    EXPECT_EQ(StatusText(w, "StatusPanel1"), "");
+    if (threeD) {
+      EXPECT_EQ(NonBlackPixels(glView->GrabFramebuffer()), 0) << "the old model is still shown";
+    } else {
+      EXPECT_EQ(NonWhitePixels(imgBox->grab().toImage()), 0) << "the old views are still shown";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvane
