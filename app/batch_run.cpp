@@ -164,10 +164,25 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
         "\"" + job.FileName +
             "\": format stl needs a surface build (Mod3D or ModCutSection); nothing written");
   }
+  // The airfoil file holds the design's section as the 2D mode builds it. A
+  // surface build keeps no section polyline (a foil's surface is made
+  // without one, a wing's is released after the loft), so after one the
+  // section is built again on its own, in a state of its own: the surface
+  // model stays the model of the run, and no view is drawn.
+  EngineState sectionState;
+  const EngineState* section = &st;
   if (format == "dat" && values.SurfaceBuild()) {
-    return Fail(BatchStatus::NothingToWrite,
-                "\"" + job.FileName +
-                    "\": format dat needs a 2D build (Mod3D and ModCutSection 0); nothing written");
+    BuildInputs in = BatchBuildInputs(values);
+    in.Mode3D = false;
+    in.CutSec = false;
+    NullModelViews noViews;
+    std::string noInfo;
+    const BuildResult sectionBuilt = BuildModel(sectionState, in, noViews, noInfo);
+    if (!sectionBuilt.ok())
+      return Fail(
+          BatchStatus::BuildFailed,
+          "\"" + job.FileName + "\": the build of the section failed: " + sectionBuilt.message);
+    section = &sectionState;
   }
   const bool iges = format == "iges" || format == "igs";
   const bool step = format == "step" || format == "stp";
@@ -184,7 +199,7 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
   if (format == "stl") {
     written = SaveStl(st, output.path, AxisOrder::Keep);
   } else if (format == "dat") {
-    written = SaveAirfoilDat(st, output.path);
+    written = SaveAirfoilDat(*section, output.path);
   } else if (iges) {
     // The caller's IGES options, with the airfoil options the file just set.
     IgesExportOptions options = igesOptions;

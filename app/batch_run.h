@@ -11,6 +11,9 @@
 // Windows path (drive letter or backslashes) keeps only its last component,
 // placed in the parameter file's folder, and a note says so. The writers
 // replace the target atomically, so a failed write keeps the previous file.
+//
+// Format "dat" writes the design's section, as the 2D mode builds it, after
+// a build of any mode.
 #pragma once
 
 #include <optional>
