@@ -13,7 +13,8 @@
 // replace the target atomically, so a failed write keeps the previous file.
 //
 // Format "dat" writes the design's section, as the 2D mode builds it, after
-// a build of any mode.
+// a build of any mode. Messages quote the file's values shortened
+// (ShortenValue), so that each stays one readable line.
 #pragma once
 
 #include <optional>
@@ -54,6 +55,7 @@ struct BatchResult {
 struct OutputPathResult {
   bool ok = false;
   std::string path;
+  std::string shown;  // the path as messages show it: the file value's part shortened
   std::string note;   // set when a Windows path was adapted
   std::string error;  // set when refused
 };

@@ -220,6 +220,33 @@ TEST_F(BatchRunTest, MessagesShowTheFileEscapedOnOneLine) {
   }
 }
 
+// A value of some 900 KB shows in its message by its first 60 characters,
+// whichever message quotes it: an invalid value, an unknown format, an
+// output file that cannot be written, a Windows path's note.
+TEST_F(BatchRunTest, LongValuesShowShortenedInMessages) {
+  const std::string value(900 * 1024, '7');
+  const std::string shown = std::string(60, '7') + "\xE2\x80\xA6";
+  struct Case {
+    const char* key;
+    std::string value;
+    int status;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"rc1", value, 1, 1},
+      {"format", value, 2, 1},
+      {"file", value + ".stl", 3, 1},
+      {"file", "C:\\out\\" + value + ".stl", 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + std::string(" ") + c.value.substr(0, 10));
+    EXPECT_EQ(Run(WriteParams(WithKey(DefaultParamsText(true), c.key, c.value))), c.status);
+    EXPECT_EQ(StderrLines(), c.lines) << stderr_.substr(0, 500);
+    EXPECT_LT(stderr_.size(), c.lines * 300) << stderr_.substr(0, 500);
+    EXPECT_NE(stderr_.find(shown), std::string::npos) << stderr_.substr(0, 500);
+  }
+}
+
 TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", dir_ / "device.stl");
