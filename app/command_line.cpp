@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/batch_run.h"
 #include "app/file_type_registration.h"
 #include "app/message_text.h"
 #include "app/option_dialogs.h"
+#include "export/atomic_file.h"
 
 namespace orvane {
 
@@ -25,11 +27,11 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
-void PrintLine(const std::string& line) {
-  std::fputs("orvane: ", stderr);
-  std::fputs(EscapeControlCharacters(line).c_str(), stderr);
-  std::fputc('\n', stderr);
+std::string MessageLine(const std::string& line) {
+  return "orvane: " + EscapeControlCharacters(line) + "\n";
 }
+
+void PrintLine(const std::string& line) { std::fputs(MessageLine(line).c_str(), stderr); }
 
 // The first argument that starts with "-", if any.
 const char* FirstOption(int argc, const char* const* argv) {
@@ -40,6 +42,17 @@ const char* FirstOption(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+std::string NoDisplayText(int argc, const char* const* argv) {
+  std::string text;
+  struct stat info {};
+  if (argc == 2 && FirstOption(argc, argv) == nullptr && ::stat(argv[1], &info) != 0) {
+    text = MessageLine(FileErrorMessage("open", argv[1], errno));
+  }
+  text += kNoDisplayText;
+  text += '\n';
+  return text;
+}
 
 CommandLineAction ClassifyCommandLine(int argc, const char* const* argv) {
   if (const char* option = FirstOption(argc, argv)) {

@@ -35,6 +35,12 @@ inline constexpr std::string_view kNoDisplayText =
     "orvane: cannot start the designer window: no usable display; "
     "a parameter file runs without one: orvane FILE.orvnp";
 
+// What the program says, one message a line, when the designer window cannot
+// start for want of a display: kNoDisplayText, after a line naming the file
+// when the one argument names a file that cannot be found (with a display,
+// the designer starts from its sliders then).
+std::string NoDisplayText(int argc, const char* const* argv);
+
 // What the arguments ask for. The first argument that starts with "-" decides
 // when there is one. Otherwise a single argument naming an existing file
 // with the ".orvnp" extension is a batch run, with ".orvn" a model to open;
