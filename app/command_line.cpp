@@ -33,6 +33,14 @@ std::string MessageLine(const std::string& line) {
 
 void PrintLine(const std::string& line) { std::fputs(MessageLine(line).c_str(), stderr); }
 
+// Writes the text to stdout and flushes it; false when any of it could not
+// be written.
+bool WriteToStdout(const std::string& text) {
+  const bool put = std::fputs(text.c_str(), stdout) >= 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  return put && flushed && std::ferror(stdout) == 0;
+}
+
 // The first argument that starts with "-", if any.
 const char* FirstOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
@@ -108,11 +116,9 @@ std::string VersionText() {
 std::optional<int> RunWithoutWindow(int argc, const char* const* argv) {
   switch (ClassifyCommandLine(argc, argv)) {
     case CommandLineAction::ShowHelp:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return WriteToStdout(UsageText()) ? 0 : kUnwrittenTextExitStatus;
     case CommandLineAction::ShowVersion:
-      std::fputs((VersionText() + "\n").c_str(), stdout);
-      return 0;
+      return WriteToStdout(VersionText() + "\n") ? 0 : kUnwrittenTextExitStatus;
     case CommandLineAction::UnknownOption:
       PrintLine("unknown option \"" + std::string(FirstOption(argc, argv)) + "\"");
       std::fputs(UsageText().c_str(), stderr);

@@ -7,6 +7,9 @@
 //   orvane              starts the designer window.
 //   orvane --help, -h   prints the usage to stdout; exit status 0.
 //   orvane --version    prints the version of the About box; exit status 0.
+//                       A usage or version text that cannot be written (a
+//                       full disk, a closed stdout) ends with exit status
+//                       kUnwrittenTextExitStatus and nothing further.
 //
 // Any other argument that starts with "-" is an error: a line naming it and
 // the usage on stderr, exit status kUsageExitStatus. The extension test
@@ -29,6 +32,8 @@ enum class CommandLineAction {
 };
 
 inline constexpr int kUsageExitStatus = 2;
+// The usage or version text could not be written to stdout.
+inline constexpr int kUnwrittenTextExitStatus = 1;
 // The designer window could not start for want of a display.
 inline constexpr int kNoDisplayExitStatus = 1;
 inline constexpr std::string_view kNoDisplayText =

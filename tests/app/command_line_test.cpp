@@ -133,6 +133,23 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
   }
 }
 
+// A usage or version text that cannot be written fails, and nothing else is
+// said.
+TEST_F(CommandLineTest, TextThatCannotBeWrittenFails) {
+  ASSERT_TRUE(fs::is_character_file("/dev/full"));
+  const std::string err = dir_.File("stderr.txt");
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string command =
+        "ORVANE_NO_REGISTRATION=1 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+        Quoted(ORVANE_BATCH_EXECUTABLE) + " " + option + " >/dev/full 2>" + Quoted(err);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kUnwrittenTextExitStatus);
+    EXPECT_EQ(testing::ReadFileBytes(err), "");
+  }
+}
+
 TEST_F(CommandLineTest, ABatchRunNeedsNoDisplay) {
   const std::string job = dir_.File("Job.ORVNP");
   const std::string output = dir_.File(std::string(kDefaultOutputName3D));
