@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/message_text.h"
 #include "app/number_text.h"
 #include "export/dat_writer.h"
 #include "export/iges_curves.h"
@@ -81,6 +82,7 @@ OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view 
                                    std::string_view format) {
   OutputPathResult result;
   const std::string_view folder = FolderOf(ParamsFileName);
+  const std::string value = ShortenValue(FileValue);
   std::string_view name = FileValue;
   if (name.empty()) {
     result.error = "[Output] names no file";
@@ -90,25 +92,28 @@ OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view 
     const std::size_t cut = name.find_last_of("\\/:");
     name = name.substr(cut + 1);
     if (name.empty() || name == "." || name == "..") {
-      result.error = "[Output] file \"" + std::string(FileValue) + "\" names no file";
+      result.error = "[Output] file \"" + value + "\" names no file";
       return result;
     }
     result.path = std::string(folder) + std::string(name);
-    result.note = "note: file \"" + std::string(FileValue) + "\" is a Windows path; writing \"" +
-                  result.path + "\" instead";
+    result.shown = std::string(folder) + ShortenValue(name);
+    result.note =
+        "note: file \"" + value + "\" is a Windows path; writing \"" + result.shown + "\" instead";
   } else if (name.front() == '/') {
     result.path = std::string(name);
+    result.shown = value;
   } else {
     result.path = std::string(folder) + std::string(name);
+    result.shown = std::string(folder) + value;
   }
   if (!ExtensionFits(result.path, format)) {
-    result.error = "[Output] file \"" + result.path + "\" does not have the extension of format " +
-                   std::string(format);
+    result.error = "[Output] file \"" + result.shown + "\" does not have the extension of format " +
+                   ShortenValue(format);
     return result;
   }
   struct stat info {};
   if (::stat(result.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    result.error = "[Output] file \"" + result.path + "\" exists and is not a regular file";
+    result.error = "[Output] file \"" + result.shown + "\" exists and is not a regular file";
     return result;
   }
   result.ok = true;
@@ -130,10 +135,10 @@ ParamsJobRead ReadParamsJob(const std::string& FileName) {
   }
   ParamsReadResult parsed = ParseParamsText(text);
   if (!parsed.Valid) {
-    read.Failure =
-        Fail(BatchStatus::Invalid, "\"" + FileName + "\": invalid value in [" +
-                                       parsed.InvalidSection + "] " + parsed.InvalidKey + "=" +
-                                       parsed.InvalidText + "; nothing built or written");
+    const std::string shown = ShortenValue(parsed.InvalidText);
+    read.Failure = Fail(BatchStatus::Invalid, "\"" + FileName + "\": invalid value in [" +
+                                                  parsed.InvalidSection + "] " + parsed.InvalidKey +
+                                                  "=" + shown + "; nothing built or written");
     return read;
   }
   read.Job = ParamsJob{FileName, std::move(parsed.Values)};
@@ -157,7 +162,7 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
                                                              "step", "stp",  "dat"};
   if (std::find(kKnown.begin(), kKnown.end(), format) == kKnown.end()) {
     return Fail(BatchStatus::NothingToWrite, "\"" + job.FileName + "\": unknown output format \"" +
-                                                 format + "\"; nothing written");
+                                                 ShortenValue(format) + "\"; nothing written");
   }
   if (format == "stl" && !values.SurfaceBuild()) {
     return Fail(
@@ -165,10 +170,25 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
         "\"" + job.FileName +
             "\": format stl needs a surface build (Mod3D or ModCutSection); nothing written");
   }
+  // The airfoil file holds the design's section as the 2D mode builds it. A
+  // surface build keeps no section polyline (a foil's surface is made
+  // without one, a wing's is released after the loft), so after one the
+  // section is built again on its own, in a state of its own: the surface
+  // model stays the model of the run, and no view is drawn.
+  EngineState sectionState;
+  const EngineState* section = &st;
   if (format == "dat" && values.SurfaceBuild()) {
-    return Fail(BatchStatus::NothingToWrite,
-                "\"" + job.FileName +
-                    "\": format dat needs a 2D build (Mod3D and ModCutSection 0); nothing written");
+    BuildInputs in = BatchBuildInputs(values);
+    in.Mode3D = false;
+    in.CutSec = false;
+    NullModelViews noViews;
+    std::string noInfo;
+    const BuildResult sectionBuilt = BuildModel(sectionState, in, noViews, noInfo);
+    if (!sectionBuilt.ok())
+      return Fail(
+          BatchStatus::BuildFailed,
+          "\"" + job.FileName + "\": the build of the section failed: " + sectionBuilt.message);
+    section = &sectionState;
   }
   const bool iges = format == "iges" || format == "igs";
 
@@ -182,7 +202,7 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
   result.OutputPath = output.path;
   const WriteResult written = WriteGuarded(output.path, [&]() -> WriteResult {
     if (format == "stl") return SaveStl(st, output.path, AxisOrder::Keep);
-    if (format == "dat") return SaveAirfoilDat(st, output.path);
+    if (format == "dat") return SaveAirfoilDat(*section, output.path);
     if (iges) {
       // The caller's IGES options, with the airfoil options the file just set.
       IgesExportOptions options = igesOptions;
@@ -206,7 +226,12 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
         result.status = BatchStatus::WriteFailed;
         break;
     }
+    // The writer names the file in full; a long value shows shortened.
     result.message = written.message;
+    if (const std::size_t at = result.message.find(output.path);
+        at != std::string::npos && output.shown != output.path) {
+      result.message.replace(at, output.path.size(), output.shown);
+    }
   }
   return result;
 }

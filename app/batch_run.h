@@ -15,6 +15,10 @@
 // Memory that runs out, in the build or in the write, is a failure like any
 // other: one message that says so, exit status 3, no temporary file, and an
 // existing target untouched. So is any other exception.
+//
+// Format "dat" writes the design's section, as the 2D mode builds it, after
+// a build of any mode. Messages quote the file's values shortened
+// (ShortenValue), so that each stays one readable line.
 #pragma once
 
 #include <exception>
@@ -59,6 +63,7 @@ struct BatchResult {
 struct OutputPathResult {
   bool ok = false;
   std::string path;
+  std::string shown;  // the path as messages show it: the file value's part shortened
   std::string note;   // set when a Windows path was adapted
   std::string error;  // set when refused
 };

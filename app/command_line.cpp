@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/batch_run.h"
 #include "app/file_type_registration.h"
 #include "app/message_text.h"
 #include "app/option_dialogs.h"
+#include "export/atomic_file.h"
 
 namespace orvane {
 
@@ -25,10 +27,18 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
-void PrintLine(const std::string& line) {
-  std::fputs("orvane: ", stderr);
-  std::fputs(EscapeControlCharacters(line).c_str(), stderr);
-  std::fputc('\n', stderr);
+std::string MessageLine(const std::string& line) {
+  return "orvane: " + EscapeControlCharacters(line) + "\n";
+}
+
+void PrintLine(const std::string& line) { std::fputs(MessageLine(line).c_str(), stderr); }
+
+// Writes the text to stdout and flushes it; false when any of it could not
+// be written.
+bool WriteToStdout(const std::string& text) {
+  const bool put = std::fputs(text.c_str(), stdout) >= 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  return put && flushed && std::ferror(stdout) == 0;
 }
 
 // The first argument that starts with "-", if any.
@@ -40,6 +50,17 @@ const char* FirstOption(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+std::string NoDisplayText(int argc, const char* const* argv) {
+  std::string text;
+  struct stat info {};
+  if (argc == 2 && FirstOption(argc, argv) == nullptr && ::stat(argv[1], &info) != 0) {
+    text = MessageLine(FileErrorMessage("open", argv[1], errno));
+  }
+  text += kNoDisplayText;
+  text += '\n';
+  return text;
+}
 
 CommandLineAction ClassifyCommandLine(int argc, const char* const* argv) {
   if (const char* option = FirstOption(argc, argv)) {
@@ -95,11 +116,9 @@ std::string VersionText() {
 std::optional<int> RunWithoutWindow(int argc, const char* const* argv) {
   switch (ClassifyCommandLine(argc, argv)) {
     case CommandLineAction::ShowHelp:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return WriteToStdout(UsageText()) ? 0 : kUnwrittenTextExitStatus;
     case CommandLineAction::ShowVersion:
-      std::fputs((VersionText() + "\n").c_str(), stdout);
-      return 0;
+      return WriteToStdout(VersionText() + "\n") ? 0 : kUnwrittenTextExitStatus;
     case CommandLineAction::UnknownOption:
       PrintLine("unknown option \"" + std::string(FirstOption(argc, argv)) + "\"");
       std::fputs(UsageText().c_str(), stderr);

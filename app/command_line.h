@@ -7,6 +7,9 @@
 //   orvane              starts the designer window.
 //   orvane --help, -h   prints the usage to stdout; exit status 0.
 //   orvane --version    prints the version of the About box; exit status 0.
+//                       A usage or version text that cannot be written (a
+//                       full disk, a closed stdout) ends with exit status
+//                       kUnwrittenTextExitStatus and nothing further.
 //
 // Any other argument that starts with "-" is an error: a line naming it and
 // the usage on stderr, exit status kUsageExitStatus. The extension test
@@ -29,11 +32,19 @@ enum class CommandLineAction {
 };
 
 inline constexpr int kUsageExitStatus = 2;
+// The usage or version text could not be written to stdout.
+inline constexpr int kUnwrittenTextExitStatus = 1;
 // The designer window could not start for want of a display.
 inline constexpr int kNoDisplayExitStatus = 1;
 inline constexpr std::string_view kNoDisplayText =
     "orvane: cannot start the designer window: no usable display; "
     "a parameter file runs without one: orvane FILE.orvnp";
+
+// What the program says, one message a line, when the designer window cannot
+// start for want of a display: kNoDisplayText, after a line naming the file
+// when the one argument names a file that cannot be found (with a display,
+// the designer starts from its sliders then).
+std::string NoDisplayText(int argc, const char* const* argv);
 
 // What the arguments ask for. The first argument that starts with "-" decides
 // when there is one. Otherwise a single argument naming an existing file

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/message_text.h"
 #include "export/atomic_file.h"
 
 namespace orvane {
@@ -284,10 +285,10 @@ bool RegisterFileTypeAtStartUp(const std::string& ExeName, bool BatchRun) {
     const FileTypeRegistrationReport report = RegisterFileType(
         ExeName, DataHomeFromEnvironment(), FindOnPath("update-mime-database"), StartDetached);
     for (const std::string& error : report.Errors) {
-      std::cerr << "orvane: file type registration: " << error << '\n';
+      std::cerr << "orvane: file type registration: " << EscapeControlCharacters(error) << '\n';
     }
   } catch (const std::exception& e) {
-    std::cerr << "orvane: file type registration: " << e.what() << '\n';
+    std::cerr << "orvane: file type registration: " << EscapeControlCharacters(e.what()) << '\n';
   }
   return true;
 }

@@ -71,7 +71,8 @@ std::string RunningExecutablePath();
 // RegisterFileType as the window's start-up runs it: skipped in a batch run
 // and when ORVANE_NO_REGISTRATION is set to anything but "" or "0"; the data
 // home from $XDG_DATA_HOME (when absolute) or $HOME/.local/share; errors noted
-// on stderr. Returns whether it registered.
+// on stderr, one line each, control characters escaped (message_text.h).
+// Returns whether it registered.
 bool RegisterFileTypeAtStartUp(const std::string& ExeName, bool BatchRun);
 
 }  // namespace orvane

@@ -25,6 +25,10 @@ std::string IniFile::LookupKey(std::string_view Section, std::string_view Key) {
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
+  // Editors may start a UTF-8 file with a byte-order mark; left in place it
+  // would hide the first section line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::string section;
   bool inSection = false;
   while (!text.empty()) {

@@ -1,13 +1,13 @@
 // A small INI reader for the parameter files.
 //
-// Rules: lines end in LF or CR LF; blanks and control characters at both
-// ends of a line, a name and a value are ignored; a line that starts with
-// ";" is a comment; "[name]" starts a section; "key=value" splits at the
-// first "="; section and key names match without regard to ASCII letter
-// case; the first occurrence of a key in a section wins (sections of the same
-// name count as one). Lines before the first section and lines of any other
-// shape are ignored. Values are taken as they stand: no quotes removed, no
-// escapes, no lists.
+// Rules: a UTF-8 byte-order mark at the start is skipped; lines end in LF or
+// CR LF; blanks and control characters at both ends of a line, a name and a
+// value are ignored; a line that starts with ";" is a comment; "[name]"
+// starts a section; "key=value" splits at the first "="; section and key
+// names match without regard to ASCII letter case; the first occurrence of a
+// key in a section wins (sections of the same name count as one). Lines
+// before the first section and lines of any other shape are ignored. Values
+// are taken as they stand: no quotes removed, no escapes, no lists.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@ namespace orvane {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
 
 void AppendByteEscape(std::string& out, unsigned char byte) {
   out += "\\x";
@@ -87,6 +88,22 @@ std::string EscapeControlCharacters(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string ShortenValue(std::string_view value) {
+  std::size_t at = 0;
+  for (std::size_t shown = 0; at < value.size(); ++shown) {
+    if (shown == kShownValueLength) {
+      std::string head(value.substr(0, at));
+      head += kEllipsis;
+      return head;
+    }
+    uint32_t cp = 0;
+    const std::size_t length =
+        static_cast<unsigned char>(value[at]) < 0x80 ? 1 : DecodeSequence(value, at, cp);
+    at += length == 0 ? 1 : length;
+  }
+  return std::string(value);
 }
 
 std::string EscapeControlCharactersPerLine(std::string_view text) {

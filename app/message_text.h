@@ -12,12 +12,25 @@
 //   - bytes that are not part of well-formed UTF-8 as \xNN.
 // Everything else, the backslash included, stays as it is, so escaping an
 // escaped text changes nothing.
+//
+// A value that a message quotes from a file is shortened first, so that a
+// message stays a line one can read whatever the file holds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace orvane {
+
+// How many characters of a quoted value a message shows.
+inline constexpr std::size_t kShownValueLength = 60;
+
+// The value as a message quotes it: as it stands up to kShownValueLength
+// characters, else its first kShownValueLength characters and "…". A
+// character is a well-formed UTF-8 sequence, or any other byte on its own;
+// none is cut in two.
+std::string ShortenValue(std::string_view value);
 
 std::string EscapeControlCharacters(std::string_view text);
 

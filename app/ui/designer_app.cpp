@@ -15,8 +15,11 @@ namespace orvane {
 
 namespace {
 
+// Made before the application object starts, which may change the locale.
+std::string g_noDisplayText;
+
 [[noreturn]] void EndForWantOfADisplay() {
-  std::fputs((std::string(kNoDisplayText) + "\n").c_str(), stderr);
+  std::fputs(g_noDisplayText.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(kNoDisplayExitStatus);
 }
@@ -31,7 +34,7 @@ bool DisplayNamed() {
 
 // While the application object starts, the platform plugin's messages are
 // held back: a display that cannot be opened ends in Qt's fatal message,
-// which becomes the one line of kNoDisplayText; after a good start the held
+// which becomes the text of NoDisplayText; after a good start the held
 // messages go out as they would have.
 QtMessageHandler g_outerHandler = nullptr;
 struct HeldMessage {
@@ -61,6 +64,7 @@ bool RegisterModelFileType() {
 }
 
 int RunDesignerWindow(int& argc, char** argv) {
+  g_noDisplayText = NoDisplayText(argc, argv);
   if (!DisplayNamed()) EndForWantOfADisplay();
   g_outerHandler = qInstallMessageHandler(StartUpMessageHandler);
   QApplication app(argc, argv);

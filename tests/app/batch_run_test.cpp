@@ -21,11 +21,18 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "app/designer.h"
+#include "app/file_commands.h"
 #include "app/model_file.h"
+#include "export/dat_writer.h"
 #include "geometry/build_model.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/params_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -254,6 +261,33 @@ TEST_F(BatchRunTest, MessagesShowTheFileEscapedOnOneLine) {
   }
 }
 
+// A value of some 900 KB shows in its message by its first 60 characters,
+// whichever message quotes it: an invalid value, an unknown format, an
+// output file that cannot be written, a Windows path's note.
+TEST_F(BatchRunTest, LongValuesShowShortenedInMessages) {
+  const std::string value(900 * 1024, '7');
+  const std::string shown = std::string(60, '7') + "\xE2\x80\xA6";
+  struct Case {
+    const char* key;
+    std::string value;
+    int status;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"rc1", value, 1, 1},
+      {"format", value, 2, 1},
+      {"file", value + ".stl", 3, 1},
+      {"file", "C:\\out\\" + value + ".stl", 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + std::string(" ") + c.value.substr(0, 10));
+    EXPECT_EQ(Run(WriteParams(WithKey(DefaultParamsText(true), c.key, c.value))), c.status);
+    EXPECT_EQ(StderrLines(), c.lines) << stderr_.substr(0, 500);
+    EXPECT_LT(stderr_.size(), c.lines * 300) << stderr_.substr(0, 500);
+    EXPECT_NE(stderr_.find(shown), std::string::npos) << stderr_.substr(0, 500);
+  }
+}
+
 TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", dir_ / "device.stl");
@@ -273,7 +307,6 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
       {"wrong extension", true, "stl", "model.txt", 2, "extension"},
       {"no file", true, "stl", "", 2, "names no file"},
       {"stl after a 2D build", false, "stl", "model.stl", 2, "nothing written"},
-      {"dat after a surface build", true, "dat", "model.dat", 2, "nothing written"},
       {"unknown format", true, "obj", "model.obj", 2, "unknown output format"},
       {"missing folder", true, "stl", "no/such/model.stl", 3, "no/such/model.stl"},
   };
@@ -288,6 +321,124 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "device.stl"));
   // Nothing else appeared: the parameter file, the FIFO, the link and the folder.
   EXPECT_EQ(temp_.EntryCount(), 4u);
+}
+
+// A mode of the window: its check items that the parameter file carries,
+// and the tunnel, which it does not.
+struct WindowMode {
+  bool Mode3D = false;
+  bool Section = false;
+  bool Wing = false;
+  bool Cut = false;
+  bool Mirror = false;
+  bool Elliptical = false;
+  bool Tunnel = false;
+};
+
+std::string ModeName(const WindowMode& m) {
+  std::string name = m.Mode3D ? "3D" : "2D";
+  for (const auto& [on, word] : {std::pair{m.Section, " section"},
+                                 {m.Wing, " wing"},
+                                 {m.Cut, " cut"},
+                                 {m.Mirror, " mirror"},
+                                 {m.Elliptical, " elliptical"},
+                                 {m.Tunnel, " tunnel"}}) {
+    if (on) name += word;
+  }
+  return name;
+}
+
+// Every mode the window can be in: cut only in a surface mode (3D or
+// section), mirror only in 3D with section, the span law only with the
+// wing, the tunnel only in 2D.
+std::vector<WindowMode> EveryWindowMode() {
+  std::vector<WindowMode> modes;
+  for (int bits = 0; bits < 128; ++bits) {
+    const auto bit = [&](int k) { return (bits >> k & 1) != 0; };
+    const WindowMode m{bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6)};
+    const bool surface = m.Mode3D || m.Section;
+    if ((m.Cut && !surface) || (m.Mirror && !(m.Mode3D && m.Section)) ||
+        (m.Elliptical && !m.Wing) || (m.Tunnel && surface)) {
+      continue;
+    }
+    modes.push_back(m);
+  }
+  return modes;
+}
+
+// Puts a started designer (3D, linear span, nothing else checked) into the
+// mode by the clicks a user makes.
+void EnterMode(Designer& d, const WindowMode& m) {
+  using enum ModeItem;
+  if (m.Tunnel) {
+    d.ClickModeItem(Act3D);
+    d.ClickModeItem(ActTunnel);
+  }
+  if (m.Wing) d.ClickModeItem(ActWing);
+  if (m.Elliptical) d.ClickModeItem(ActElliptical);
+  if (d.Is3D() != m.Mode3D) d.ClickModeItem(Act3D);
+  if (m.Section) d.ClickModeItem(ActCutSec);
+  if (m.Cut) d.ClickModeItem(ActCut);
+  if (m.Mirror) d.ClickModeItem(ActMirror);
+  const DesignerParams& p = d.Params;
+  EXPECT_EQ(p.IsChecked(Act3D), m.Mode3D);
+  EXPECT_EQ(p.IsChecked(ActCutSec), m.Section);
+  EXPECT_EQ(p.IsChecked(ActWing), m.Wing);
+  EXPECT_EQ(p.IsChecked(ActCut), m.Cut);
+  EXPECT_EQ(p.IsChecked(ActMirror), m.Mirror);
+  EXPECT_EQ(p.IsChecked(ActElliptical), m.Elliptical);
+  EXPECT_EQ(p.IsChecked(ActTunnel), m.Tunnel);
+}
+
+// The parameter file that Save As writes in any mode runs as a batch and
+// writes the file it names: an STL file after a 3D build, the section
+// otherwise, also after a cut-section build. Asked for the section after
+// any build, the batch writes the section the window writes for the same
+// design in 2D mode.
+TEST_F(BatchRunTest, EveryModesParameterFileRunsAndWritesItsOutput) {
+  // The written file names its output on the desktop: here the test's folder.
+  testing::ScopedEnv home("HOME", dir_.c_str());
+  testing::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+  const fs::path params = dir_ / "mode.orvnp";
+  for (const WindowMode& m : EveryWindowMode()) {
+    SCOPED_TRACE(ModeName(m));
+    Designer d;
+    d.StartUp();
+    ASSERT_NO_FATAL_FAILURE(EnterMode(d, m));
+    testing::ScriptedPrompts prompts;
+    prompts.SaveChoice = SaveFileChoice{params.string(), 2};
+    FileCommands files(d, prompts);
+    ASSERT_TRUE(files.SaveAs());
+
+    // The section of the design, as the window writes it in 2D mode.
+    if (d.IsSection()) d.ClickModeItem(ModeItem::ActCutSec);
+    if (d.Is3D()) d.ClickModeItem(ModeItem::Act3D);
+    ASSERT_FALSE(d.SurfaceMode());
+    std::string section;
+    ASSERT_TRUE(FormatAirfoilDat(d.Engine, "section.dat", section).ok());
+
+    const fs::path output = dir_ / (m.Mode3D ? kDefaultOutputName3D : kDefaultOutputName2D);
+    BatchResult result = RunParamsFile(params.string());
+    ASSERT_EQ(result.status, BatchStatus::Written) << result.message;
+    EXPECT_EQ(result.ExitStatus(), 0);
+    EXPECT_EQ(result.OutputPath, output.string());
+    const std::string bytes = testing::ReadFileBytes(output);
+    if (m.Mode3D) {
+      ASSERT_GT(bytes.size(), 84u);
+      EXPECT_EQ(bytes.size(), 84u + 50u * Uint32At(bytes, 80));
+    } else {
+      EXPECT_EQ(bytes, section);
+    }
+    fs::remove(output);
+
+    const std::string text = testing::ReadFileBytes(params);
+    const fs::path dat = WriteParams(WithKey(WithKey(text, "format", "dat"), "file", "section.dat"),
+                                     "section.orvnp");
+    result = RunParamsFile(dat.string());
+    ASSERT_EQ(result.status, BatchStatus::Written) << result.message;
+    EXPECT_EQ(testing::ReadFileBytes(dir_ / "section.dat"), section);
+    fs::remove(dir_ / "section.dat");
+  }
 }
 
 // An X cut near 1 keeping the far side with a Y cut near 0 keeping the near

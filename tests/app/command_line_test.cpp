@@ -81,12 +81,18 @@ struct ProgramCase {
 };
 
 // Help, version and option errors need no display; the window without one
-// says so in one line and ends with a non-zero status.
+// says so in one line, after a line naming the one file it was given when
+// that does not exist, and ends with a non-zero status.
 TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
   const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
   const std::string deadDisplay = "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:31999";
   const std::string noDisplayLine = std::string(kNoDisplayText) + "\n";
   const std::string model = Quoted(dir_.File("model.orvn"));
+  // A file that does not exist is named before the display's line.
+  const auto missing = [&](const std::string& name) {
+    return "orvane: cannot open \"" + dir_.File(name) + "\": No such file or directory\n" +
+           noDisplayLine;
+  };
   const ProgramCase cases[] = {
       {"help", noDisplay, "--help", 0, UsageText(), ""},
       {"short help", noDisplay, "-h", 0, UsageText(), ""},
@@ -96,6 +102,14 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
       {"window", noDisplay, "", kNoDisplayExitStatus, "", noDisplayLine},
       {"model", noDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
       {"display gone", deadDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
+      {"missing parameter file", noDisplay, Quoted(dir_.File("nosuch.orvnp")), kNoDisplayExitStatus,
+       "", missing("nosuch.orvnp")},
+      {"missing model, display gone", deadDisplay, Quoted(dir_.File("nosuch.orvn")),
+       kNoDisplayExitStatus, "", missing("nosuch.orvn")},
+      {"other file", noDisplay, Quoted(dir_.File("notes.txt")), kNoDisplayExitStatus, "",
+       noDisplayLine},
+      {"missing file and another", noDisplay, Quoted(dir_.File("nosuch.orvnp")) + " " + model,
+       kNoDisplayExitStatus, "", noDisplayLine},
   };
   const std::string out = dir_.File("stdout.txt");
   const std::string err = dir_.File("stderr.txt");
@@ -116,6 +130,23 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
   // The usage names both forms of the argument, the exit codes and the opt-out.
   for (const char* part : {".orvn ", ".orvnp ", "no display", "  3  ", "ORVANE_NO_REGISTRATION"}) {
     EXPECT_NE(UsageText().find(part), std::string::npos) << part;
+  }
+}
+
+// A usage or version text that cannot be written fails, and nothing else is
+// said.
+TEST_F(CommandLineTest, TextThatCannotBeWrittenFails) {
+  ASSERT_TRUE(fs::is_character_file("/dev/full"));
+  const std::string err = dir_.File("stderr.txt");
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    const std::string command =
+        "ORVANE_NO_REGISTRATION=1 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+        Quoted(ORVANE_BATCH_EXECUTABLE) + " " + option + " >/dev/full 2>" + Quoted(err);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kUnwrittenTextExitStatus);
+    EXPECT_EQ(testing::ReadFileBytes(err), "");
   }
 }
 

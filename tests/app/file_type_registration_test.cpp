@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvane {
@@ -22,29 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for a scope and restores it afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 const char* const kPackage =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -183,6 +163,35 @@ TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
   EXPECT_EQ(testing::ReadFileBytes(home.Path() / "mime/packages/orvane.xml"), kPackage);
   EXPECT_EQ(testing::ReadFileBytes(home.Path() / "applications/orvane.desktop"),
             EntryWithExec(R"("/opt/orvane" %f)"));
+}
+
+// The notes quote paths; their control characters show escaped, so that each
+// note is one line and a terminal acts on none.
+TEST(FileTypeRegistration, StartUpNotesShowControlCharactersEscaped) {
+  testing::TempFolder home("registration");
+  ScopedEnv path("PATH", "/nonexistent");
+  ScopedEnv optIn("ORVANE_NO_REGISTRATION", nullptr);
+  {
+    ScopedEnv data("XDG_DATA_HOME", home.Path().c_str());
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/a\x1b[2J\r\nb/orvane", false));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "orvane: file type registration: the executable path "
+              "\"/opt/a\\x1b[2J\\r\\nb/orvane\" cannot stand in a desktop entry\n");
+  }
+  // A data home below a plain file: every file fails, each note names its folder.
+  std::ofstream(home.Path() / "plain file") << "x";
+  const std::string below = (home.Path() / "plain file" / "da\x07ta\nhome").string();
+  ScopedEnv data("XDG_DATA_HOME", below.c_str());
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
+  const std::string notes = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 3) << notes;
+  EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+            3)
+      << notes;
+  EXPECT_NE(notes.find("da\\x07ta\\nhome"), std::string::npos) << notes;
 }
 
 TEST(FileTypeRegistration, StartsTheToolDetached) {

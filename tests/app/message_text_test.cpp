@@ -40,5 +40,29 @@ TEST(MessageText, PerLineKeepsTheLinesBetweenMessages) {
   EXPECT_EQ(EscapeControlCharactersPerLine("note\r\nerror \x1b[0m\n"), "note\\r\nerror \\x1b[0m\n");
 }
 
+// A value longer than 60 characters shows its first 60 and an ellipsis; a
+// character is a UTF-8 sequence, or a byte outside one, and none is cut.
+TEST(MessageText, LongValuesAreShortenedToSixtyCharacters) {
+  const std::string more = "\xE2\x80\xA6";
+  const std::string a59(59, 'a');
+  std::string umlauts, bytes;
+  for (int k = 0; k < 70; ++k) umlauts += "\xC3\xBC", bytes += "\xFF";
+  const EscapeCase cases[] = {
+      {"", ""},
+      {std::string(60, 'a'), std::string(60, 'a')},
+      {std::string(61, 'a'), std::string(60, 'a') + more},
+      {std::string(900 * 1024, '7'), std::string(60, '7') + more},
+      {a59 + "\xC3\xBC\xF0\x9F\x98\x80", a59 + "\xC3\xBC" + more},
+      {umlauts, umlauts.substr(0, 120) + more},
+      {bytes, bytes.substr(0, 60) + more},
+      {a59 + "\x1b[2J", a59 + "\x1b" + more},
+  };
+  for (const EscapeCase& c : cases) {
+    const std::string shown = ShortenValue(c.Raw);
+    EXPECT_EQ(shown, c.Shown) << c.Raw.substr(0, 80);
+    EXPECT_EQ(ShortenValue(shown), shown);  // shortening twice changes nothing
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -340,6 +340,26 @@ TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
   EXPECT_EQ(read.Values.Inputs.TeaUpper, 30.5);  // the first occurrence wins
 }
 
+// An editor may save the file as UTF-8 with a byte-order mark. Before the
+// first section it must hide nothing: here the overrides of [Dimensions].
+TEST(ParamsFileReader, ALeadingByteOrderMarkIsSkipped) {
+  std::string text = DefaultFileText(true);
+  text = WithKey(WithKey(WithKey(text, "LengthX", "2"), "WidthY", "3"), "HeightZ", "4");
+  const std::string withoutComment = text.substr(text.find('\n') + 1);
+  ASSERT_TRUE(withoutComment.starts_with("[Dimensions]"));
+  for (const std::string& body : {text, withoutComment}) {
+    const ParamsReadResult read = ParseParamsText("\xEF\xBB\xBF" + body);
+    ASSERT_TRUE(read.Valid) << read.InvalidKey;
+    EXPECT_EQ(read.Values.LengthX, 2.0);
+    EXPECT_EQ(read.Values.WidthY, 3.0);
+    EXPECT_EQ(read.Values.HeightZ, 4.0);
+    std::string marked, plain;
+    ASSERT_TRUE(FormatParamsFile(read.Values, "/d", marked).ok());
+    ASSERT_TRUE(FormatParamsFile(ParseParamsText(body).Values, "/d", plain).ok());
+    EXPECT_EQ(marked, plain);
+  }
+}
+
 TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
   testing::CommaLocale comma;
   DesignerParams params = DefaultDesignerParams();
