@@ -449,8 +449,8 @@ void ExpectNotBuilt(const Designer& d) {
   ExpectEveryExportRefuses(d.Engine);
 }
 
-// Open keeps the file's values (title, sliders, cut on, undo step) with no
-// model; lowering the counts builds again.
+// Open keeps the file's values (title, sliders, cut on, a history that starts
+// with them) with no model; lowering the counts builds again.
 TEST(AllocationFailure, OpeningADesignThatDoesNotFitKeepsItsValuesWithNoModel) {
   testing::TempFolder dir("open");
   const std::string big = WriteBigModelFile(dir);
@@ -468,7 +468,7 @@ TEST(AllocationFailure, OpeningADesignThatDoesNotFitKeepsItsValuesWithNoModel) {
   EXPECT_EQ(d.Params.Bars.Position(SliderId::BarNPX), 2000);
   EXPECT_EQ(d.Params.Bars.Position(SliderId::BarMPX), 2000);
   EXPECT_TRUE(d.Params.IsChecked(ModeItem::ActCut));
-  EXPECT_TRUE(d.Window.UndoEnabled);
+  EXPECT_FALSE(d.Window.UndoEnabled);
   EXPECT_TRUE(d.Params.Saved);
   EXPECT_EQ(shown, 2) << "the views were not told that the model went";
   ExpectNotBuilt(d);
