@@ -29,6 +29,7 @@
 #include "geometry/mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -101,15 +102,15 @@ struct Bounds {
 // of the smallest (largest) is the first one of the first chunk that has it.
 template <typename Fn>
 Bounds WalkDown(std::size_t n, int64_t PerChunk, const Bounds& Start, Fn&& Visit) {
-  const unsigned chunks = ChunkCount(static_cast<int64_t>(n), PerChunk);
-  std::vector<Bounds> part(chunks, Start);
-  ParallelChunks(0, static_cast<int64_t>(n), PerChunk, [&](unsigned k, int64_t first, int64_t end) {
+  const ChunkSplit split = SplitRange(0, static_cast<int64_t>(n), PerChunk);
+  std::vector<Bounds> part(split.Chunks(), Start);
+  RunChunks(split, [&](unsigned k, int64_t first, int64_t end) {
     Bounds b = Start;
     for (int64_t i = end; i-- > first;) Visit(static_cast<std::size_t>(i), b);
     part[k] = b;
   });
   Bounds all = Start;
-  for (unsigned k = chunks; k-- > 0;) all.TakePart(part[k]);
+  for (unsigned k = split.Chunks(); k-- > 0;) all.TakePart(part[k]);
   return all;
 }
 
@@ -527,20 +528,20 @@ class MassPipeline {
 };
 
 MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
-  const unsigned helpers = ChunkCount(static_cast<int64_t>(last) + 1, kMassPipelineFacets) - 1;
+  const unsigned helpers =
+      SplitRange(0, static_cast<int64_t>(last) + 1, kMassPipelineFacets).Chunks() - 1;
   if (helpers > 0) {
     MassPipeline pipeline(tris, last, helpers);
-    std::vector<std::thread> threads;
-    try {
-      threads.reserve(helpers);
-      for (unsigned k = 0; k < helpers; ++k)
-        threads.emplace_back([&pipeline] { pipeline.Produce(); });
-    } catch (...) {
-      // Fewer helpers, or none: with none, the loop below does the work.
+    std::array<std::thread, kMaxThreads> threads;
+    unsigned started = 0;
+    while (started < helpers &&
+           TryStartThread(threads[started], [&pipeline] { pipeline.Produce(); })) {
+      ++started;
     }
-    if (!threads.empty()) {
+    // Fewer helpers, or none: with none, the loop below does the work.
+    if (started > 0) {
       const MassSums sums = pipeline.Consume();
-      for (std::thread& t : threads) t.join();
+      for (unsigned k = 0; k < started; ++k) threads[k].join();
       return sums;
     }
   }
