@@ -10,7 +10,7 @@
 // SplitRange cuts the index range [first, last) into at most one contiguous
 // chunk per usable thread, and RunChunks runs the chunks at once, the calling
 // thread taking the first. The count is read once per split: per-chunk storage
-// sized from a split's Chunks matches the chunks that split runs. Each chunk
+// sized from a split's Chunks() matches the chunks that split runs. Each chunk
 // must write only what belongs to its own indices, or to per-chunk storage
 // that the caller combines afterwards in chunk order; results then do not
 // depend on the thread count. Ranges too small to pay for a thread (fewer than
@@ -60,7 +60,7 @@ bool TryStartThread(std::thread& Thread, Fn&& Work) {
   }
 }
 
-// For tests and benchmarks only, never a user setting. Threads, when set,
+// For tests only, never a user setting. Threads, when set,
 // stands in for the affinity mask and is asked at every read of the count
 // (and may change its answer between reads); StartAllowed, when set, is asked
 // before every thread start, and a start it refuses fails like one at the
