@@ -3,8 +3,10 @@
 // Facets are encoded into blocks of about 1 MiB on a thread of their own and
 // handed to the atomic file in one call per block, in order, while the next
 // blocks are encoded; the writer runs close to the speed of a plain
-// sequential write. The finiteness check before the file is opened runs in
-// chunks on several threads.
+// sequential write. On one CPU, or when no thread can be started, the calling
+// thread encodes and writes the blocks in turn: the same bytes, more slowly.
+// The finiteness check before the file is opened runs in chunks on several
+// threads (parallel_rows.h).
 #include "export/stl_writer.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kFacetsPerBlock = 20000;
-constexpr std::ptrdiff_t kRingBlocks = 4;
+constexpr std::size_t kRingBlocks = 4;
 constexpr std::int64_t kFacetsPerChunk = 16384;
 static_assert(StlHeaderText.size() <= kStlHeaderSize);
 
@@ -101,39 +103,57 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrde
   PutUint32(head + kStlHeaderSize, static_cast<uint32_t>(n));
   file.Write(head, sizeof head);
 
-  // One thread encodes the blocks into a ring of buffers while this one
-  // writes them, in order. Left uninitialised: every byte written is encoded
-  // first.
+  // With a thread to spare, one thread encodes the blocks into a ring of
+  // buffers while this one writes them, in order; otherwise this thread
+  // encodes and writes each block in turn, into one buffer. Left
+  // uninitialised: every byte written is encoded first.
   const std::size_t blockCount = (n + kFacetsPerBlock - 1) / kFacetsPerBlock;
+  const std::size_t buffers = UsableThreads() > 1 && blockCount > 1 ? kRingBlocks : 1;
   std::unique_ptr<unsigned char[]> ring[kRingBlocks];
-  for (auto& block : ring) block.reset(new unsigned char[kFacetsPerBlock * kStlFacetSize]);
-  std::counting_semaphore<kRingBlocks> free(kRingBlocks);
+  for (std::size_t k = 0; k < buffers; ++k) {
+    ring[k].reset(new unsigned char[kFacetsPerBlock * kStlFacetSize]);
+  }
+  auto encode = [&](std::size_t b) {
+    unsigned char* out = ring[b % buffers].get();
+    const std::size_t last = std::min(n, (b + 1) * kFacetsPerBlock);
+    for (std::size_t i = b * kFacetsPerBlock; i < last; ++i) {
+      T3p facet = st.Triangles[i];
+      PermuteFacetAxes(facet, AxisMode);
+      const std::array<float, 3> normal = StlFacetNormal(facet);
+      for (int k = 0; k < 3; ++k) PutFloat(out + 4 * k, normal[k]);
+      for (int k = 0; k < 9; ++k) PutFloat(out + 12 + 4 * k, facet.c[k]);
+      out[48] = 0;
+      out[49] = 0;
+      out += kStlFacetSize;
+    }
+  };
+  auto write = [&](std::size_t b) {
+    const std::size_t facets = std::min(n, (b + 1) * kFacetsPerBlock) - b * kFacetsPerBlock;
+    file.Write(ring[b % buffers].get(), facets * kStlFacetSize);
+  };
+  std::counting_semaphore<kRingBlocks> free(static_cast<std::ptrdiff_t>(buffers));
   std::counting_semaphore<kRingBlocks> filled(0);
-  std::thread encoder([&] {
+  auto encodeAll = [&] {
     for (std::size_t b = 0; b < blockCount; ++b) {
       free.acquire();
-      unsigned char* out = ring[b % kRingBlocks].get();
-      const std::size_t last = std::min(n, (b + 1) * kFacetsPerBlock);
-      for (std::size_t i = b * kFacetsPerBlock; i < last; ++i) {
-        T3p facet = st.Triangles[i];
-        PermuteFacetAxes(facet, AxisMode);
-        const std::array<float, 3> normal = StlFacetNormal(facet);
-        for (int k = 0; k < 3; ++k) PutFloat(out + 4 * k, normal[k]);
-        for (int k = 0; k < 9; ++k) PutFloat(out + 12 + 4 * k, facet.c[k]);
-        out[48] = 0;
-        out[49] = 0;
-        out += kStlFacetSize;
-      }
+      encode(b);
       filled.release();
     }
-  });
-  for (std::size_t b = 0; b < blockCount; ++b) {
-    filled.acquire();
-    const std::size_t facets = std::min(n, (b + 1) * kFacetsPerBlock) - b * kFacetsPerBlock;
-    file.Write(ring[b % kRingBlocks].get(), facets * kStlFacetSize);
-    free.release();
+  };
+  std::thread encoder;
+  if (buffers > 1 && TryStartThread(encoder, encodeAll)) {
+    for (std::size_t b = 0; b < blockCount; ++b) {
+      filled.acquire();
+      write(b);
+      free.release();
+    }
+    encoder.join();
+  } else {
+    for (std::size_t b = 0; b < blockCount; ++b) {
+      encode(b);
+      write(b);
+    }
   }
-  encoder.join();
   return file.Commit();
 }
 

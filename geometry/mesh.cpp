@@ -15,8 +15,8 @@
 // stored: every grid facet goes through all the planes at once as the grid is
 // walked (plane_cut's CutMeshAtPlanes), and only the final list is written.
 // Placement and normalisation walk their arrays in chunks on several threads
-// and take the chunks' bounds in walk order; the mass properties' terms are
-// worked out ahead by helper threads and added up in order by the caller.
+// and take the chunks' bounds in walk order; the mass properties are summed
+// in one loop.
 //
 // Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
 // dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of
@@ -29,10 +29,9 @@
 #include "geometry/mesh.h"
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,15 +100,15 @@ struct Bounds {
 // of the smallest (largest) is the first one of the first chunk that has it.
 template <typename Fn>
 Bounds WalkDown(std::size_t n, int64_t PerChunk, const Bounds& Start, Fn&& Visit) {
-  const unsigned chunks = ChunkCount(static_cast<int64_t>(n), PerChunk);
-  std::vector<Bounds> part(chunks, Start);
-  ParallelChunks(0, static_cast<int64_t>(n), PerChunk, [&](unsigned k, int64_t first, int64_t end) {
+  const ChunkSplit split = SplitRange(0, static_cast<int64_t>(n), PerChunk);
+  std::vector<Bounds> part(split.Chunks(), Start);
+  RunChunks(split, [&](unsigned k, int64_t first, int64_t end) {
     Bounds b = Start;
     for (int64_t i = end; i-- > first;) Visit(static_cast<std::size_t>(i), b);
     part[k] = b;
   });
   Bounds all = Start;
-  for (unsigned k = chunks; k-- > 0;) all.TakePart(part[k]);
+  for (unsigned k = split.Chunks(); k-- > 0;) all.TakePart(part[k]);
   return all;
 }
 
@@ -458,93 +457,11 @@ struct MassSums {
   }
 };
 
-// Facets per block of the pipelined sums, and the smallest list worth it.
-constexpr int64_t kMassBlock = 8192;
-constexpr int64_t kMassPipelineFacets = 16 * kMassBlock;
-
 // The sums over facets Last down to 0, added one facet after the other in
-// that order. Each facet's terms are independent of the others, so on a large
-// list helper threads work them out a block at a time, ahead of the calling
-// thread, into a ring of slots; the calling thread only adds them up, in the
-// same order and with the same bits as one loop would. Waits are short and
-// yield the processor: a helper waits for a slot, the calling thread for a
-// block.
-class MassPipeline {
- public:
-  MassPipeline(const arrayOfT3p& tris, int32_t last, unsigned helpers)
-      : tris_(tris),
-        last_(last),
-        blocks_((static_cast<int64_t>(last) + kMassBlock) / kMassBlock),
-        slots_(2 * static_cast<int64_t>(helpers)),
-        terms_(static_cast<std::size_t>(slots_ * kMassBlock)),
-        filled_(static_cast<std::size_t>(slots_)) {
-    for (auto& f : filled_) f.store(-1);
-  }
-
-  // The terms of blocks taken in turn, each once its slot is free.
-  void Produce() {
-    for (int64_t b = next_.fetch_add(1); b < blocks_; b = next_.fetch_add(1)) {
-      for (int64_t done = consumed_.load(std::memory_order_acquire); done < b - slots_ + 1;
-           done = consumed_.load(std::memory_order_acquire)) {
-        std::this_thread::yield();
-      }
-      const std::size_t slot = static_cast<std::size_t>(b % slots_);
-      FacetMass* out = &terms_[slot * kMassBlock];
-      const int64_t hi = last_ - b * kMassBlock;
-      const int64_t lo = std::max<int64_t>(0, hi - kMassBlock + 1);
-      for (int64_t t = hi; t >= lo; --t) *out++ = MassOf(tris_[static_cast<std::size_t>(t)]);
-      filled_[slot].store(b, std::memory_order_release);
-    }
-  }
-
-  MassSums Consume() {
-    MassSums sums;
-    for (int64_t b = 0; b < blocks_; ++b) {
-      const std::size_t slot = static_cast<std::size_t>(b % slots_);
-      for (int64_t at = filled_[slot].load(std::memory_order_acquire); at != b;
-           at = filled_[slot].load(std::memory_order_acquire)) {
-        std::this_thread::yield();
-      }
-      const int64_t hi = last_ - b * kMassBlock;
-      const int64_t count = hi - std::max<int64_t>(0, hi - kMassBlock + 1) + 1;
-      const FacetMass* in = &terms_[slot * kMassBlock];
-      for (int64_t k = 0; k < count; ++k) sums.Add(in[k]);
-      consumed_.store(b + 1, std::memory_order_release);
-    }
-    return sums;
-  }
-
- private:
-  const arrayOfT3p& tris_;
-  const int64_t last_;
-  const int64_t blocks_;
-  const int64_t slots_;
-  std::vector<FacetMass> terms_;
-  std::vector<std::atomic<int64_t>> filled_;  // the block whose terms a slot holds
-  // Apart, so that taking a block and adding one up do not share a line.
-  alignas(64) std::atomic<int64_t> next_{0};      // the next block to work out
-  alignas(64) std::atomic<int64_t> consumed_{0};  // blocks added up so far
-};
-
+// that order. One loop on one thread: the sums are a chain of additions
+// whose order fixes their bits, and working the terms out ahead on helper
+// threads paid only on an idle machine with many CPUs.
 MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
-  const unsigned helpers = ChunkCount(static_cast<int64_t>(last) + 1, kMassPipelineFacets) - 1;
-  if (helpers > 0) {
-    MassPipeline pipeline(tris, last, helpers);
-    std::vector<std::thread> threads;
-    try {
-      threads.reserve(helpers);
-      for (unsigned k = 0; k < helpers; ++k)
-        threads.emplace_back([&pipeline] { pipeline.Produce(); });
-    } catch (...) {
-      // Fewer helpers, or none: with none, the loop below does the work.
-    }
-    if (!threads.empty()) {
-      const MassSums sums = pipeline.Consume();
-      for (std::thread& t : threads) t.join();
-      return sums;
-    }
-  }
-  // A small list, or no helper thread to be had: one loop.
   MassSums sums;
   for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
   return sums;

@@ -754,9 +754,10 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
 
   const int64_t rows = Source.Rows();
   const int64_t perChunk = Source.RowsPerChunk();
-  const unsigned chunks = ChunkCount(rows, perChunk);
+  const ChunkSplit split = SplitRange(0, rows, perChunk);
+  const unsigned chunks = split.Chunks();
   std::vector<ChunkPieces> chunk(chunks);
-  ParallelChunks(0, rows, perChunk, [&](unsigned k, int64_t first, int64_t end) {
+  RunChunks(split, [&](unsigned k, int64_t first, int64_t end) {
     ClipChunk(Source, first, end, Cuts, cutWalks, final, chunk[k]);
   });
   for (const ChunkPieces& c : chunk) result.SourceFacets += c.sourceFacets;

@@ -20,6 +20,7 @@
 #include "tests/support/default_design.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/thread_seam.h"
 
 namespace orvane {
 namespace {
@@ -208,6 +209,13 @@ const Expected kExpected[] = {
      {0xd98d17f2621b1e81ull, 0x0000000000000000ull, 0x0000000000000000ull, 0x0000000000000000ull}},
 };
 
+void ExpectHashes(const Hashes& h, const Expected& e, const std::string& where) {
+  EXPECT_EQ(h.model, e.hashes.model) << where;
+  EXPECT_EQ(h.stl, e.hashes.stl) << where;
+  EXPECT_EQ(h.iges, e.hashes.iges) << where;
+  EXPECT_EQ(h.step, e.hashes.step) << where;
+}
+
 TEST(OutputIdentity, EveryDesignKeepsItsBits) {
   const bool print = std::getenv("ORVANE_PRINT_HASHES") != nullptr;
   const std::vector<Design> designs = Designs();
@@ -222,12 +230,35 @@ TEST(OutputIdentity, EveryDesignKeepsItsBits) {
                   designs[k].name, h.model, h.stl, h.iges, h.step);
       continue;
     }
-    const Expected& e = kExpected[k];
-    EXPECT_STREQ(e.name, designs[k].name);
-    EXPECT_EQ(h.model, e.hashes.model) << designs[k].name;
-    EXPECT_EQ(h.stl, e.hashes.stl) << designs[k].name;
-    EXPECT_EQ(h.iges, e.hashes.iges) << designs[k].name;
-    EXPECT_EQ(h.step, e.hashes.step) << designs[k].name;
+    EXPECT_STREQ(kExpected[k].name, designs[k].name);
+    ExpectHashes(h, kExpected[k], designs[k].name);
+  }
+}
+
+// The same bits at every thread count, and with no thread to be had at all;
+// on one thread no thread start is even asked for.
+TEST(OutputIdentity, EveryThreadCountKeepsTheBits) {
+  const struct {
+    unsigned threads;
+    testing::ThreadStarts starts;
+  } settings[] = {{1, testing::ThreadStarts::Succeed},
+                  {2, testing::ThreadStarts::Succeed},
+                  {3, testing::ThreadStarts::Succeed},
+                  {8, testing::ThreadStarts::Succeed},
+                  {8, testing::ThreadStarts::Fail}};
+  const std::vector<Design> designs = Designs();
+  ASSERT_EQ(std::size(kExpected), designs.size());
+  for (const auto& s : settings) {
+    const testing::ScopedThreads seam(s.threads, s.starts);
+    const std::string where =
+        std::to_string(s.threads) +
+        (s.starts == testing::ThreadStarts::Fail ? " threads, every start failing" : " threads");
+    for (std::size_t k = 0; k < designs.size(); ++k) {
+      ExpectHashes(Measure(designs[k]), kExpected[k], designs[k].name + (", " + where));
+    }
+    if (s.threads == 1) {
+      EXPECT_EQ(seam.StartsAsked(), 0);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/thread_seam.h"
 
 namespace orvane {
 namespace {
@@ -131,6 +132,39 @@ TEST_F(StlWriterTest, NonFiniteCoordinatesAreRefusedAndTheOldFileStays) {
             WriteErrorKind::InvalidGeometry);
   EXPECT_EQ(testing::ReadFileBytes(Path("model.stl")), "previous");
   EXPECT_EQ(dir_.EntryCount(), 1u);
+}
+
+// Blocks of facets encoded on a thread of their own or, on one thread or with
+// no thread to be had, on the calling thread: the same bytes, and nothing but
+// the file left behind.
+TEST_F(StlWriterTest, TheSameBytesWithOrWithoutAnEncoderThread) {
+  EngineState st;
+  for (int k = 0; k < 50001; ++k) {
+    const float a = static_cast<float>(k);
+    st.Triangles.push_back(T3p{{a, 0, 0, a + 1, 0, 0, a, 1, 0.5f}});
+  }
+  st.TriangleLastIndex = 50000;
+  std::string first;
+  const struct {
+    unsigned threads;
+    testing::ThreadStarts starts;
+  } settings[] = {{1, testing::ThreadStarts::Succeed},
+                  {2, testing::ThreadStarts::Succeed},
+                  {8, testing::ThreadStarts::Succeed},
+                  {8, testing::ThreadStarts::Fail}};
+  for (const auto& s : settings) {
+    const testing::ScopedThreads seam(s.threads, s.starts);
+    const WriteResult result = SaveStl(st, Path("model.stl"), AxisOrder::Keep);
+    ASSERT_TRUE(result.ok()) << result.message;
+    const std::string bytes = testing::ReadFileBytes(Path("model.stl"));
+    ASSERT_EQ(bytes.size(), 84u + 50u * 50001u);
+    if (first.empty()) first = bytes;
+    EXPECT_EQ(bytes, first) << s.threads << " threads";
+    EXPECT_EQ(dir_.EntryCount(), 1u);
+    if (s.threads == 1) {
+      EXPECT_EQ(seam.StartsAsked(), 0);
+    }
+  }
 }
 
 TEST_F(StlWriterTest, WritingToDevFullFails) {
