@@ -1,6 +1,6 @@
 // orvane: the designer, or with a parameter file a headless batch run that
 // needs no display.
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 #include "app/ui/designer_app.h"
 #include "export/atomic_file.h"
 

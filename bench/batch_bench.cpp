@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/params_file.h"
+#include "app/core/params_file.h"
 #include "export/stl_writer.h"
 
 namespace {

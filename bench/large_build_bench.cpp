@@ -25,8 +25,8 @@
 #include <optional>
 #include <string>
 
-#include "app/batch_run.h"
-#include "app/params_file.h"
+#include "app/core/batch_run.h"
+#include "app/core/params_file.h"
 #include "geometry/build_model.h"
 #include "geometry/model_views.h"
 #include "tests/support/default_design.h"

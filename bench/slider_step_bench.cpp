@@ -19,11 +19,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 #include "app/ui/main_window.h"
 #include "app/ui/slider_panel.h"
-#include "app/view/control_3d.h"
-#include "app/view/gl_surface.h"
+#include "app/view/qt/control_3d.h"
+#include "app/view/qt/gl_surface.h"
 
 namespace {
 

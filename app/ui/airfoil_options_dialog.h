@@ -3,7 +3,7 @@
 // (option_dialogs.h).
 #pragma once
 
-#include "app/option_dialogs.h"
+#include "app/core/option_dialogs.h"
 #include "app/ui/option_dialog.h"
 
 class QCheckBox;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/file_type_registration.h"
+#include "app/core/command_line.h"
+#include "app/core/file_type_registration.h"
 #include "app/ui/main_window.h"
 
 namespace orvane {

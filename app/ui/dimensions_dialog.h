@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/option_dialogs.h"
+#include "app/core/option_dialogs.h"
 #include "app/ui/option_dialog.h"
 
 class QCheckBox;

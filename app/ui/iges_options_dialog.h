@@ -2,7 +2,7 @@
 // resolution and units. A view over IgesOptionsDialog (option_dialogs.h).
 #pragma once
 
-#include "app/option_dialogs.h"
+#include "app/core/option_dialogs.h"
 #include "app/ui/option_dialog.h"
 
 class QComboBox;

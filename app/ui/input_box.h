@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/option_dialogs.h"
+#include "app/core/option_dialogs.h"
 
 class QLabel;
 class QLineEdit;

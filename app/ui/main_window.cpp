@@ -28,8 +28,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/rhino_export.h"
+#include "app/core/command_line.h"
+#include "app/core/rhino_export.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/airfoil_options_dialog.h"
 #include "app/ui/dimensions_dialog.h"
@@ -39,7 +39,7 @@
 #include "app/ui/paint_box.h"
 #include "app/ui/slider_panel.h"
 #include "app/ui/tangent_factors_dialog.h"
-#include "app/view/control_3d.h"
+#include "app/view/qt/control_3d.h"
 
 namespace orvane {
 

@@ -27,13 +27,13 @@
 #include <memory>
 #include <string>
 
-#include "app/designer.h"
-#include "app/file_commands.h"
-#include "app/option_dialogs.h"
+#include "app/core/designer.h"
+#include "app/core/file_commands.h"
+#include "app/core/option_dialogs.h"
+#include "app/core/value_editing.h"
 #include "app/ui/qt_window_prompts.h"
-#include "app/value_editing.h"
-#include "app/view/canvas_model_views.h"
-#include "app/view/image_canvas.h"
+#include "app/view/core/canvas_model_views.h"
+#include "app/view/qt/image_canvas.h"
 
 class QAction;
 class QMenu;

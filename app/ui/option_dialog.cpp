@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 
 namespace orvane {
 

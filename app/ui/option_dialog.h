@@ -12,7 +12,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/option_dialogs.h"
+#include "app/core/option_dialogs.h"
 
 class QGridLayout;
 class QPushButton;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "app/view/image_canvas.h"
+#include "app/view/qt/image_canvas.h"
 
 namespace orvane {
 

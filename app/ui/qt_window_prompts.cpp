@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "app/designer.h"
-#include "app/file_commands.h"
-#include "app/message_text.h"
+#include "app/core/designer.h"
+#include "app/core/file_commands.h"
+#include "app/core/message_text.h"
 
 namespace orvane {
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/window_prompts.h"
+#include "app/core/window_prompts.h"
 
 namespace orvane {
 

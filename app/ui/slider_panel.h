@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 
 class QGroupBox;
 class QRadioButton;

@@ -25,12 +25,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_run.h"
-#include "app/designer.h"
-#include "app/model_file.h"
-#include "app/option_dialogs.h"
-#include "app/params_file.h"
-#include "app/value_editing.h"
+#include "app/core/batch_run.h"
+#include "app/core/designer.h"
+#include "app/core/model_file.h"
+#include "app/core/option_dialogs.h"
+#include "app/core/params_file.h"
+#include "app/core/value_editing.h"
 #include "export/dat_writer.h"
 #include "export/iges_curves.h"
 #include "export/iges_surfaces.h"

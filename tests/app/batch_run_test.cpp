@@ -1,5 +1,5 @@
 // End to end through the batch executable, on files in a temporary folder.
-#include "app/batch_run.h"
+#include "app/core/batch_run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/designer.h"
-#include "app/file_commands.h"
-#include "app/model_file.h"
+#include "app/core/designer.h"
+#include "app/core/file_commands.h"
+#include "app/core/model_file.h"
 #include "export/dat_writer.h"
 #include "geometry/build_model.h"
 #include "tests/support/file_bytes.h"

@@ -1,7 +1,7 @@
 // The command line: what one argument asks for, and the program run with
 // one when there is no display at all (help, version, option errors, a
 // batch run).
-#include "app/command_line.h"
+#include "app/core/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/option_dialogs.h"
-#include "app/params_file.h"
+#include "app/core/option_dialogs.h"
+#include "app/core/params_file.h"
 #include "tests/support/command_line_files.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"

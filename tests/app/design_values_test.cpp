@@ -2,7 +2,7 @@
 // fix: BuildModel's argument list, the model file's records and the legacy
 // layout's entries. (The parameter file's key order is held by the writer's
 // byte-for-byte test.)
-#include "app/design_values.h"
+#include "app/core/design_values.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 
 namespace orvane {
 namespace {

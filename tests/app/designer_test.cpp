@@ -1,7 +1,7 @@
 // The designer's change handler: captions, the info text, the "Enable
 // ScrollBar" switch, the build arguments taken from the state, and the
 // rebuilds that record no undo step.
-#include "app/designer.h"
+#include "app/core/designer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "app/number_text.h"
+#include "app/core/number_text.h"
 
 namespace orvane {
 namespace {

@@ -1,16 +1,16 @@
 // The file commands without a window: the save prompt in front of closing,
 // New, Open and drop; Save As by filter; parameter files opened in the window.
-#include "app/file_commands.h"
+#include "app/core/file_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/batch_run.h"
-#include "app/option_dialogs.h"
-#include "app/params_file.h"
-#include "app/value_editing.h"
+#include "app/core/batch_run.h"
+#include "app/core/option_dialogs.h"
+#include "app/core/params_file.h"
+#include "app/core/value_editing.h"
 #include "export/stl_writer.h"
 #include "tests/support/angle_30_model.h"
 #include "tests/support/file_bytes.h"

@@ -1,7 +1,7 @@
 // Registering ".orvn" with the desktop: the exact file texts, the quoting of
 // the executable path, rewriting only what changed, and starting up quietly
 // when nothing can be written.
-#include "app/file_type_registration.h"
+#include "app/core/file_type_registration.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 #include "tests/support/last_drawing.h"
 #include "tests/support/same_model.h"
 

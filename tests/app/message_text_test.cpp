@@ -1,4 +1,4 @@
-#include "app/message_text.h"
+#include "app/core/message_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // designer shows and enables in each mode, and the edge cases between modes.
 #include <gtest/gtest.h>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
 // The model file: the bytes of the current layout, round trips, the older
 // layouts told apart by size, and files that are broken or out of range.
-#include "app/model_file.h"
+#include "app/core/model_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,13 +1,13 @@
 // The option dialogs and the input box as plain data: what they show, how
 // their edits react, and what their OK stores or refuses.
-#include "app/option_dialogs.h"
+#include "app/core/option_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "app/number_text.h"
+#include "app/core/number_text.h"
 
 namespace orvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/param_set.h"
+#include "app/core/param_set.h"
 
 #include <gtest/gtest.h>
 

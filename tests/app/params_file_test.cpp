@@ -1,4 +1,4 @@
-#include "app/params_file.h"
+#include "app/core/params_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design_values.h"
+#include "app/core/design_values.h"
 #include "tests/app/comma_locale.h"
 #include "tests/support/params_text.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
-#include "app/designer.h"
-#include "app/model_file.h"
-#include "app/params_file.h"
+#include "app/core/batch_run.h"
+#include "app/core/designer.h"
+#include "app/core/model_file.h"
+#include "app/core/params_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/params_text.h"
 #include "tests/support/same_model.h"

@@ -1,7 +1,7 @@
 // The export into a running Rhinoceros, through a fake of its automation:
 // the unit table, the readiness tries, the temporary file and its clean-up,
 // and the messages; and the process lookup over a fake /proc.
-#include "app/rhino_export.h"
+#include "app/core/rhino_export.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 

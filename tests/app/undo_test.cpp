@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // The value popup, the maximum popup, translucency and the other menu
 // commands, driven as the window drives them.
-#include "app/value_editing.h"
+#include "app/core/value_editing.h"
 
 #include <gtest/gtest.h>
 

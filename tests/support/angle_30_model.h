@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/designer.h"
+#include "app/core/designer.h"
 
 namespace orvane::testing {
 

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "app/designer.h"
-#include "app/params_file.h"
+#include "app/core/designer.h"
+#include "app/core/params_file.h"
 #include "tests/support/angle_30_model.h"
 #include "tests/support/temp_folder.h"
 

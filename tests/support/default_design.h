@@ -5,7 +5,7 @@
 // of 1 and a span of 3, the wing the tests and benchmarks share.
 #pragma once
 
-#include "app/design_values.h"
+#include "app/core/design_values.h"
 #include "geometry/build_model.h"
 
 namespace orvane::testing {

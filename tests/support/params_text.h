@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/param_set.h"
-#include "app/params_file.h"
+#include "app/core/param_set.h"
+#include "app/core/params_file.h"
 #include "geometry/engine_state.h"
 
 namespace orvane::testing {

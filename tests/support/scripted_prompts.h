@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_prompts.h"
+#include "app/core/window_prompts.h"
 
 namespace orvane::testing {
 

@@ -24,7 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/file_type_registration.h"
+#include "app/core/file_type_registration.h"
 #include "app/ui/designer_app.h"
 #include "app/ui/input_box.h"
 #include "app/ui/main_window.h"

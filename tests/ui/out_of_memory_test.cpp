@@ -16,11 +16,11 @@
 #include <new>
 #include <string>
 
-#include "app/model_file.h"
+#include "app/core/model_file.h"
 #include "app/ui/figure_label.h"
 #include "app/ui/main_window.h"
 #include "app/ui/slider_panel.h"
-#include "app/view/control_3d.h"
+#include "app/view/qt/control_3d.h"
 #include "tests/support/params_text.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "app/view/dimension_views.h"
+#include "app/view/core/dimension_views.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <charconv>
 #include <string>
 
-#include "app/view/canvas_model_views.h"
+#include "app/view/core/canvas_model_views.h"
 #include "geometry/build_model.h"
 #include "tests/support/default_design.h"
 #include "tests/view/recording_canvas.h"

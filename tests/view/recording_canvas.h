@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/view/plot_canvas.h"
+#include "app/view/core/plot_canvas.h"
 
 namespace orvane {
 

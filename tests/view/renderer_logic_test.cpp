@@ -1,11 +1,11 @@
-#include "app/view/renderer_logic.h"
+#include "app/view/core/renderer_logic.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "app/view/shaders.h"
+#include "app/view/core/shaders.h"
 
 namespace orvane {
 namespace {

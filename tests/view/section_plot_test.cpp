@@ -1,11 +1,11 @@
-#include "app/view/section_plot.h"
+#include "app/view/core/section_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "app/number_text.h"
+#include "app/core/number_text.h"
 #include "geometry/section_figures.h"
 #include "tests/support/default_section.h"
 #include "tests/view/recording_canvas.h"

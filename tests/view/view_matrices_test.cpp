@@ -1,4 +1,4 @@
-#include "app/view/view_matrices.h"
+#include "app/view/core/view_matrices.h"
 
 #include <gtest/gtest.h>
 

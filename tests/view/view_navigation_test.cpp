@@ -1,4 +1,4 @@
-#include "app/view/view_navigation.h"
+#include "app/view/core/view_navigation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <QOpenGLContext>
 
-#include "app/view/gl_surface.h"
+#include "app/view/qt/gl_surface.h"
 #include "tests/viewqt/one_facet_view.h"
 #include "tests/viewqt/qt_test_app.h"
 

@@ -1,4 +1,4 @@
-#include "app/view/control_3d.h"
+#include "app/view/qt/control_3d.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/view/gl_surface.h"
-#include "app/view/renderer_logic.h"
+#include "app/view/core/renderer_logic.h"
+#include "app/view/qt/gl_surface.h"
 #include "tests/viewqt/qt_test_app.h"
 
 namespace orvane {

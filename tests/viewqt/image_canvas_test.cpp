@@ -1,11 +1,11 @@
-#include "app/view/image_canvas.h"
+#include "app/view/qt/image_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "app/view/section_plot.h"
+#include "app/view/core/section_plot.h"
 #include "geometry/section_figures.h"
 #include "tests/support/default_section.h"
 #include "tests/viewqt/qt_test_app.h"

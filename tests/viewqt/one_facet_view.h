@@ -3,7 +3,7 @@
 // own (each in its own executable, set up before the application starts).
 #pragma once
 
-#include "app/view/control_3d.h"
+#include "app/view/qt/control_3d.h"
 #include "geometry/engine_state.h"
 
 namespace orvane {

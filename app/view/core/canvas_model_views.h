@@ -1,0 +1,27 @@
+// The engine's 2D views drawn on a PlotCanvas: the section plot of a 2D
+// build and the dimension views of a cut-section build. The window hands in
+// its off-screen bitmap's canvas; the canvas must outlive this object.
+#pragma once
+
+#include <string>
+
+#include "app/view/core/plot_canvas.h"
+#include "geometry/model_views.h"
+
+namespace orvane {
+
+class CanvasModelViews final : public ModelViews {
+ public:
+  explicit CanvasModelViews(PlotCanvas& canvas) : canvas_(canvas) {}
+
+  void DrawSectionPlot(EngineState& st, int Width, int Height, bool ShowCoefficients, double Cl,
+                       double Cd, double AOA, std::string& InfoText) override;
+  void DrawDimensionViews(EngineState& st, int Width, int Height, int TypeSec2D,
+                          double CutPositionX, double CutPositionY, double CutPositionZ,
+                          std::string& InfoText) override;
+
+ private:
+  PlotCanvas& canvas_;
+};
+
+}  // namespace orvane
