@@ -125,16 +125,6 @@ bool InCone(const arrayOfVertex& Poly, int32_t a, int32_t b) {
   return !(LeftOn(va, vb, a1) && LeftOn(vb, va, a0));
 }
 
-bool Diagonal(const arrayOfVertex& Poly, int32_t a, int32_t b, int32_t start) {
-  return InCone(Poly, a, b) && InCone(Poly, b, a) && ClearOfEdges(Poly, a, b, start);
-}
-
-void InitEars(arrayOfVertex& Poly, int32_t LastIndex) {
-  for (int32_t v = LastIndex; v >= 0; --v) {
-    Poly[v].ear = Diagonal(Poly, Poly[v].prev, Poly[v].next, 0);
-  }
-}
-
 int32_t StartVertex(const arrayOfVertex& Poly, int32_t LastIndex) {
   double minX = Poly[0].x, maxX = Poly[0].x, minY = Poly[0].y, maxY = Poly[0].y;
   for (int32_t v = LastIndex; v >= 0; --v) {
@@ -673,7 +663,8 @@ class EdgeIndex {
   uint32_t query_ = 0;
 };
 
-// Diagonal with the edge test answered by the index when there is one.
+// Whether a-b is a diagonal: inside the cones at both ends and clear of the
+// other edges, the edge test answered by the index when there is one.
 bool TestDiagonal(const arrayOfVertex& poly, int32_t a, int32_t b, int32_t start,
                   EdgeIndex* index) {
   if (!(InCone(poly, a, b) && InCone(poly, b, a))) return false;
@@ -681,9 +672,9 @@ bool TestDiagonal(const arrayOfVertex& poly, int32_t a, int32_t b, int32_t start
 }
 
 void Triangulate(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
-                 arrayOfLongInt& B, arrayOfLongInt& C, bool useIndex) {
+                 arrayOfLongInt& B, arrayOfLongInt& C) {
   EdgeIndex edgeIndex;
-  EdgeIndex* index = (useIndex && edgeIndex.Build(Poly, N)) ? &edgeIndex : nullptr;
+  EdgeIndex* index = edgeIndex.Build(Poly, N) ? &edgeIndex : nullptr;
 
   for (int32_t v = N - 1; v >= 0; --v) {
     Poly[v].ear = TestDiagonal(Poly, Poly[v].prev, Poly[v].next, 0, index);
@@ -733,12 +724,7 @@ void Triangulate(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt&
 
 void TriangulatePolygon(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
                         arrayOfLongInt& B, arrayOfLongInt& C) {
-  Triangulate(Poly, N, Count, A, B, C, true);
-}
-
-void TriangulatePolygonUnindexed(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
-                                 arrayOfLongInt& B, arrayOfLongInt& C) {
-  Triangulate(Poly, N, Count, A, B, C, false);
+  Triangulate(Poly, N, Count, A, B, C);
 }
 
 }  // namespace orvane

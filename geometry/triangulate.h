@@ -11,12 +11,6 @@ namespace orvane {
 void TriangulatePolygon(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
                         arrayOfLongInt& B, arrayOfLongInt& C);
 
-// The same clipping with every edge test walking the whole ring, without the
-// spatial index. It gives the same triangles at quadratic cost per ear test;
-// kept as the reference that the indexed form is checked against.
-void TriangulatePolygonUnindexed(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt& A,
-                                 arrayOfLongInt& B, arrayOfLongInt& C);
-
 // Orientation tests in single precision, each difference and product rounded
 // to single, compared exactly.
 bool Left(const vertex& a, const vertex& b, const vertex& c);       // c strictly left of a->b
@@ -35,8 +29,6 @@ bool SegmentsMeet(const vertex& a, const vertex& b, const vertex& c, const verte
 bool ClearOfEdges(const arrayOfVertex& Poly, int32_t a, int32_t b, int32_t start);
 // b lies inside the angle of the ring at a.
 bool InCone(const arrayOfVertex& Poly, int32_t a, int32_t b);
-bool Diagonal(const arrayOfVertex& Poly, int32_t a, int32_t b, int32_t start);
-void InitEars(arrayOfVertex& Poly, int32_t LastIndex);
 // The vertex with the smallest x when the polygon is wider than tall, else the
 // smallest y; vertex 0 wins a tie, otherwise the highest index.
 int32_t StartVertex(const arrayOfVertex& Poly, int32_t LastIndex);

@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/reference_triangulation.h"
+
 namespace orvane {
 namespace {
 
@@ -33,7 +35,7 @@ std::vector<Triple> Triangulated(const std::vector<Point>& pts, bool indexed = t
   if (indexed) {
     TriangulatePolygon(poly, n, count, a, b, c);
   } else {
-    TriangulatePolygonUnindexed(poly, n, count, a, b, c);
+    testing::TriangulatePolygonUnindexed(poly, n, count, a, b, c);
   }
   std::vector<Triple> out;
   for (int32_t t = 0; t < count; ++t) out.push_back({a[t], b[t], c[t]});
@@ -122,11 +124,11 @@ TEST(TriangulatePolygon, ConcavePolygonsAreFullyCovered) {
 TEST(TriangulatePolygon, CollinearMiddleVertexIsNoEarAndTouchingIsNoDiagonal) {
   // Vertex 1 lies on the line 0-2: no ear. The segment 0-2 runs through vertex 1.
   const arrayOfVertex poly = Ring({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}});
-  EXPECT_FALSE(Diagonal(poly, 0, 2, 0));
+  EXPECT_FALSE(testing::Diagonal(poly, 0, 2, 0));
   EXPECT_TRUE(OnSegment(poly[0], poly[2], poly[1]));
   EXPECT_FALSE(Left(poly[0], poly[2], poly[1]));
   EXPECT_TRUE(LeftOn(poly[0], poly[2], poly[1]));
-  EXPECT_TRUE(Diagonal(poly, 1, 3, 0));
+  EXPECT_TRUE(testing::Diagonal(poly, 1, 3, 0));
 }
 
 TEST(TriangulatePolygon, StartVertexTieRules) {
