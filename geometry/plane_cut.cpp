@@ -723,8 +723,8 @@ void WalkCaps(const arrayOfT3p& caps, int Base, int Level, int Upto, const Walk&
 
 }  // namespace
 
-int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
-                int RowOfZ) {
+int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY, int RowOfZ,
+                std::vector<CutSegment>* Segments) {
   st.WorkTriangles.clear();
   if (st.TriangleLastIndex == -1) return -1;
   const CutFrame frame{RowOfX, RowOfY, RowOfZ};
@@ -736,6 +736,7 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
   } release{st};
   ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
                 st.CutSegments, starts);
+  if (Segments) *Segments = st.CutSegments;
   TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
 }
@@ -824,17 +825,6 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   }
   result.LastIndex = static_cast<int32_t>(total) - 1;
   return result;
-}
-
-std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower, float Position,
-                                           int RowOfX, int RowOfY, int RowOfZ) {
-  std::vector<CutSegment> segs;
-  if (st.TriangleLastIndex == -1) return segs;
-  arrayOfT3p kept;
-  SegmentStarts starts;
-  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position,
-                CutFrame{RowOfX, RowOfY, RowOfZ}, kept, segs, starts);
-  return segs;
 }
 
 void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,

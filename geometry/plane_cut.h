@@ -13,8 +13,14 @@ namespace orvane {
 // Cuts Triangles[0..TriangleLastIndex] at a = Position, where a is the
 // coordinate given row 0 by (RowOfX, RowOfY, RowOfZ). KeepLower keeps a <= Position.
 // The kept and cap facets go to WorkTriangles; returns their last index.
-int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
-                int RowOfZ);
+// Segments, when given, receives the segments in which the kept facets meet
+// the plane, as (b, c) of rows 1 and 2, in the order the cut finds them
+// (before chaining).
+//
+// The one-plane cut, plainly written: the build itself cuts with
+// CutMeshAtPlanes, whose final list the tests hold against a series of these.
+int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY, int RowOfZ,
+                std::vector<CutSegment>* Segments = nullptr);
 
 // One plane of a series of cuts: the arguments of one CutMesh call.
 struct PlaneCut {
@@ -56,12 +62,6 @@ struct PlaneCutsResult {
 // from the caps and the chunks' pieces, each chunk released as it is copied.
 PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
                                 std::span<const PlaneCut> Cuts);
-
-// The segments in which the facets kept by the same cut meet the plane, as
-// (b, c) of rows 1 and 2, in the order the cut finds them (before chaining).
-// Leaves the engine state untouched.
-std::vector<CutSegment> CollectCutSegments(const EngineState& st, bool KeepLower, float Position,
-                                           int RowOfX, int RowOfY, int RowOfZ);
 
 // The flat 4 x 4 net of each cut plane whose CutPresent flag is set, in the
 // frame of the placed grid, scaled: the positions of the mesh's final frame

@@ -141,12 +141,15 @@ EngineState WithMesh(const arrayOfT3p& m) {
   return st;
 }
 
-void Cut(EngineState& st, int axis, bool keepLower, float p) {
+// Cuts the list in place; returns the segments the cut found.
+std::vector<CutSegment> Cut(EngineState& st, int axis, bool keepLower, float p) {
   const Rows r = kRows[axis];
-  st.TriangleLastIndex = CutMesh(st, keepLower, p, r.x, r.y, r.z);
+  std::vector<CutSegment> segs;
+  st.TriangleLastIndex = CutMesh(st, keepLower, p, r.x, r.y, r.z, &segs);
   CommitWorkTriangles(st);
   EXPECT_TRUE(st.CutSegments.empty());
-  ASSERT_EQ(st.Triangles.size(), static_cast<std::size_t>(st.TriangleLastIndex + 1));
+  EXPECT_EQ(st.Triangles.size(), static_cast<std::size_t>(st.TriangleLastIndex + 1));
+  return segs;
 }
 
 TEST(CutMesh, BoxCutAcrossEachAxisOnEachSide) {
@@ -159,10 +162,8 @@ TEST(CutMesh, BoxCutAcrossEachAxisOnEachSide) {
     for (bool keepLower : {true, false}) {
       SCOPED_TRACE(testing::Message() << "axis " << axis << " keepLower " << keepLower);
       EngineState st = WithMesh(box);
-      const Rows r = kRows[axis];
-      EXPECT_EQ(CollectCutSegments(st, keepLower, p, r.x, r.y, r.z).size(), 32u);
       EXPECT_EQ(st.TriangleLastIndex, 191);
-      Cut(st, axis, keepLower, p);
+      EXPECT_EQ(Cut(st, axis, keepLower, p).size(), 32u);
       ASSERT_GE(st.Triangles.size(), 30u);
       for (std::size_t t = st.Triangles.size() - 30; t < st.Triangles.size(); ++t) {
         const float* c = st.Triangles[t].c;
@@ -202,10 +203,7 @@ TEST(CutMesh, SeparateLoopsAndHolesGetTheirOwnCaps) {
       ASSERT_TRUE(Closed(frame));
       ASSERT_NEAR(SignedVolume(frame), 8.0, 1e-12);
       EngineState st = WithMesh(frame);
-      const Rows r = kRows[c.axis];
-      const std::size_t segments = CollectCutSegments(st, keepLower, c.p, r.x, r.y, r.z).size();
-      EXPECT_EQ(segments, c.capFacets + 4);
-      Cut(st, c.axis, keepLower, c.p);
+      EXPECT_EQ(Cut(st, c.axis, keepLower, c.p).size(), c.capFacets + 4);
       std::size_t inPlane = 0;
       for (const T3p& f : st.Triangles) {
         if (f.c[c.axis] == c.p && f.c[3 + c.axis] == c.p && f.c[6 + c.axis] == c.p) ++inPlane;
@@ -289,8 +287,9 @@ TEST(CutMesh, SingleFacetCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EngineState st = WithMesh({c.facet});
-    EXPECT_EQ(CollectCutSegments(st, c.keepLower, 0.0f, 0, 1, 2).size(), c.segments);
-    const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2);
+    std::vector<CutSegment> segs;
+    const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2, &segs);
+    EXPECT_EQ(segs.size(), c.segments);
     ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size()));
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
       EXPECT_TRUE(SameFacet(st.WorkTriangles[k], c.kept[k]));
@@ -303,12 +302,12 @@ TEST(CutMesh, OnlyTheFirstSegmentFromAStartPointIsKept) {
   // visited from the last, so the second facet's segment is the one kept.
   EngineState st =
       WithMesh({Facet({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}), Facet({0, 0, 0}, {0, 0, 1}, {-1, 0, 0})});
-  const auto segs = CollectCutSegments(st, true, 0.0f, 0, 1, 2);
+  std::vector<CutSegment> segs;
+  // Two segments make no cap: both facets kept, nothing added.
+  EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2, &segs), 1);
   ASSERT_EQ(segs.size(), 1u);
   EXPECT_EQ(segs[0].endB, 0.0);
   EXPECT_EQ(segs[0].endC, 1.0);
-  // Two segments make no cap: both facets kept, nothing added.
-  EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2), 1);
 }
 
 // A stored list handed out in rows of a few facets, in chunks of rowsPerChunk
