@@ -20,10 +20,4 @@ void AppendFixed(std::string& out, double value, int decimals) {
   out.append(begin, last);
 }
 
-std::string FormatFixed(double value, int decimals) {
-  std::string text;
-  AppendFixed(text, value, decimals);
-  return text;
-}
-
 }  // namespace orvane

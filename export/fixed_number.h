@@ -12,6 +12,5 @@
 namespace orvane {
 
 void AppendFixed(std::string& out, double value, int decimals);
-std::string FormatFixed(double value, int decimals);
 
 }  // namespace orvane
