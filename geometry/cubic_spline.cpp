@@ -52,9 +52,9 @@ void TCubicSpline::Allocate() {
   Param.resize(static_cast<std::size_t>(LastPoint) + 1);
 }
 
-void TCubicSpline::BasisFuns(int32_t Span, double u, const array1Df& Knots, array1Df& Basis,
-                             array1Df& Left, array1Df& Right) const {
-  BSplineBasis(Degree, Span, u, Knots, Basis, Left, Right);
+void TCubicSpline::BasisFuns(int32_t Span, double u, const array1Df& Knots, array1Df& basis,
+                             array1Df& left, array1Df& right) const {
+  BSplineBasis(Degree, Span, u, Knots, basis, left, right);
 }
 
 void TCubicSpline::Interpolate(double StartX, double StartY, double EndX, double EndY) {

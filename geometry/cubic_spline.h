@@ -32,9 +32,10 @@ class TCubicSpline {
   // tangents give end derivatives as long as the data's polyline.
   void Interpolate(double StartX, double StartY, double EndX, double EndY);
   // The Degree + 1 basis functions of span Span at u (callers pass
-  // u = Knots[Span]), with Left and Right as work space.
-  void BasisFuns(int32_t Span, double u, const array1Df& Knots, array1Df& Basis, array1Df& Left,
-                 array1Df& Right) const;
+  // u = Knots[Span]) into basis, with left and right as work space (the
+  // callers pass Basis, Left and Right).
+  void BasisFuns(int32_t Span, double u, const array1Df& Knots, array1Df& basis, array1Df& left,
+                 array1Df& right) const;
 
   array1Df Left;   // differences of the basis recurrence, Degree + 1
   array1Df Right;  // differences of the basis recurrence, Degree + 1

@@ -304,7 +304,7 @@ const SurfaceCase kSurfaceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Models, IgesSurfaceReadback, ::testing::ValuesIn(kSurfaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IgesSurfaces, DefaultFoilHasFourFaces) {
   EngineState st;
@@ -465,7 +465,7 @@ const CurveCase kCurveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sections, IgesCurveReadback, ::testing::ValuesIn(kCurveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------- global section
 

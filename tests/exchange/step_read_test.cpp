@@ -248,7 +248,7 @@ TEST_P(StepSurfaceRead, FacesHoldTheGridColoursAndLayers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, StepSurfaceRead, ::testing::ValuesIn(kSurfaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct CurveCase {
   const char* name;
@@ -317,7 +317,7 @@ TEST_P(StepCurveRead, CurvesPassThroughTheSection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, StepCurveRead, ::testing::ValuesIn(kCurveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvane

@@ -310,7 +310,7 @@ TEST_P(SurfacePatches, BothFilesCarryTheFittedNets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SurfacePatches, ::testing::ValuesIn(kModels),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orvane

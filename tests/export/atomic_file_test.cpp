@@ -45,8 +45,8 @@ class AtomicFileTest : public ::testing::TestWithParam<Temporary> {
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest,
                          ::testing::Values(Temporary::Unnamed, Temporary::Named),
-                         [](const ::testing::TestParamInfo<Temporary>& info) {
-                           return info.param == Temporary::Unnamed ? "Unnamed" : "Named";
+                         [](const ::testing::TestParamInfo<Temporary>& test) {
+                           return test.param == Temporary::Unnamed ? "Unnamed" : "Named";
                          });
 
 // A replaced file keeps its permission bits but never its setuid, setgid or
