@@ -91,9 +91,9 @@ bool WriteIfChanged(const fs::path& path, std::string_view Text,
                             "\": " + ec.message());
     return false;
   }
-  const WriteResult written = WriteFileAtomically(path.string(), Text);
+  const Status written = WriteFileAtomically(path.string(), Text);
   if (!written.ok()) {
-    report.Errors.push_back(written.message);
+    report.Errors.push_back(written.message());
     return false;
   }
   report.Written.push_back(path.string());
