@@ -41,8 +41,8 @@ void BM_SaveStlMillionFacets(benchmark::State& state) {
   const orvane::EngineState& st = MillionFacets();
   const std::string path = BenchFolder() + "/orvane_bench.stl";
   for (auto _ : state) {
-    const orvane::WriteResult result = orvane::SaveStl(st, path, orvane::AxisOrder::Keep);
-    if (!result.ok()) state.SkipWithError(result.message.c_str());
+    const orvane::Status result = orvane::SaveStl(st, path, orvane::AxisOrder::Keep);
+    if (!result.ok()) state.SkipWithError(result.message().c_str());
   }
   ::unlink(path.c_str());
   state.SetBytesProcessed(state.iterations() * (84 + 50LL * kFacets));
@@ -80,29 +80,37 @@ void BM_AtomicWriteSameBytes(benchmark::State& state) {
   const std::vector<char> bytes(size, 'x');
   const std::string path = BenchFolder() + "/orvane_bench_atomic.bin";
   for (auto _ : state) {
-    const orvane::WriteResult result =
+    const orvane::Status result =
         orvane::WriteFileAtomically(path, std::string_view(bytes.data(), bytes.size()));
-    if (!result.ok()) state.SkipWithError(result.message.c_str());
+    if (!result.ok()) state.SkipWithError(result.message().c_str());
   }
   ::unlink(path.c_str());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 BENCHMARK(BM_AtomicWriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The default design's parameter file; empty when it cannot be formatted.
 std::string DefaultParamsText() {
   orvane::DesignerParams params;
   params.ReadBarsToParams();
   std::string text;
-  orvane::FormatParamsFile(orvane::CollectParamsFileValues(params, orvane::EngineState{}),
-                           "/home/user", text);
+  if (!orvane::FormatParamsFile(orvane::CollectParamsFileValues(params, orvane::EngineState{}),
+                                "/home/user", text)
+           .ok()) {
+    return {};
+  }
   return text;
 }
 
 void BM_ParseParamsText(benchmark::State& state) {
   const std::string text = DefaultParamsText();
+  if (text.empty()) {
+    state.SkipWithError("cannot format the parameter file");
+    return;
+  }
   for (auto _ : state) {
     const orvane::ParamsReadResult read = orvane::ParseParamsText(text);
-    benchmark::DoNotOptimize(read.Valid);
+    benchmark::DoNotOptimize(read.status.ok());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -111,16 +119,17 @@ BENCHMARK(BM_ParseParamsText);
 void BM_ReadParamsFile(benchmark::State& state) {
   const std::string path = BenchFolder() + "/orvane_bench.orvnp";
   const std::string bytes = DefaultParamsText();
-  if (!orvane::WriteFileAtomically(path, bytes).ok()) {
+  if (bytes.empty() || !orvane::WriteFileAtomically(path, bytes).ok()) {
     state.SkipWithError("cannot write the parameter file");
     return;
   }
-  std::string text, error;
-  bool missing = false;
+  std::string text;
   for (auto _ : state) {
-    if (!orvane::ReadParamsText(path, text, error, missing)) state.SkipWithError(error.c_str());
+    if (const orvane::Status read = orvane::ReadParamsText(path, text); !read.ok()) {
+      state.SkipWithError(read.message().c_str());
+    }
     const orvane::ParamsReadResult read = orvane::ParseParamsText(text);
-    benchmark::DoNotOptimize(read.Valid);
+    benchmark::DoNotOptimize(read.status.ok());
   }
   ::unlink(path.c_str());
 }

@@ -14,7 +14,10 @@ namespace {
 void RunBuild(benchmark::State& state, const orvane::BuildInputs& in) {
   orvane::EngineState st;
   for (auto _ : state) {
-    orvane::BuildModel(st, in);
+    if (!orvane::BuildModel(st, in).ok()) {
+      state.SkipWithError("the build failed");
+      break;
+    }
     benchmark::DoNotOptimize(st.TriangleLastIndex);
   }
   state.counters["facets"] = st.TriangleLastIndex + 1;

@@ -31,6 +31,7 @@
 #include <TopoDS_Compound.hxx>
 #pragma GCC diagnostic pop
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +69,11 @@ const EngineState& Model(ModelKind kind) {
     in.SpanwisePosition = 512;
   }
   EngineState& st = models[kind];
-  orvane::BuildModel(st, in);
+  // Every benchmark here needs its model: a build that fails ends the run.
+  if (const orvane::Status built = orvane::BuildModel(st, in); !built.ok()) {
+    std::fprintf(stderr, "the benchmark's model failed to build: %s\n", built.message().c_str());
+    std::exit(1);
+  }
   return st;
 }
 
@@ -234,7 +239,11 @@ void BM_IgesPlainWriteOurs(benchmark::State& state, ModelKind kind) {
   const std::string path = BenchFile("ours_plain.igs");
   std::string bytes;
   for (auto _ : state) {
-    orvane::FormatIgesSurfaces(st, path, orvane::IgesExportOptions{}, FixedIgesTime, bytes);
+    if (!orvane::FormatIgesSurfaces(st, path, orvane::IgesExportOptions{}, FixedIgesTime, bytes)
+             .ok()) {
+      state.SkipWithError("the IGES export failed");
+      break;
+    }
     std::ofstream(path, std::ios::binary) << bytes;
   }
 }
@@ -268,7 +277,10 @@ void BM_StepPlainWriteOurs(benchmark::State& state, ModelKind kind) {
   const std::string path = BenchFile("ours_plain.stp");
   std::string bytes;
   for (auto _ : state) {
-    orvane::FormatStepSurfaces(st, path, FixedStepTime(), bytes);
+    if (!orvane::FormatStepSurfaces(st, path, FixedStepTime(), bytes).ok()) {
+      state.SkipWithError("the STEP export failed");
+      break;
+    }
     std::ofstream(path, std::ios::binary) << bytes;
   }
 }

@@ -68,9 +68,15 @@ const LargeDesign& DesignOf(const benchmark::State& state) {
 void BM_LargeBuild(benchmark::State& state) {
   const orvane::BuildInputs in = Inputs(DesignOf(state));
   orvane::EngineState st;
-  orvane::BuildModel(st, in);
+  if (!orvane::BuildModel(st, in).ok()) {
+    state.SkipWithError("the build failed");
+    return;
+  }
   for (auto _ : state) {
-    orvane::BuildModel(st, in);
+    if (!orvane::BuildModel(st, in).ok()) {
+      state.SkipWithError("the build failed");
+      break;
+    }
     benchmark::DoNotOptimize(st.TriangleLastIndex);
   }
   state.counters["facets"] = st.TriangleLastIndex + 1;

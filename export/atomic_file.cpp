@@ -148,12 +148,12 @@ extern "C" void RemoveTemporaryFilesAndEnd(int sig) {
 
 }  // namespace
 
-WriteResult RefuseWrite(WriteErrorKind Kind, std::string_view FileName, std::string_view Reason) {
+Status RefuseWrite(StatusCode Code, std::string_view FileName, std::string_view Reason) {
   std::string message = "cannot write \"";
   message += FileName;
   message += "\": ";
   message += Reason;
-  return WriteResult::Failure(Kind, std::move(message));
+  return {Code, std::move(message)};
 }
 
 void IgnoreFileSizeLimitSignal() {
@@ -194,15 +194,15 @@ AtomicFile::AtomicFile(std::string target, Temporary kind)
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-WriteResult AtomicFile::Open() {
+Status AtomicFile::Open() {
   if (target_.empty()) {
-    error_ = WriteResult::Failure(WriteErrorKind::Io, "cannot write a file without a name");
+    error_ = {StatusCode::Io, "cannot write a file without a name"};
     return error_;
   }
   struct stat existing {};
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    error_ = RefuseWrite(WriteErrorKind::NotRegularFile, target_, "not a regular file");
+    error_ = RefuseWrite(StatusCode::NotRegularFile, target_, "not a regular file");
     return error_;
   }
 
@@ -276,8 +276,7 @@ bool AtomicFile::OpenNamed() {
 }
 
 void AtomicFile::Fail(const char* what, int error) {
-  if (error_.ok())
-    error_ = WriteResult::Failure(WriteErrorKind::Io, FileErrorMessage(what, target_, error));
+  if (error_.ok()) error_ = {StatusCode::Io, FileErrorMessage(what, target_, error)};
 }
 
 void AtomicFile::WriteDirect(const char* data, std::size_t size) {
@@ -354,9 +353,9 @@ bool AtomicFile::LinkUnnamed() {
   return error == 0;
 }
 
-WriteResult AtomicFile::Commit() {
+Status AtomicFile::Commit() {
   if (fd_ < 0) {
-    if (error_.ok()) error_ = RefuseWrite(WriteErrorKind::Io, target_, "not open");
+    if (error_.ok()) error_ = RefuseWrite(StatusCode::Io, target_, "not open");
     return error_;
   }
   // Nothing after the rename may fail on memory: the folder's name is taken
@@ -402,9 +401,9 @@ void AtomicFile::Discard() {
   ReleaseTempSlot(slot_);
 }
 
-WriteResult WriteFileAtomically(const std::string& target, std::string_view bytes) {
+Status WriteFileAtomically(const std::string& target, std::string_view bytes) {
   AtomicFile file(target);
-  if (WriteResult opened = file.Open(); !opened.ok()) return opened;
+  if (Status opened = file.Open(); !opened.ok()) return opened;
   file.Write(bytes);
   return file.Commit();
 }

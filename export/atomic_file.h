@@ -37,29 +37,16 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/status.h"
+
 namespace orvane {
 
-enum class WriteErrorKind {
-  None,
-  NothingToExport,  // the model holds nothing this writer can write
-  InvalidGeometry,  // non-finite coordinates, or counts that do not match the arrays
-  NotRegularFile,   // the target exists and is not a regular file
-  Io,               // creating, writing, syncing or renaming failed
-};
-
-// The outcome of a writer. message names the file and the reason.
-struct WriteResult {
-  WriteErrorKind kind = WriteErrorKind::None;
-  std::string message;
-
-  bool ok() const { return kind == WriteErrorKind::None; }
-  static WriteResult Failure(WriteErrorKind kind, std::string message) {
-    return WriteResult{kind, std::move(message)};
-  }
-};
-
-// A writer's refusal: "cannot write "<FileName>": <Reason>".
-WriteResult RefuseWrite(WriteErrorKind Kind, std::string_view FileName, std::string_view Reason);
+// A writer's failure: a Status of this code with the message "cannot write
+// "<FileName>": <Reason>". The writers refuse a model before any file is
+// created with NothingToWrite (it holds nothing the writer can write) or
+// InvalidGeometry (non-finite coordinates, counts that do not match the
+// arrays); the file itself fails with NotRegularFile or Io (AtomicFile).
+Status RefuseWrite(StatusCode Code, std::string_view FileName, std::string_view Reason);
 
 class AtomicFile {
  public:
@@ -73,8 +60,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Checks the target and creates the temporary file.
-  WriteResult Open();
+  // Checks the target and creates the temporary file. A target that is no
+  // regular file fails with NotRegularFile, anything else with Io.
+  Status Open();
   // Whether the bytes go to a file without a name (after a successful Open).
   bool Unnamed() const { return unnamed_; }
 
@@ -85,7 +73,7 @@ class AtomicFile {
 
   // Flushes, syncs, links (an unnamed file) and renames. On failure the
   // temporary file, and the name linked to it, are removed.
-  WriteResult Commit();
+  Status Commit();
 
   const std::string& target() const { return target_; }
 
@@ -106,7 +94,7 @@ class AtomicFile {
   int slot_ = -1;  // temp_'s entry in the list the signal handler reads
   std::vector<char> buffer_;
   std::size_t used_ = 0;
-  WriteResult error_;
+  Status error_;
   bool committed_ = false;
 };
 
@@ -125,7 +113,7 @@ void RemoveTemporaryFilesOnSignals();
 void IgnoreFileSizeLimitSignal();
 
 // Writes bytes to target through an AtomicFile.
-WriteResult WriteFileAtomically(const std::string& target, std::string_view bytes);
+Status WriteFileAtomically(const std::string& target, std::string_view bytes);
 
 // The message text of a failed file operation: cannot <what> "<file>": <reason>.
 std::string FileErrorMessage(std::string_view what, std::string_view file, int error);

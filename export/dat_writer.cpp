@@ -15,18 +15,18 @@ constexpr const char* kTrailingEdgeLine = "1.0000000   0.0000000";
 
 }  // namespace
 
-WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName, std::string& out) {
+Status FormatAirfoilDat(const EngineState& st, const std::string& FileName, std::string& out) {
   const int32_t last = st.SectionLastIndex;
   if (st.SectionX.empty() || last < 1 || static_cast<std::size_t>(last) >= st.SectionX.size() ||
       static_cast<std::size_t>(last) >= st.SectionY.size()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, "nothing to export (no section)");
   }
   if (!st.GeometryFinite)
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the section has non-finite coordinates");
   for (int32_t i = 0; i <= last; ++i) {
     if (!std::isfinite(st.SectionX[i]) || !std::isfinite(st.SectionY[i])) {
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                          "the section has non-finite coordinates");
     }
   }
@@ -41,8 +41,7 @@ WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName,
   }
   const double chord = 1.0 - xmin;
   if (!(chord > 0.0))
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName,
-                       "nothing to export (chord of zero)");
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, "nothing to export (chord of zero)");
 
   out.clear();
   out.reserve(static_cast<std::size_t>(last + 2) * 24);
@@ -56,7 +55,7 @@ WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName,
     // A chord close to zero can blow finite coordinates up to infinity.
     if (!std::isfinite(x) || !std::isfinite(y)) {
       out.clear();
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                          "the normalised section is not finite");
     }
     AppendFixed(out, x, kDecimals);
@@ -68,10 +67,9 @@ WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName,
   return {};
 }
 
-WriteResult SaveAirfoilDat(const EngineState& st, const std::string& FileName) {
+Status SaveAirfoilDat(const EngineState& st, const std::string& FileName) {
   std::string bytes;
-  if (WriteResult formatted = FormatAirfoilDat(st, FileName, bytes); !formatted.ok())
-    return formatted;
+  if (Status formatted = FormatAirfoilDat(st, FileName, bytes); !formatted.ok()) return formatted;
   return WriteFileAtomically(FileName, bytes);
 }
 

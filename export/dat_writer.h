@@ -22,9 +22,9 @@ namespace orvane {
 
 inline constexpr const char* kAirfoilDatTitle = "orvane";
 
-WriteResult SaveAirfoilDat(const EngineState& st, const std::string& FileName);
+Status SaveAirfoilDat(const EngineState& st, const std::string& FileName);
 
 // The file's bytes; FileName only names the file in error messages.
-WriteResult FormatAirfoilDat(const EngineState& st, const std::string& FileName, std::string& out);
+Status FormatAirfoilDat(const EngineState& st, const std::string& FileName, std::string& out);
 
 }  // namespace orvane

@@ -24,25 +24,25 @@ struct CurvePlan {
 
 }  // namespace
 
-WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
-                             const IgesExportOptions& Options, const IgesClock& Clock,
-                             std::string& out) {
+Status FormatIgesCurves(const EngineState& st, const std::string& FileName,
+                        const IgesExportOptions& Options, const IgesClock& Clock,
+                        std::string& out) {
   out.clear();
   const int32_t N = st.SectionLastIndex;
   const int32_t le = st.LeadingEdgeIndex;
   if (st.SectionX.empty() || st.SectionY.empty()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, "nothing to export (no section)");
   }
   if (N < 1 || static_cast<std::size_t>(N) >= st.SectionX.size() ||
       static_cast<std::size_t>(N) >= st.SectionY.size() || le < 1 || le >= N) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the section's counts do not match its arrays");
   }
   if (!std::isfinite(Options.ChordLength)) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, "the chord length is not finite");
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName, "the chord length is not finite");
   }
   if (!st.GeometryFinite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the section has non-finite coordinates");
   }
 
@@ -54,11 +54,11 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
     plans.push_back({"AirfoilC", true, 0, +1, N, 3, 1});
   }
   if (const std::string_view none = ChordLengthLeavesNoCurve(Options.ChordLength); !none.empty()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, none);
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, none);
   }
   for (const CurvePlan& plan : plans) {
     if (const std::string_view few = TooFewPointsForCubicCurve(plan.Last); !few.empty()) {
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName, few);
     }
   }
 
@@ -108,7 +108,7 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
     entities.push_back(std::move(entity));
   }
   if (!finite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the fitted curve has non-finite values");
   }
 
@@ -121,10 +121,10 @@ WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
   return {};
 }
 
-WriteResult SaveIgesCurves(const EngineState& st, const std::string& FileName,
-                           const IgesExportOptions& Options, const IgesClock& Clock) {
+Status SaveIgesCurves(const EngineState& st, const std::string& FileName,
+                      const IgesExportOptions& Options, const IgesClock& Clock) {
   std::string bytes;
-  WriteResult r = FormatIgesCurves(st, FileName, Options, Clock, bytes);
+  Status r = FormatIgesCurves(st, FileName, Options, Clock, bytes);
   if (!r.ok()) return r;
   return WriteFileAtomically(FileName, bytes);
 }

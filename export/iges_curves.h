@@ -25,12 +25,11 @@
 namespace orvane {
 
 // Showing the options dialog first is the caller's business.
-WriteResult SaveIgesCurves(const EngineState& st, const std::string& FileName,
-                           const IgesExportOptions& Options, const IgesClock& Clock = IgesLocalNow);
+Status SaveIgesCurves(const EngineState& st, const std::string& FileName,
+                      const IgesExportOptions& Options, const IgesClock& Clock = IgesLocalNow);
 
 // The file's bytes; FileName names the file in the global section and in errors.
-WriteResult FormatIgesCurves(const EngineState& st, const std::string& FileName,
-                             const IgesExportOptions& Options, const IgesClock& Clock,
-                             std::string& out);
+Status FormatIgesCurves(const EngineState& st, const std::string& FileName,
+                        const IgesExportOptions& Options, const IgesClock& Clock, std::string& out);
 
 }  // namespace orvane

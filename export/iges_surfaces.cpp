@@ -45,23 +45,23 @@ IgesEntity SurfaceEntity(const TNurbs& fit, std::string label, bool& finite) {
 
 }  // namespace
 
-WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileName,
-                               const IgesExportOptions& Options, const IgesClock& Clock,
-                               std::string& out) {
+Status FormatIgesSurfaces(const EngineState& st, const std::string& FileName,
+                          const IgesExportOptions& Options, const IgesClock& Clock,
+                          std::string& out) {
   out.clear();
   const int32_t c = st.ChordwiseCount;
   if (CutsKeepNothing(st)) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, kCutsKeepNothingText);
   }
   if (st.GridX.empty()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no surface)");
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, "nothing to export (no surface)");
   }
   if (!SurfaceArraysMatchCounts(st)) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the surface's counts do not match its arrays");
   }
   if (!st.GeometryFinite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the surface has non-finite coordinates");
   }
 
@@ -71,13 +71,13 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     const int32_t first = st.PatchFirstColumn[p];
     const int32_t last = st.PatchLastColumn[p];
     if (first < 1 || last < first || last > c + 1) {
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                          "a patch's columns lie outside the grid");
     }
     patches.push_back(p);
   }
   if (const std::string_view few = TooFewPointsForCubicSurface(st); !few.empty()) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName, few);
   }
 
   const double sx = st.ScaleX;
@@ -100,7 +100,7 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     entities.push_back(SurfaceEntity(fitter.Fit(), labels[k], finite));
   }
   if (entities.empty()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no patch)");
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, "nothing to export (no patch)");
   }
 
   // Parameter 20: the largest scaled uncut extent, each rounded half to even.
@@ -111,7 +111,7 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
     if (extents[k] > maxCoordinate) maxCoordinate = std::nearbyint(extents[k]);
   }
   if (!finite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the fitted surfaces have non-finite values");
   }
 
@@ -123,10 +123,10 @@ WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileNam
   return {};
 }
 
-WriteResult SaveIgesSurfaces(const EngineState& st, const std::string& FileName,
-                             const IgesExportOptions& Options, const IgesClock& Clock) {
+Status SaveIgesSurfaces(const EngineState& st, const std::string& FileName,
+                        const IgesExportOptions& Options, const IgesClock& Clock) {
   std::string bytes;
-  WriteResult r = FormatIgesSurfaces(st, FileName, Options, Clock, bytes);
+  Status r = FormatIgesSurfaces(st, FileName, Options, Clock, bytes);
   if (!r.ok()) return r;
   return WriteFileAtomically(FileName, bytes);
 }

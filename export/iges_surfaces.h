@@ -26,13 +26,12 @@ namespace orvane {
 
 // Showing the options dialog first is the caller's business. Only the IGES
 // fields of Options are used.
-WriteResult SaveIgesSurfaces(const EngineState& st, const std::string& FileName,
-                             const IgesExportOptions& Options,
-                             const IgesClock& Clock = IgesLocalNow);
+Status SaveIgesSurfaces(const EngineState& st, const std::string& FileName,
+                        const IgesExportOptions& Options, const IgesClock& Clock = IgesLocalNow);
 
 // The file's bytes; FileName names the file in the global section and in errors.
-WriteResult FormatIgesSurfaces(const EngineState& st, const std::string& FileName,
-                               const IgesExportOptions& Options, const IgesClock& Clock,
-                               std::string& out);
+Status FormatIgesSurfaces(const EngineState& st, const std::string& FileName,
+                          const IgesExportOptions& Options, const IgesClock& Clock,
+                          std::string& out);
 
 }  // namespace orvane

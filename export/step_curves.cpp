@@ -43,18 +43,18 @@ std::vector<CurvePlan> PlanCurves(const EngineState& st, bool SplitSurface) {
 }
 
 // Refuses a section that cannot be written as the plans say; ok otherwise.
-WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
-                         const std::vector<CurvePlan>& plans, const std::string& FileName) {
+Status CheckSection(const EngineState& st, const StepCurveOptions& Options,
+                    const std::vector<CurvePlan>& plans, const std::string& FileName) {
   const int32_t L = st.SectionLastIndex;
   const int32_t E = st.LeadingEdgeIndex;
   if (st.SectionX.empty() || st.SectionY.empty()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, "nothing to export (no section)");
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, "nothing to export (no section)");
   }
   // Each curve needs at least two points, and every index must be in range.
   if (L < 1 || static_cast<std::size_t>(L) >= st.SectionX.size() ||
       static_cast<std::size_t>(L) >= st.SectionY.size() ||
       (Options.SplitSurface && (E < 1 || E >= L || L - E < 1))) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the section does not match its counts");
   }
   const double c = Options.ChordLength;
@@ -64,19 +64,18 @@ WriteResult CheckSection(const EngineState& st, const StepCurveOptions& Options,
     finite = std::isfinite(st.SectionX[i] * c) && std::isfinite(st.SectionY[i] * c);
   }
   if (!finite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
-                       "the section has non-finite values");
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName, "the section has non-finite values");
   }
   if (!Options.SplitSurface && plans.front().LastIndex != L) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the section does not match its counts");
   }
   if (const std::string_view none = ChordLengthLeavesNoCurve(c); !none.empty()) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, none);
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, none);
   }
   for (const CurvePlan& plan : plans) {
     if (const std::string_view few = TooFewPointsForCubicCurve(plan.LastIndex); !few.empty()) {
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName, few);
     }
   }
   return {};
@@ -159,11 +158,11 @@ void AppendPresentation(std::string& out, int32_t W, const std::vector<int32_t>&
 
 }  // namespace
 
-WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
-                             const std::string& FileName, const StepClock& When, std::string& out) {
+Status FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                        const std::string& FileName, const StepClock& When, std::string& out) {
   out.clear();
   const std::vector<CurvePlan> plans = PlanCurves(st, Options.SplitSurface);
-  if (WriteResult checked = CheckSection(st, Options, plans, FileName); !checked.ok()) {
+  if (Status checked = CheckSection(st, Options, plans, FileName); !checked.ok()) {
     return checked;
   }
 
@@ -175,7 +174,7 @@ WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Opti
     FitCurve(st, plan, Options.ChordLength, fit);
     if (!AllFinite(fit.CtrlX) || !AllFinite(fit.CtrlY) || !AllFinite(fit.Knot)) {
       out.clear();
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                          "the fitted curve has non-finite values");
     }
     curves.push_back(AppendCurve(out, fit, plan.Name, Options.XZPlane, N));
@@ -185,11 +184,10 @@ WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Opti
   return {};
 }
 
-WriteResult SaveStepCurves(const EngineState& st, const StepCurveOptions& Options,
-                           const std::string& FileName, const StepClockSource& Clock) {
+Status SaveStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                      const std::string& FileName, const StepClockSource& Clock) {
   std::string bytes;
-  if (WriteResult formatted = FormatStepCurves(st, Options, FileName, Clock(), bytes);
-      !formatted.ok()) {
+  if (Status formatted = FormatStepCurves(st, Options, FileName, Clock(), bytes); !formatted.ok()) {
     return formatted;
   }
   return WriteFileAtomically(FileName, bytes);

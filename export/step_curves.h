@@ -33,13 +33,12 @@ struct StepCurveOptions {
   bool SplitSurface = false;
 };
 
-WriteResult SaveStepCurves(const EngineState& st, const StepCurveOptions& Options,
-                           const std::string& FileName,
-                           const StepClockSource& Clock = StepSystemClock);
+Status SaveStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                      const std::string& FileName, const StepClockSource& Clock = StepSystemClock);
 
 // The file's bytes, with the time stamp When; FileName names the file in the
 // header and in error messages.
-WriteResult FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
-                             const std::string& FileName, const StepClock& When, std::string& out);
+Status FormatStepCurves(const EngineState& st, const StepCurveOptions& Options,
+                        const std::string& FileName, const StepClock& When, std::string& out);
 
 }  // namespace orvane

@@ -186,24 +186,24 @@ bool FitFinite(const TNurbs& f) {
 
 }  // namespace
 
-WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileName,
-                               const StepClock& When, std::string& out) {
+Status FormatStepSurfaces(const EngineState& st, const std::string& FileName, const StepClock& When,
+                          std::string& out) {
   out.clear();
   const int32_t c = st.ChordwiseCount;
   const int32_t cp = st.ChordwisePoints;
 
   if (CutsKeepNothing(st)) {
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName, kCutsKeepNothingText);
+    return RefuseWrite(StatusCode::NothingToWrite, FileName, kCutsKeepNothingText);
   }
   bool anyGroup = false;
   for (int32_t g = 0; g < kGroupCount; ++g) anyGroup = anyGroup || GroupPresent(st, g);
   if (!anyGroup) {
     // The shape representation and the presentation need at least one item.
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName,
+    return RefuseWrite(StatusCode::NothingToWrite, FileName,
                        "nothing to export (no surface piece and no cut)");
   }
   if (!st.GeometryFinite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the model has non-finite coordinates");
   }
 
@@ -213,7 +213,7 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
     // The fit needs at least two points per direction and the tangent tables
     // as the engine sizes them; anything else is a model we cannot trust.
     if (cp != c + 1 || !SurfaceArraysMatchCounts(st)) {
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                          "the surface grid does not match its counts");
     }
     for (int32_t g = 0; g < kFirstCapGroup; ++g) {
@@ -221,12 +221,12 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
       const int32_t first = st.PatchFirstColumn[g];
       const int32_t last = st.PatchLastColumn[g];
       if (first < 1 || last <= first || last > cp) {
-        return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+        return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                            "a surface piece lies outside the grid");
       }
     }
     if (const std::string_view few = TooFewPointsForCubicSurface(st); !few.empty()) {
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName, few);
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName, few);
     }
   }
 
@@ -246,7 +246,7 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
     const TNurbs& fit = fitter.Fit();
     if (!FitFinite(fit)) {
       out.clear();
-      return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+      return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                          "the fitted surface has non-finite values");
     }
     file.WriteGeometry(fit, records[g]);
@@ -297,10 +297,10 @@ WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileNam
   return {};
 }
 
-WriteResult SaveStepSurfaces(const EngineState& st, const std::string& FileName,
-                             const StepClockSource& Clock) {
+Status SaveStepSurfaces(const EngineState& st, const std::string& FileName,
+                        const StepClockSource& Clock) {
   std::string bytes;
-  if (WriteResult formatted = FormatStepSurfaces(st, FileName, Clock(), bytes); !formatted.ok()) {
+  if (Status formatted = FormatStepSurfaces(st, FileName, Clock(), bytes); !formatted.ok()) {
     return formatted;
   }
   return WriteFileAtomically(FileName, bytes);

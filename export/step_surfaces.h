@@ -29,12 +29,12 @@
 
 namespace orvane {
 
-WriteResult SaveStepSurfaces(const EngineState& st, const std::string& FileName,
-                             const StepClockSource& Clock = StepSystemClock);
+Status SaveStepSurfaces(const EngineState& st, const std::string& FileName,
+                        const StepClockSource& Clock = StepSystemClock);
 
 // The file's bytes, with the time stamp When; FileName names the file in the
 // header and in error messages.
-WriteResult FormatStepSurfaces(const EngineState& st, const std::string& FileName,
-                               const StepClock& When, std::string& out);
+Status FormatStepSurfaces(const EngineState& st, const std::string& FileName, const StepClock& When,
+                          std::string& out);
 
 }  // namespace orvane

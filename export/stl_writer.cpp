@@ -69,19 +69,19 @@ std::array<float, 3> StlFacetNormal(const T3p& f) {
   return {static_cast<float>(dx / dl), static_cast<float>(dy / dl), static_cast<float>(dz / dl)};
 }
 
-WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode) {
+Status SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode) {
   const int64_t count = static_cast<int64_t>(st.TriangleLastIndex) + 1;
   if (count < 0 || static_cast<uint64_t>(count) > st.Triangles.size()) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the triangle list is shorter than its count");
   }
   if (count == 0) {
     // A header with a count of zero is no model: nothing is written.
-    return RefuseWrite(WriteErrorKind::NothingToExport, FileName,
+    return RefuseWrite(StatusCode::NothingToWrite, FileName,
                        "nothing to write (the model has no facets)");
   }
   if (!st.GeometryFinite) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "the model has non-finite coordinates");
   }
   const std::size_t n = static_cast<std::size_t>(count);
@@ -90,12 +90,12 @@ WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrde
     return FacetFinite(st.Triangles[static_cast<std::size_t>(i)]);
   });
   if (bad < count) {
-    return RefuseWrite(WriteErrorKind::InvalidGeometry, FileName,
+    return RefuseWrite(StatusCode::InvalidGeometry, FileName,
                        "facet " + std::to_string(bad) + " has a non-finite coordinate");
   }
 
   AtomicFile file(FileName);
-  if (WriteResult opened = file.Open(); !opened.ok()) return opened;
+  if (Status opened = file.Open(); !opened.ok()) return opened;
 
   unsigned char head[kStlHeaderSize + 4];
   std::memset(head, ' ', kStlHeaderSize);

@@ -30,7 +30,7 @@ inline constexpr std::size_t kStlFacetSize = 50;
 
 // Writes facets 0..TriangleLastIndex of st.Triangles, each turned by
 // PermuteFacetAxes with AxisMode.
-WriteResult SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode);
+Status SaveStl(const EngineState& st, const std::string& FileName, AxisOrder AxisMode);
 
 // The unit normal of a facet by the right-hand rule; (0, 0, 0) for zero area.
 std::array<float, 3> StlFacetNormal(const T3p& facet);

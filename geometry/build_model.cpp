@@ -135,18 +135,18 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
 
 // Refuses the counts before anything is touched, so no count can overflow an
 // index or ask for an absurd allocation.
-BuildResult CheckCounts(const BuildInputs& in, bool surface) {
+Status CheckCounts(const BuildInputs& in, bool surface) {
   const int32_t maxChordwise = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
   if (in.ChordwisePosition < kMinSubdivisions || in.ChordwisePosition > maxChordwise) {
-    return {BuildStatus::CountOutOfRange,
+    return {StatusCode::CountOutOfRange,
             CountError("chordwise count", in.ChordwisePosition, maxChordwise)};
   }
   if (in.SpanwisePosition < kMinSubdivisions || in.SpanwisePosition > kMaxSubdivisions) {
-    return {BuildStatus::CountOutOfRange,
+    return {StatusCode::CountOutOfRange,
             CountError("spanwise count", in.SpanwisePosition, kMaxSubdivisions)};
   }
   if (in.SpanwiseMax < kMinSubdivisions || in.SpanwiseMax > kMaxSubdivisions) {
-    return {BuildStatus::CountOutOfRange,
+    return {StatusCode::CountOutOfRange,
             CountError("spanwise maximum", in.SpanwiseMax, kMaxSubdivisions)};
   }
   return {};
@@ -268,8 +268,8 @@ void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelVie
 }
 
 // BuildModel's work once the counts are accepted.
-BuildResult RunBuild(EngineState& st, const BuildInputs& in, bool surface, ModelViews& views,
-                     std::string& InfoText) {
+Status RunBuild(EngineState& st, const BuildInputs& in, bool surface, ModelViews& views,
+                std::string& InfoText) {
   BuildValues v = BuildValuesOf(in);
   ReleaseWorkArrays(st, ReleaseMode::Both);
   SetCounts(st, in, surface);
@@ -290,7 +290,7 @@ BuildResult RunBuild(EngineState& st, const BuildInputs& in, bool surface, Model
   st.GeometryFinite =
       surface ? SurfaceFinite(st) : AllFinite(st.SectionX) && AllFinite(st.SectionY);
   if (!st.GeometryFinite) {
-    return {BuildStatus::NonFiniteGeometry, "the design produces coordinates that are not finite"};
+    return {StatusCode::NonFiniteGeometry, "the design produces coordinates that are not finite"};
   }
   return {};
 }
@@ -298,6 +298,10 @@ BuildResult RunBuild(EngineState& st, const BuildInputs& in, bool surface, Model
 }  // namespace
 
 bool ModellerActive(double tx, double tz) { return tx > 0.0 && tz > 0.004; }
+
+bool HasModel(const Status& Built) {
+  return Built.ok() || Built.code() == StatusCode::NonFiniteGeometry;
+}
 
 void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& OrientationSign,
                bool CutMode, double x0, double TeaUpper, double LeaUpper, double TeaLower,
@@ -369,23 +373,23 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
   }
 }
 
-BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
-                       std::string& InfoText) {
+Status BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
+                  std::string& InfoText) {
   const bool surface = in.Mode3D || in.CutSec;
-  if (BuildResult checked = CheckCounts(in, surface); !checked.ok()) return checked;
+  if (Status checked = CheckCounts(in, surface); !checked.ok()) return checked;
   try {
     return RunBuild(st, in, surface, views, InfoText);
   } catch (const std::bad_alloc&) {
     // The model's memory goes first, so that the words below find some.
     DiscardModel(st);
-    return {BuildStatus::OutOfMemory, std::string(kMemoryRanOutText)};
+    return {StatusCode::OutOfMemory, std::string(kMemoryRanOutText)};
   } catch (const std::exception& e) {
     DiscardModel(st);
-    return {BuildStatus::Failed, e.what()};
+    return {StatusCode::Failed, e.what()};
   }
 }
 
-BuildResult BuildModel(EngineState& st, const BuildInputs& in) {
+Status BuildModel(EngineState& st, const BuildInputs& in) {
   NullModelViews views;
   std::string info;
   return BuildModel(st, in, views, info);

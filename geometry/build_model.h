@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "geometry/engine_state.h"
 #include "geometry/model_views.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -84,27 +84,9 @@ struct BuildInputs {
   double LowerRoundedTrailingEdge = 0.0;
 };
 
-enum class BuildStatus {
-  Ok,
-  CountOutOfRange,    // nothing was built
-  NonFiniteGeometry,  // built, but some coordinate is not finite
-  OutOfMemory,        // memory ran out: the engine holds no model
-  Failed,             // another exception stopped the build: the engine holds no model
-};
-
-// The words for an allocation that failed, here and at the program's edges.
-inline constexpr std::string_view kMemoryRanOutText = "memory ran out";
-
-struct BuildResult {
-  BuildStatus status = BuildStatus::Ok;
-  std::string message;
-  bool ok() const { return status == BuildStatus::Ok; }
-  // Whether the engine holds the model of this build (with coordinates that
-  // are not finite, perhaps).
-  bool HasModel() const {
-    return status == BuildStatus::Ok || status == BuildStatus::NonFiniteGeometry;
-  }
-};
+// Whether the engine holds the model of a build with this status: one that
+// succeeded, or one whose coordinates are not all finite.
+bool HasModel(const Status& Built);
 
 // A modeller set acts only when tx > 0 and tz > 0.004.
 bool ModellerActive(double tx, double tz);
@@ -113,13 +95,14 @@ bool ModellerActive(double tx, double tz);
 // append their text block to InfoText. A build that runs out of memory, or
 // that another exception stops (in a builder or a view), leaves no half-built
 // model behind: the engine discards what it holds (DiscardModel), and the
-// result says why (OutOfMemory with kMemoryRanOutText, or Failed with the
-// exception's text). Nothing of the kind leaves BuildModel.
-BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
-                       std::string& InfoText);
+// status says why (OutOfMemory with kMemoryRanOutText, or Failed with the
+// exception's text). Nothing of the kind leaves BuildModel. Counts outside
+// their limits build nothing (CountOutOfRange); a model with coordinates
+// that are not finite is built and held, and fails with NonFiniteGeometry.
+Status BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views, std::string& InfoText);
 
 // Convenience for headless callers: no views, no info text.
-BuildResult BuildModel(EngineState& st, const BuildInputs& in);
+Status BuildModel(EngineState& st, const BuildInputs& in);
 
 // The two surface drivers and the 2D driver. Cut is written back (0 when the
 // cut mode is off); OrientationSign is +1 or -1.

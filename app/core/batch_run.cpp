@@ -52,48 +52,54 @@ bool ExtensionFits(std::string_view path, std::string_view format) {
   return false;
 }
 
-BatchResult Fail(BatchStatus status, std::string message) {
+BatchResult Fail(Status status) {
   BatchResult result;
-  result.status = status;
-  result.message = std::move(message);
+  result.status = std::move(status);
   return result;
 }
+
+// A failure of the run, on its own line: "<file>": <reason><what became of it>.
+BatchResult Fail(StatusCode code, const ParamsJob& job, std::string_view reason,
+                 std::string_view outcome) {
+  return Fail({code, "\"" + job.FileName + "\": " + std::string(reason) + std::string(outcome)});
+}
+
+constexpr std::string_view kNothingWritten = "; nothing written";
 
 }  // namespace
 
 int BatchResult::ExitStatus() const {
-  switch (status) {
-    case BatchStatus::Written:
+  switch (status.code()) {
+    case StatusCode::Ok:
       return 0;
-    case BatchStatus::Unreadable:
-    case BatchStatus::Invalid:
+    case StatusCode::NotFound:
+    case StatusCode::Unreadable:
+    case StatusCode::Empty:
+    case StatusCode::Truncated:
+    case StatusCode::InvalidValue:
       return 1;
-    case BatchStatus::NothingToWrite:
-    case BatchStatus::Refused:
+    case StatusCode::NothingToWrite:
+    case StatusCode::RefusedPath:
+    case StatusCode::NotRegularFile:
       return 2;
-    case BatchStatus::BuildFailed:
-    case BatchStatus::WriteFailed:
+    default:
       return 3;
   }
-  return 3;
 }
 
-OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view ParamsFileName,
-                                   std::string_view format) {
-  OutputPathResult result;
+StatusOr<ResolvedOutput> ResolveOutputPath(std::string_view FileValue,
+                                           std::string_view ParamsFileName,
+                                           std::string_view format) {
+  ResolvedOutput result;
   const std::string_view folder = FolderOf(ParamsFileName);
   const std::string value = ShortenValue(FileValue);
   std::string_view name = FileValue;
-  if (name.empty()) {
-    result.error = "[Output] names no file";
-    return result;
-  }
+  if (name.empty()) return Status(StatusCode::RefusedPath, "[Output] names no file");
   if (IsWindowsPath(name)) {
     const std::size_t cut = name.find_last_of("\\/:");
     name = name.substr(cut + 1);
     if (name.empty() || name == "." || name == "..") {
-      result.error = "[Output] file \"" + value + "\" names no file";
-      return result;
+      return Status(StatusCode::RefusedPath, "[Output] file \"" + value + "\" names no file");
     }
     result.path = std::string(folder) + std::string(name);
     result.shown = std::string(folder) + ShortenValue(name);
@@ -107,42 +113,31 @@ OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view 
     result.shown = std::string(folder) + value;
   }
   if (!ExtensionFits(result.path, format)) {
-    result.error = "[Output] file \"" + result.shown + "\" does not have the extension of format " +
-                   ShortenValue(format);
-    return result;
+    return Status(StatusCode::RefusedPath, "[Output] file \"" + result.shown +
+                                               "\" does not have the extension of format " +
+                                               ShortenValue(format));
   }
   struct stat info {};
   if (::stat(result.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    result.error = "[Output] file \"" + result.shown + "\" exists and is not a regular file";
-    return result;
+    return Status(StatusCode::NotRegularFile,
+                  "[Output] file \"" + result.shown + "\" exists and is not a regular file");
   }
-  result.ok = true;
   return result;
 }
 
-ParamsJobRead ReadParamsJob(const std::string& FileName) {
-  ParamsJobRead read;
-  std::string text, error;
-  bool missing = false;
-  if (!ReadParamsText(FileName, text, error, missing)) {
-    read.Failure = Fail(BatchStatus::Unreadable, error);
-    return read;
-  }
+StatusOr<ParamsJob> ReadParamsJob(const std::string& FileName) {
+  std::string text;
+  if (Status read = ReadParamsText(FileName, text); !read.ok()) return read;
   if (!IsParamsText(text)) {
-    read.Failure = Fail(BatchStatus::Unreadable,
-                        "\"" + FileName + "\": not a parameter file; nothing built or written");
-    return read;
+    return Status(StatusCode::Unreadable,
+                  "\"" + FileName + "\": not a parameter file; nothing built or written");
   }
   ParamsReadResult parsed = ParseParamsText(text);
-  if (!parsed.Valid) {
-    const std::string shown = ShortenValue(parsed.InvalidText);
-    read.Failure = Fail(BatchStatus::Invalid, "\"" + FileName + "\": invalid value in [" +
-                                                  parsed.InvalidSection + "] " + parsed.InvalidKey +
-                                                  "=" + shown + "; nothing built or written");
-    return read;
+  if (!parsed.status.ok()) {
+    return Status(parsed.status.code(), "\"" + FileName + "\": " + parsed.status.message() +
+                                            "; nothing built or written");
   }
-  read.Job = ParamsJob{FileName, std::move(parsed.Values)};
-  return read;
+  return ParamsJob{FileName, std::move(parsed.Values)};
 }
 
 namespace {
@@ -152,23 +147,19 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
   const ParamsFileValues& values = job.Values;
   CommitParamsFileState(values, st, airfoil);
 
-  const BuildResult built = BuildModel(st, BatchBuildInputs(values), views, InfoText);
-  if (!built.ok())
-    return Fail(BatchStatus::BuildFailed,
-                "\"" + job.FileName + "\": the build failed: " + built.message);
+  const Status built = BuildModel(st, BatchBuildInputs(values), views, InfoText);
+  if (!built.ok()) return Fail(built.code(), job, "the build failed: " + built.message(), "");
 
   const std::string& format = values.format;
   static constexpr std::array<std::string_view, 6> kKnown = {"stl",  "iges", "igs",
                                                              "step", "stp",  "dat"};
   if (std::find(kKnown.begin(), kKnown.end(), format) == kKnown.end()) {
-    return Fail(BatchStatus::NothingToWrite, "\"" + job.FileName + "\": unknown output format \"" +
-                                                 ShortenValue(format) + "\"; nothing written");
+    return Fail(StatusCode::NothingToWrite, job,
+                "unknown output format \"" + ShortenValue(format) + "\"", kNothingWritten);
   }
   if (format == "stl" && !values.SurfaceBuild()) {
-    return Fail(
-        BatchStatus::NothingToWrite,
-        "\"" + job.FileName +
-            "\": format stl needs a surface build (Mod3D or ModCutSection); nothing written");
+    return Fail(StatusCode::NothingToWrite, job,
+                "format stl needs a surface build (Mod3D or ModCutSection)", kNothingWritten);
   }
   // The airfoil file holds the design's section as the 2D mode builds it. A
   // surface build keeps no section polyline (a foil's surface is made
@@ -183,24 +174,25 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
     in.CutSec = false;
     NullModelViews noViews;
     std::string noInfo;
-    const BuildResult sectionBuilt = BuildModel(sectionState, in, noViews, noInfo);
-    if (!sectionBuilt.ok())
-      return Fail(
-          BatchStatus::BuildFailed,
-          "\"" + job.FileName + "\": the build of the section failed: " + sectionBuilt.message);
+    const Status sectionBuilt = BuildModel(sectionState, in, noViews, noInfo);
+    if (!sectionBuilt.ok()) {
+      return Fail(sectionBuilt.code(), job,
+                  "the build of the section failed: " + sectionBuilt.message(), "");
+    }
     section = &sectionState;
   }
   const bool iges = format == "iges" || format == "igs";
 
-  const OutputPathResult output = ResolveOutputPath(values.file, job.FileName, format);
-  if (!output.ok)
-    return Fail(BatchStatus::Refused,
-                "\"" + job.FileName + "\": " + output.error + "; nothing written");
+  const StatusOr<ResolvedOutput> resolved = ResolveOutputPath(values.file, job.FileName, format);
+  if (!resolved.ok()) {
+    return Fail(resolved.status().code(), job, resolved.status().message(), kNothingWritten);
+  }
+  const ResolvedOutput& output = *resolved;
 
   BatchResult result;
   if (!output.note.empty()) result.notes.push_back(output.note);
   result.OutputPath = output.path;
-  const WriteResult written = WriteGuarded(output.path, [&]() -> WriteResult {
+  const Status written = WriteGuarded(output.path, [&]() -> Status {
     if (format == "stl") return SaveStl(st, output.path, AxisOrder::Keep);
     if (format == "dat") return SaveAirfoilDat(*section, output.path);
     if (iges) {
@@ -215,23 +207,13 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
                                  : SaveStepCurves(st, StepCurveOptionsFor(airfoil), output.path);
   });
   if (!written.ok()) {
-    switch (written.kind) {
-      case WriteErrorKind::NotRegularFile:
-        result.status = BatchStatus::Refused;
-        break;
-      case WriteErrorKind::NothingToExport:
-        result.status = BatchStatus::NothingToWrite;
-        break;
-      default:
-        result.status = BatchStatus::WriteFailed;
-        break;
-    }
     // The writer names the file in full; a long value shows shortened.
-    result.message = written.message;
-    if (const std::size_t at = result.message.find(output.path);
+    std::string message = written.message();
+    if (const std::size_t at = message.find(output.path);
         at != std::string::npos && output.shown != output.path) {
-      result.message.replace(at, output.path.size(), output.shown);
+      message.replace(at, output.path.size(), output.shown);
     }
+    result.status = {written.code(), std::move(message)};
   }
   return result;
 }
@@ -246,20 +228,18 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
   try {
     return RunJob(job, st, airfoil, igesOptions, views, InfoText);
   } catch (const std::bad_alloc&) {
-    return Fail(BatchStatus::WriteFailed, "\"" + job.FileName + "\": " +
-                                              std::string(kMemoryRanOutText) + "; nothing written");
+    return Fail(StatusCode::OutOfMemory, job, kMemoryRanOutText, kNothingWritten);
   } catch (const std::exception& e) {
-    return Fail(BatchStatus::WriteFailed,
-                "\"" + job.FileName + "\": " + e.what() + "; nothing written");
+    return Fail(StatusCode::Failed, job, e.what(), kNothingWritten);
   }
 }
 
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
                           const IgesExportOptions& igesOptions, ModelViews& views,
                           std::string& InfoText) {
-  const ParamsJobRead read = ReadParamsJob(FileName);
-  if (!read.Job) return read.Failure;
-  return RunParamsJob(*read.Job, st, airfoil, igesOptions, views, InfoText);
+  const StatusOr<ParamsJob> read = ReadParamsJob(FileName);
+  if (!read.ok()) return Fail(read.status());
+  return RunParamsJob(*read, st, airfoil, igesOptions, views, InfoText);
 }
 
 BatchResult RunParamsFile(const std::string& FileName) {

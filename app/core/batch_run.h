@@ -23,7 +23,6 @@
 
 #include <exception>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,42 +34,40 @@
 #include "geometry/build_model.h"
 #include "geometry/engine_state.h"
 #include "geometry/model_views.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
-enum class BatchStatus {
-  Written,         // the output file was written
-  Unreadable,      // the parameter file could not be read, or is not one
-  Invalid,         // a value failed; nothing built or written
-  BuildFailed,     // the engine refused the build
-  NothingToWrite,  // the format has nothing to write for this model, or is unknown
-  Refused,         // the output path is unsafe or does not fit the format
-  WriteFailed,     // the writer failed; the previous file is kept
-};
-
+// The outcome of a batch run: its status (ok when the output file was
+// written, else the one line that names the reason), and what the run has
+// to say besides.
 struct BatchResult {
-  BatchStatus status = BatchStatus::Written;
-  std::string message;             // one line naming the reason, empty when written
+  Status status;
   std::vector<std::string> notes;  // informational lines (a Windows path that was adapted)
   std::string OutputPath;          // the resolved output file, when known
 
-  // 0 when written; 1 for an unreadable or invalid parameter file; 2 when the
-  // output section asks for nothing this build can write (nothing to write,
-  // not available, refused path); 3 when the build or the write failed.
+  // The exit status, by the status's code alone: 0 when written; 1 for an
+  // unreadable or invalid parameter file (NotFound, Unreadable, Empty,
+  // Truncated, InvalidValue); 2 when the output section asks for nothing
+  // this build can write (NothingToWrite, RefusedPath, NotRegularFile); 3
+  // when the build or the write failed (every other code).
   int ExitStatus() const;
 };
 
-struct OutputPathResult {
-  bool ok = false;
+// The [Output] file value resolved.
+struct ResolvedOutput {
   std::string path;
   std::string shown;  // the path as messages show it: the file value's part shortened
   std::string note;   // set when a Windows path was adapted
-  std::string error;  // set when refused
 };
 
-// Checks and resolves the [Output] file value. format is lower case.
-OutputPathResult ResolveOutputPath(std::string_view FileValue, std::string_view ParamsFileName,
-                                   std::string_view format);
+// Checks and resolves the [Output] file value. format is lower case. A path
+// that names no file or does not fit the format is RefusedPath, an existing
+// target that is not a regular file NotRegularFile; the message names the
+// value ("[Output] file ...").
+StatusOr<ResolvedOutput> ResolveOutputPath(std::string_view FileValue,
+                                           std::string_view ParamsFileName,
+                                           std::string_view format);
 
 // A parameter file read and found valid: what the run step builds and writes.
 struct ParamsJob {
@@ -78,14 +75,10 @@ struct ParamsJob {
   ParamsFileValues Values;
 };
 
-// The read step's outcome: the job, or (Unreadable or Invalid) why there is none.
-struct ParamsJobRead {
-  std::optional<ParamsJob> Job;
-  BatchResult Failure;
-};
-
-// Reads and checks the file; changes nothing.
-ParamsJobRead ReadParamsJob(const std::string& FileName);
+// Reads and checks the file; changes nothing. The job, or why there is none:
+// the file cannot be read or is no parameter file (NotFound, Unreadable), or
+// a value is invalid (InvalidValue); the message is the batch run's line.
+StatusOr<ParamsJob> ReadParamsJob(const std::string& FileName);
 
 // The run step on the caller's engine state and options: commits the lasting
 // state the file sets, builds and writes. An IGES output is written with the
@@ -102,19 +95,20 @@ BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilO
 // Headless: a fresh engine, the default IGES options, no views.
 BatchResult RunParamsFile(const std::string& FileName);
 
-// Runs Write, a writer of FileName, and returns its result. An exception
-// that leaves the writer becomes a failure of kind Io: "cannot write
-// "<FileName>": memory ran out" for std::bad_alloc, the exception's own text
-// for any other std::exception. The writer's AtomicFile has discarded its
-// temporary file on the way out, so the target is as it was.
+// Runs Write, a writer of FileName, and returns its status. An exception
+// that leaves the writer becomes a failure: OutOfMemory, "cannot write
+// "<FileName>": memory ran out", for std::bad_alloc; Failed with the
+// exception's own text for any other std::exception. The writer's
+// AtomicFile has discarded its temporary file on the way out, so the target
+// is as it was.
 template <typename Writer>
-WriteResult WriteGuarded(std::string_view FileName, Writer&& Write) {
+Status WriteGuarded(std::string_view FileName, Writer&& Write) {
   try {
     return Write();
   } catch (const std::bad_alloc&) {
-    return RefuseWrite(WriteErrorKind::Io, FileName, kMemoryRanOutText);
+    return RefuseWrite(StatusCode::OutOfMemory, FileName, kMemoryRanOutText);
   } catch (const std::exception& e) {
-    return RefuseWrite(WriteErrorKind::Io, FileName, e.what());
+    return RefuseWrite(StatusCode::Failed, FileName, e.what());
   }
 }
 

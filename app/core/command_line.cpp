@@ -135,7 +135,7 @@ std::optional<int> RunWithoutWindow(int argc, const char* const* argv) {
 int RunBatchCommand(const char* FileName) {
   const BatchResult result = RunParamsFile(FileName);
   for (const std::string& note : result.notes) PrintLine(note);
-  if (!result.message.empty()) PrintLine(result.message);
+  if (!result.status.ok()) PrintLine(result.status.message());
   return result.ExitStatus();
 }
 

@@ -2,7 +2,8 @@
 // results become text on stderr.
 //
 //   orvane FILE.orvnp   runs the parameter file as a batch job, headless;
-//                       the exit status is BatchResult::ExitStatus().
+//                       the exit status follows the run's status code
+//                       (BatchResult::ExitStatus()).
 //   orvane FILE.orvn    opens a model file in the designer window.
 //   orvane              starts the designer window.
 //   orvane --help, -h   prints the usage to stdout; exit status 0.
@@ -62,8 +63,9 @@ std::string VersionText();
 // and returns its exit status; nothing when the designer window is to start.
 std::optional<int> RunWithoutWindow(int argc, const char* const* argv);
 
-// Runs the batch job of argv[1]; prints notes and the failure reason (one
-// line each, control characters escaped) to stderr; returns the exit status.
+// Runs the batch job of argv[1]; prints its notes and, when it failed, its
+// status's message (one line each, control characters escaped) to stderr;
+// returns the exit status.
 int RunBatchCommand(const char* FileName);
 
 }  // namespace orvane

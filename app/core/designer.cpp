@@ -93,8 +93,8 @@ void Designer::StartUp() {
   Manager3D(ChangeSender::Nobody());
 }
 
-ModelReadResult Designer::StartUpWithModelFile(const std::string& FileName) {
-  ModelReadResult r = OpenModelFile(FileName);
+Status Designer::StartUpWithModelFile(const std::string& FileName) {
+  Status r = OpenModelFile(FileName);
   if (!r.ok()) {
     StartUp();
     return r;
@@ -347,7 +347,7 @@ void Designer::BuildAndShow() {
   LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
   ++BuildCount;
   ShowBuildOutcome();
-  if (LastBuild.HasModel()) {
+  if (HasModel(LastBuild)) {
     ShowFigures();
   } else {
     // Memory ran out (or another failure stopped the build): the engine
@@ -367,7 +367,7 @@ void Designer::ShowBuildOutcome() {
   // recognised by its opening words all the same.
   std::string& status = Window.StatusText[0];
   if (!LastBuild.ok()) {
-    status = std::string(kBuildFailedText) + LastBuild.message;
+    status = std::string(kBuildFailedText) + LastBuild.message();
   } else if (status.starts_with(kBuildFailedText)) {
     status.clear();
   }
@@ -584,15 +584,16 @@ void Designer::NewModel() {
   Params.Saved = true;
 }
 
-ModelReadResult Designer::OpenModelFile(const std::string& FileName) {
+Status Designer::OpenModelFile(const std::string& FileName) {
   FinishPendingBuild();
-  const ModelFileDecode decoded = ReadModelFileContents(FileName);
-  if (decoded.result.ok()) ApplyModelFile(decoded.contents, FileName);
-  return decoded.result;
+  const StatusOr<ModelFileContents> decoded = ReadModelFileContents(FileName);
+  if (!decoded.ok()) return decoded.status();
+  ApplyModelFile(*decoded, FileName);
+  return {};
 }
 
-ModelReadResult Designer::OpenModel(const std::string& FileName) {
-  ModelReadResult r = OpenModelFile(FileName);
+Status Designer::OpenModel(const std::string& FileName) {
+  Status r = OpenModelFile(FileName);
   if (r.ok()) {
     StartHistoryHere();
     Params.Saved = true;
@@ -664,9 +665,9 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
   Manager3D(ChangeSender::Nobody());
 }
 
-WriteResult Designer::SaveModelAs(const std::string& FileName) {
+Status Designer::SaveModelAs(const std::string& FileName) {
   FinishPendingBuild();
-  WriteResult r = WriteModelFile(FileName, Params, Engine, Airfoil);
+  Status r = WriteModelFile(FileName, Params, Engine, Airfoil);
   if (r.ok()) {
     Params.Saved = true;
     CurrentFileName = FileName;
@@ -675,12 +676,10 @@ WriteResult Designer::SaveModelAs(const std::string& FileName) {
   return r;
 }
 
-WriteResult Designer::SaveModel() {
+Status Designer::SaveModel() {
   FinishPendingBuild();
-  if (CurrentFileName.empty()) {
-    return WriteResult::Failure(WriteErrorKind::Io, "the model has no file name yet");
-  }
-  WriteResult r = WriteModelFile(CurrentFileName, Params, Engine, Airfoil);
+  if (CurrentFileName.empty()) return {StatusCode::RefusedPath, "the model has no file name yet"};
+  Status r = WriteModelFile(CurrentFileName, Params, Engine, Airfoil);
   if (r.ok()) Params.Saved = true;
   return r;
 }

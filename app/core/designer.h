@@ -132,7 +132,7 @@ class Designer {
   int32_t ViewHeight = kDefaultViewHeight;
   float ViewScale = 1.0f;  // 3D view scale and centre after the last 3D build
   std::array<float, 3> ViewCentre{};
-  BuildResult LastBuild;
+  Status LastBuild;        // how the last build ended
   int64_t BuildCount = 0;  // builds so far
 
   // Called after every build: the window repaints the 2D view, or uploads the
@@ -160,7 +160,7 @@ class Designer {
   // Start-up with a model file: opens it, and slot 0 of the history holds
   // the opened model. On failure the default model is built and the error
   // returned.
-  ModelReadResult StartUpWithModelFile(const std::string& FileName);
+  Status StartUpWithModelFile(const std::string& FileName);
 
   // --- Change sources -----------------------------------------------------
   // The user moved a slider (ignored when it is disabled or hidden). The
@@ -200,20 +200,20 @@ class Designer {
   void NewModel();
   // Reads, decodes and applies a model file and rebuilds. A file that fails
   // changes nothing (the file name and caption included).
-  ModelReadResult OpenModelFile(const std::string& FileName);
+  Status OpenModelFile(const std::string& FileName);
   // Open and drop: OpenModelFile; the history starts again with the opened
   // design as its first step (Undo never goes back past an Open, so that a
   // Save cannot write an older design into the opened file), and the model
   // counts as saved. A file that fails keeps the history as it was.
-  ModelReadResult OpenModel(const std::string& FileName);
+  Status OpenModel(const std::string& FileName);
   // Save As with the model filter: writes atomically; on success the model is
   // saved under that name and the caption names it. A failed write changes
   // nothing: the file name and the caption keep naming the file the design
   // came from.
-  WriteResult SaveModelAs(const std::string& FileName);
+  Status SaveModelAs(const std::string& FileName);
   // Save: under the current name (false when there is none: ask for one).
   bool HasFileName() const { return !CurrentFileName.empty(); }
-  WriteResult SaveModel();
+  Status SaveModel();
   // Caption after a file of any kind was written by Save As: title + " - " +
   // the file's stem.
   void SetCaptionForFile(const std::string& FileName);

@@ -65,9 +65,9 @@ std::string LowerCaseExtension(const std::string& FileName) {
 FileCommands::FileCommands(Designer& Core, WindowPrompts& Prompts, ModelViews* Views)
     : core_(Core), prompts_(&Prompts), views_(Views) {}
 
-bool FileCommands::Report(const WriteResult& result) {
-  if (!result.ok()) prompts_->ShowError(result.message);
-  return result.ok();
+bool FileCommands::Report(const Status& status) {
+  prompts_->ShowFailure(status);
+  return status.ok();
 }
 
 bool FileCommands::ConfirmDiscard() {
@@ -103,9 +103,7 @@ bool FileCommands::OpenFile(const std::string& FileName) {
   if (ext == kParamsExtension) return RunParamsFileInWindow(FileName);
   if (ext != kModelExtension) return false;
   if (!ConfirmDiscard()) return false;
-  const ModelReadResult read = core_.OpenModel(FileName);
-  if (!read.ok()) prompts_->ShowError(read.message);
-  return read.ok();
+  return Report(core_.OpenModel(FileName));
 }
 
 bool FileCommands::DropFiles(const std::vector<std::string>& FileNames) {
@@ -188,20 +186,23 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   core_.FinishPendingBuild();
   // The file is read once. Its output file is found before the run, so that
   // the user can keep an existing one.
-  const ParamsJobRead read = ReadParamsJob(FileName);
-  if (read.Job) {
-    const ParamsFileValues& values = read.Job->Values;
-    const OutputPathResult output = ResolveOutputPath(values.file, FileName, values.format);
-    if (output.ok && FileExists(output.path) && !prompts_->ConfirmOverwrite(output.path)) {
+  const StatusOr<ParamsJob> read = ReadParamsJob(FileName);
+  if (read.ok()) {
+    const ParamsFileValues& values = read->Values;
+    const StatusOr<ResolvedOutput> output = ResolveOutputPath(values.file, FileName, values.format);
+    if (output.ok() && FileExists(output->path) && !prompts_->ConfirmOverwrite(output->path)) {
       return false;
     }
   }
 
   NullModelViews noViews;
   ModelViews& views = views_ != nullptr ? *views_ : static_cast<ModelViews&>(noViews);
-  const BatchResult result =
-      read.Job ? RunParamsJob(*read.Job, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText)
-               : read.Failure;
+  BatchResult result;
+  if (read.ok()) {
+    result = RunParamsJob(*read, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
+  } else {
+    result.status = read.status();
+  }
   if (ParamsModelBuilt) ParamsModelBuilt();
 
   // One message per line: a message's own line breaks are shown escaped.
@@ -210,9 +211,9 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
     if (!notes.empty()) notes += '\n';
     notes += EscapeControlCharacters(note);
   }
-  if (result.status != BatchStatus::Written) {
-    const std::string message = EscapeControlCharacters(result.message);
-    prompts_->ShowError(notes.empty() ? message : notes + "\n" + message);
+  if (!result.status.ok()) {
+    const std::string message = EscapeControlCharacters(result.status.message());
+    prompts_->ShowFailure({result.status.code(), notes.empty() ? message : notes + "\n" + message});
     return false;
   }
   if (!notes.empty()) prompts_->ShowInformation(notes);

@@ -7,8 +7,8 @@
 // failed write, or a Save As that wrote something else than the model file
 // counts as Cancel, so no design is lost to a save that did not happen.
 //
-// Failures of readers and writers come back as values and are shown through
-// WindowPrompts::ShowError; nothing here throws on its own.
+// Failures of readers and writers come back as a Status and are shown through
+// WindowPrompts::ShowFailure; nothing here throws on its own.
 #pragma once
 
 #include <array>
@@ -94,7 +94,8 @@ class FileCommands {
   // The save prompt when there is unsaved work; true when the caller may go on.
   bool ConfirmDiscard();
   bool WriteSaveAsChoice(const std::string& FileName, int FilterIndex);
-  bool Report(const WriteResult& result);
+  // Shows a failed status; returns whether it was ok.
+  bool Report(const Status& status);
 
   Designer& core_;
   WindowPrompts* prompts_;

@@ -12,11 +12,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <new>
 #include <system_error>
 
 #include "app/core/message_text.h"
@@ -87,13 +88,14 @@ bool WriteIfChanged(const fs::path& path, std::string_view Text,
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) {
-    report.Errors.push_back("cannot create the folder \"" + path.parent_path().string() +
-                            "\": " + ec.message());
+    report.Errors.emplace_back(
+        StatusCode::Io,
+        "cannot create the folder \"" + path.parent_path().string() + "\": " + ec.message());
     return false;
   }
-  const WriteResult written = WriteFileAtomically(path.string(), Text);
+  Status written = WriteFileAtomically(path.string(), Text);
   if (!written.ok()) {
-    report.Errors.push_back(written.message);
+    report.Errors.push_back(std::move(written));
     return false;
   }
   report.Written.push_back(path.string());
@@ -248,7 +250,8 @@ FileTypeRegistrationReport RegisterFileType(const std::string& ExeName, const st
   FileTypeRegistrationReport report;
   try {
     if (DataHome.empty()) {
-      report.Errors.emplace_back("no data folder: neither XDG_DATA_HOME nor HOME is set");
+      report.Errors.emplace_back(StatusCode::NotFound,
+                                 "no data folder: neither XDG_DATA_HOME nor HOME is set");
       return report;
     }
     const fs::path home(DataHome);
@@ -260,15 +263,18 @@ FileTypeRegistrationReport RegisterFileType(const std::string& ExeName, const st
     }
     const std::string entry = DesktopEntryText(ExeName);
     if (entry.empty()) {
-      report.Errors.push_back("the executable path \"" + ExeName +
-                              "\" cannot stand in a desktop entry");
+      report.Errors.emplace_back(
+          StatusCode::InvalidValue,
+          "the executable path \"" + ExeName + "\" cannot stand in a desktop entry");
     } else {
       WriteIfChanged(home / "applications" / "orvane.desktop", entry, report);
     }
     WriteIfChanged(home / "icons" / "hicolor" / "scalable" / "apps" / "orvane.svg", IconText(),
                    report);
+  } catch (const std::bad_alloc& e) {
+    report.Errors.emplace_back(StatusCode::OutOfMemory, e.what());
   } catch (const std::exception& e) {
-    report.Errors.emplace_back(e.what());
+    report.Errors.emplace_back(StatusCode::Failed, e.what());
   }
   return report;
 }
@@ -279,18 +285,38 @@ std::string RunningExecutablePath() {
   return ec ? std::string() : exe.string();
 }
 
-bool RegisterFileTypeAtStartUp(const std::string& ExeName, bool BatchRun) {
-  if (BatchRun || OptedOut()) return false;
+Status RegisterFileTypeAtStartUp(const std::string& ExeName, bool BatchRun) {
+  if (BatchRun || OptedOut()) return {};
   try {
     const FileTypeRegistrationReport report = RegisterFileType(
         ExeName, DataHomeFromEnvironment(), FindOnPath("update-mime-database"), StartDetached);
-    for (const std::string& error : report.Errors) {
-      std::cerr << "orvane: file type registration: " << EscapeControlCharacters(error) << '\n';
+    if (report.Errors.empty()) return {};
+    std::string lines;
+    for (const Status& error : report.Errors) {
+      if (!lines.empty()) lines += '\n';
+      lines += EscapeControlCharacters(error.message());
     }
+    return {report.Errors.front().code(), std::move(lines)};
+  } catch (const std::bad_alloc& e) {
+    return {StatusCode::OutOfMemory, EscapeControlCharacters(e.what())};
   } catch (const std::exception& e) {
-    std::cerr << "orvane: file type registration: " << EscapeControlCharacters(e.what()) << '\n';
+    return {StatusCode::Failed, EscapeControlCharacters(e.what())};
   }
-  return true;
+}
+
+void NoteFailedRegistration(const Status& Registered) {
+  if (Registered.ok()) return;
+  std::string notes;
+  std::string_view rest = Registered.message();
+  for (;;) {
+    const std::size_t end = rest.find('\n');
+    notes += "orvane: file type registration: ";
+    notes += rest.substr(0, end);
+    notes += '\n';
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  std::fputs(notes.c_str(), stderr);
 }
 
 }  // namespace orvane

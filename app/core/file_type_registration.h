@@ -12,8 +12,8 @@
 // there; when the MIME package was written, update-mime-database runs on the
 // mime folder, started without a shell and without waiting for it.
 //
-// Registration never fails the start-up: every error is collected and the
-// start-up entry point notes it on stderr. Not guaranteed: that the desktop
+// Registration never fails the start-up: every error is collected, and the
+// window's start-up notes them on stderr. Not guaranteed: that the desktop
 // picks the program as the default application for the type (that choice
 // belongs to the user's mimeapps.list, which is left alone).
 #pragma once
@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -55,7 +57,7 @@ std::string FindOnPath(std::string_view Program);
 
 struct FileTypeRegistrationReport {
   std::vector<std::string> Written;  // files written this time
-  std::vector<std::string> Errors;   // one line each
+  std::vector<Status> Errors;        // every failure, in the order met
   bool MimeDatabaseUpdated = false;  // update-mime-database was started
 };
 
@@ -70,9 +72,16 @@ std::string RunningExecutablePath();
 
 // RegisterFileType as the window's start-up runs it: skipped in a batch run
 // and when ORVANE_NO_REGISTRATION is set to anything but "" or "0"; the data
-// home from $XDG_DATA_HOME (when absolute) or $HOME/.local/share; errors noted
-// on stderr, one line each, control characters escaped (message_text.h).
-// Returns whether it registered.
-bool RegisterFileTypeAtStartUp(const std::string& ExeName, bool BatchRun);
+// home from $XDG_DATA_HOME (when absolute) or $HOME/.local/share. Ok when
+// skipped or when nothing failed; otherwise the code of the first failure,
+// and the messages of all of them, one a line, each with its control
+// characters escaped (message_text.h), so that a line break in a path
+// splits no message.
+Status RegisterFileTypeAtStartUp(const std::string& ExeName, bool BatchRun);
+
+// The start-up's notes on a registration that failed, on stderr: one line
+// per failure, "orvane: file type registration: " and its message. Nothing
+// for a status that is ok.
+void NoteFailedRegistration(const Status& Registered);
 
 }  // namespace orvane

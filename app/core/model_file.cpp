@@ -109,8 +109,8 @@ void StoreRecord(std::string& out, int32_t index, int32_t intValue, double value
   StoreU32(out, static_cast<uint32_t>(bits >> 32));
 }
 
-ModelReadResult Failure(ModelFileError error, std::string_view name, std::string_view reason) {
-  return {error, "cannot read model file \"" + std::string(name) + "\": " + std::string(reason)};
+Status Failure(StatusCode code, std::string_view name, std::string_view reason) {
+  return {code, "cannot read model file \"" + std::string(name) + "\": " + std::string(reason)};
 }
 
 void DecodeRecords(std::string_view bytes, ModelFileContents& c) {
@@ -160,52 +160,39 @@ ModelFileLayout LayoutOfModelFileSize(std::size_t size) {
   return size < kModelFileSize ? ModelFileLayout::Older : ModelFileLayout::Current;
 }
 
-ModelFileDecode DecodeModelFile(std::string_view bytes, std::string_view name) {
-  ModelFileDecode out;
-  if (bytes.empty()) {
-    out.result = Failure(ModelFileError::Empty, name, "the file is empty");
-    return out;
-  }
-  out.contents.Layout = LayoutOfModelFileSize(bytes.size());
-  if (out.contents.Layout == ModelFileLayout::Legacy) {
-    if (!DecodeLegacy(bytes, out.contents)) {
-      out.result = Failure(ModelFileError::Truncated, name, "the last entry is incomplete");
+StatusOr<ModelFileContents> DecodeModelFile(std::string_view bytes, std::string_view name) {
+  if (bytes.empty()) return Failure(StatusCode::Empty, name, "the file is empty");
+  ModelFileContents contents;
+  contents.Layout = LayoutOfModelFileSize(bytes.size());
+  if (contents.Layout == ModelFileLayout::Legacy) {
+    if (!DecodeLegacy(bytes, contents)) {
+      return Failure(StatusCode::Truncated, name, "the last entry is incomplete");
     }
-    return out;
+    return contents;
   }
   if (bytes.size() % kModelRecordSize != 0) {
-    out.result = Failure(ModelFileError::Truncated, name, "the last record is incomplete");
-    return out;
+    return Failure(StatusCode::Truncated, name, "the last record is incomplete");
   }
-  DecodeRecords(bytes, out.contents);
-  return out;
+  DecodeRecords(bytes, contents);
+  return contents;
 }
 
-ModelFileDecode ReadModelFileContents(const std::string& FileName) {
-  ModelFileDecode out;
+StatusOr<ModelFileContents> ReadModelFileContents(const std::string& FileName) {
   std::error_code ec;
   if (std::filesystem::exists(FileName, ec) && !std::filesystem::is_regular_file(FileName, ec)) {
-    out.result = Failure(ModelFileError::Unreadable, FileName, "not a regular file");
-    return out;
+    return Failure(StatusCode::Unreadable, FileName, "not a regular file");
   }
   std::ifstream in(FileName, std::ios::binary);
-  if (!in) {
-    out.result = Failure(ModelFileError::Unreadable, FileName, std::strerror(errno));
-    return out;
-  }
+  if (!in) return Failure(StatusCode::Unreadable, FileName, std::strerror(errno));
   std::string bytes;
   char buffer[4096];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > kMaxModelFileBytes) {
-      out.result = Failure(ModelFileError::Unreadable, FileName, "the file is too large");
-      return out;
+      return Failure(StatusCode::Unreadable, FileName, "the file is too large");
     }
   }
-  if (in.bad()) {
-    out.result = Failure(ModelFileError::Unreadable, FileName, "read error");
-    return out;
-  }
+  if (in.bad()) return Failure(StatusCode::Unreadable, FileName, "read error");
   return DecodeModelFile(bytes, FileName);
 }
 
@@ -220,8 +207,8 @@ std::string EncodeModelFile(const DesignerParams& params, const EngineState& st,
   return out;
 }
 
-WriteResult WriteModelFile(const std::string& FileName, const DesignerParams& params,
-                           const EngineState& st, const AirfoilOptions& airfoil) {
+Status WriteModelFile(const std::string& FileName, const DesignerParams& params,
+                      const EngineState& st, const AirfoilOptions& airfoil) {
   return WriteFileAtomically(FileName, EncodeModelFile(params, st, airfoil));
 }
 

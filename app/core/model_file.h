@@ -29,6 +29,7 @@
 #include "app/core/param_set.h"
 #include "export/atomic_file.h"
 #include "geometry/engine_state.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -66,37 +67,22 @@ struct ModelFileContents {
   bool HasCheck(ModeItem item) const { return Checks[static_cast<std::size_t>(item)].has_value(); }
 };
 
-enum class ModelFileError {
-  None,
-  Unreadable,  // cannot be opened or read
-  Empty,       // no bytes at all
-  Truncated,   // ends inside a record or an entry
-};
+// Decodes a whole file's bytes; name is used in messages only. A file that
+// fails is Empty (no bytes at all) or Truncated (it ends inside a record or
+// an entry); the message names the file and the reason.
+StatusOr<ModelFileContents> DecodeModelFile(std::string_view bytes, std::string_view name);
 
-struct ModelReadResult {
-  ModelFileError error = ModelFileError::None;
-  std::string message;  // names the file and the reason
-  bool ok() const { return error == ModelFileError::None; }
-};
-
-struct ModelFileDecode {
-  ModelReadResult result;
-  ModelFileContents contents;
-};
-
-// Decodes a whole file's bytes; name is used in messages only.
-ModelFileDecode DecodeModelFile(std::string_view bytes, std::string_view name);
-
-// Reads the whole file, then decodes it.
-ModelFileDecode ReadModelFileContents(const std::string& FileName);
+// Reads the whole file, then decodes it. A file that cannot be opened or
+// read is Unreadable.
+StatusOr<ModelFileContents> ReadModelFileContents(const std::string& FileName);
 
 // The 1008 bytes of the current layout for this design.
 std::string EncodeModelFile(const DesignerParams& params, const EngineState& st,
                             const AirfoilOptions& airfoil);
 
 // Writes the current layout atomically.
-WriteResult WriteModelFile(const std::string& FileName, const DesignerParams& params,
-                           const EngineState& st, const AirfoilOptions& airfoil);
+Status WriteModelFile(const std::string& FileName, const DesignerParams& params,
+                      const EngineState& st, const AirfoilOptions& airfoil);
 
 // A stored parameter value is taken when it is finite and its position lies
 // inside the slider's range; otherwise the parameter is position x scale.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace orvane {
 
@@ -82,12 +83,13 @@ bool TryTextToFloat(std::string_view S, double& Value) {
   return true;
 }
 
-double TextToFloat(std::string_view S) {
+StatusOr<double> TextToFloat(std::string_view S) {
   double value = 0.0;
-  if (!TryTextToFloat(S, value)) {
-    throw ConvertError("\"" + std::string(S) + "\" is an invalid float");
-  }
-  return value;
+  if (TryTextToFloat(S, value)) return value;
+  std::string message = "\"";
+  message += S;
+  message += "\" is an invalid float";
+  return Status(StatusCode::InvalidValue, std::move(message));
 }
 
 std::string FilterNumericText(std::string_view S) {

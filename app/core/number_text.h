@@ -7,17 +7,12 @@
 // our own.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace orvane {
+#include "geometry/status.h"
 
-// The conversion error of TextToFloat; what() is "\"<text>\" is an invalid float".
-class ConvertError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
+namespace orvane {
 
 // Value rounded to at most Decimals.size() decimals (Decimals is a run of
 // "#", e.g. "#######"), trailing zero decimals and a bare point dropped, at
@@ -32,8 +27,9 @@ std::string FormatNumber(double Value, std::string_view Decimals);
 // separators. A number out of the range of a double fails.
 bool TryTextToFloat(std::string_view S, double& Value);
 
-// As TryTextToFloat; throws ConvertError on failure.
-double TextToFloat(std::string_view S);
+// As TryTextToFloat; a text that does not read is the conversion error
+// InvalidValue with the message "\"<text>\" is an invalid float".
+StatusOr<double> TextToFloat(std::string_view S);
 
 // Keeps the digits and the first "." or "," (as "."); drops everything else.
 std::string FilterNumericText(std::string_view S);

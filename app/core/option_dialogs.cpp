@@ -15,15 +15,12 @@ namespace {
 
 std::string F7(double v) { return FormatNumber(v, kDialogDecimals); }
 
-// Reads a dialog's number; on failure sets the message of the conversion error.
-bool ReadNumber(std::string_view text, double& value, std::string& message) {
-  try {
-    value = TextToFloat(text);
-  } catch (const ConvertError& e) {
-    message = e.what();
-    return false;
-  }
-  return true;
+// Reads a dialog's number; a text that does not read is the conversion error.
+Status ReadNumber(std::string_view text, double& value) {
+  const StatusOr<double> read = TextToFloat(text);
+  if (!read.ok()) return read.status();
+  value = *read;
+  return {};
 }
 
 }  // namespace
@@ -89,17 +86,14 @@ void EditDimension(DimensionsDialog& Dialog, int Tag, std::string_view Text) {
   }
 }
 
-DialogOutcome AcceptDimensions(const DimensionsDialog& Dialog, EngineState& st) {
+Status AcceptDimensions(const DimensionsDialog& Dialog, EngineState& st) {
   std::array<double, 3> overrides{};
   for (std::size_t i = 0; i < 3; ++i) {
     if (Dialog.Edits[i].empty()) {
       overrides[i] = -1.0;
       continue;
     }
-    std::string message;
-    if (!ReadNumber(Dialog.Edits[i], overrides[i], message)) {
-      return DialogOutcome::Refused(message);
-    }
+    if (Status read = ReadNumber(Dialog.Edits[i], overrides[i]); !read.ok()) return read;
   }
   // Any dimension that is not positive (or not finite) drops all three: the
   // proportions of a partial override would be nobody's choice.
@@ -110,7 +104,7 @@ DialogOutcome AcceptDimensions(const DimensionsDialog& Dialog, EngineState& st) 
   st.WidthYOverride = overrides[1];
   st.HeightZOverride = overrides[2];
   st.KeepProportions = Dialog.KeepProportions ? 1 : 0;
-  return DialogOutcome::Ok();
+  return {};
 }
 
 // --- TForm6 ------------------------------------------------------------------
@@ -125,19 +119,18 @@ void EditTangentFactor(TangentFactorsDialog& Dialog, int Index, std::string_view
   Dialog.Edits[static_cast<std::size_t>(Index)] = FilterNumericText(Text);
 }
 
-DialogOutcome AcceptTangentFactors(TangentFactorsDialog& Dialog) {
+Status AcceptTangentFactors(TangentFactorsDialog& Dialog) {
   std::array<double, 4> read = Dialog.Factors;
   for (std::size_t i = 0; i < 4; ++i) {
     if (Dialog.Edits[i].empty()) continue;
-    std::string message;
-    if (!ReadNumber(Dialog.Edits[i], read[i], message)) return DialogOutcome::Refused(message);
+    if (Status number = ReadNumber(Dialog.Edits[i], read[i]); !number.ok()) return number;
     if (!(read[i] >= kTangentFactorMin && read[i] <= kTangentFactorMax)) {
-      return DialogOutcome::Refused("\"" + Dialog.Edits[i] +
-                                    "\": a tangent factor lies between 0 and 1");
+      return {StatusCode::InvalidValue,
+              "\"" + Dialog.Edits[i] + "\": a tangent factor lies between 0 and 1"};
     }
   }
   Dialog.Factors = read;
-  return DialogOutcome::Ok();
+  return {};
 }
 
 // --- TForm4 ------------------------------------------------------------------
@@ -173,7 +166,7 @@ void EditIgesResolution(IgesOptionsDialog& Dialog, std::string_view Text) {
   Dialog.Resolution = FilterNumericText(Text);
 }
 
-DialogOutcome AcceptIgesOptions(const IgesOptionsDialog& Dialog, IgesExportOptions& Options) {
+Status AcceptIgesOptions(const IgesOptionsDialog& Dialog, IgesExportOptions& Options) {
   Options.IgesAuthor = std::string(TrimBlanks(Dialog.Author));
   Options.IgesOrganization = std::string(TrimBlanks(Dialog.Organization));
   Options.IgesResolution = Dialog.Resolution;
@@ -183,7 +176,7 @@ DialogOutcome AcceptIgesOptions(const IgesOptionsDialog& Dialog, IgesExportOptio
     Options.IgesUnitFlag = std::string(unit.Flag);
     Options.IgesUnitName = std::string(unit.Name);
   }
-  return DialogOutcome::Ok();
+  return {};
 }
 
 // --- TForm5 ------------------------------------------------------------------
@@ -202,16 +195,15 @@ void EditChordLength(AirfoilOptionsDialog& Dialog, std::string_view Text) {
   Dialog.ChordLength = FilterNumericText(Text);
 }
 
-DialogOutcome AcceptAirfoilOptions(const AirfoilOptionsDialog& Dialog, AirfoilOptions& Options) {
+Status AcceptAirfoilOptions(const AirfoilOptionsDialog& Dialog, AirfoilOptions& Options) {
   double chord = 1.0;
   if (!Dialog.ChordLength.empty()) {
-    std::string message;
-    if (!ReadNumber(Dialog.ChordLength, chord, message)) return DialogOutcome::Refused(message);
+    if (Status read = ReadNumber(Dialog.ChordLength, chord); !read.ok()) return read;
   }
   Options.ChordLength = chord;
   Options.XZPlane = Dialog.XZPlane;
   Options.SplitSurface = Dialog.SplitSurface;
-  return DialogOutcome::Ok();
+  return {};
 }
 
 // --- TForm2 ------------------------------------------------------------------

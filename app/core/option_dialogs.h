@@ -25,6 +25,7 @@
 #include "app/core/airfoil_options.h"
 #include "export/iges_layout.h"
 #include "geometry/engine_state.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -32,16 +33,9 @@ inline constexpr std::string_view kDialogDecimals = "#######";
 inline constexpr std::string_view kOkCaption = "OK";
 inline constexpr std::string_view kCancelCaption = "Cancel";
 
-// The outcome of a dialog's OK: accepted (the values are stored and the
-// dialog closes), or refused with a message (nothing is stored and the
-// dialog stays open).
-struct DialogOutcome {
-  bool Accepted = true;
-  std::string Message;
-
-  static DialogOutcome Ok() { return {}; }
-  static DialogOutcome Refused(std::string message) { return {false, std::move(message)}; }
-};
+// A dialog's OK returns a Status: ok when it accepted (the values are stored
+// and the dialog closes), InvalidValue with the message to show when it
+// refused (nothing is stored and the dialog stays open).
 
 // An integer text: blanks and control characters at both ends ignored, an
 // optional sign and decimal digits in the range of Int32. Nothing else reads.
@@ -94,7 +88,7 @@ void EditDimension(DimensionsDialog& Dialog, int Tag, std::string_view Text);
 // OK: an empty edit gives -1; all three must read as numbers, else nothing is
 // stored. When any of them is 0 or less, all three overrides become -1 (the
 // computed extents again). KeepProportions follows the check box.
-DialogOutcome AcceptDimensions(const DimensionsDialog& Dialog, EngineState& st);
+Status AcceptDimensions(const DimensionsDialog& Dialog, EngineState& st);
 
 // --- TForm6: surface tangent factors -----------------------------------------
 
@@ -122,7 +116,7 @@ void EditTangentFactor(TangentFactorsDialog& Dialog, int Index, std::string_view
 
 // OK: an empty edit keeps its factor; every other edit must read as a number
 // in 0..1, else nothing is stored.
-DialogOutcome AcceptTangentFactors(TangentFactorsDialog& Dialog);
+Status AcceptTangentFactors(TangentFactorsDialog& Dialog);
 
 // --- TForm4: IGES export options ---------------------------------------------
 
@@ -174,7 +168,7 @@ void EditIgesResolution(IgesOptionsDialog& Dialog, std::string_view Text);
 // OK: author and organisation trimmed of blanks and control characters at
 // both ends; the resolution as it stands; flag and name from the combo
 // position, unchanged when no item is selected.
-DialogOutcome AcceptIgesOptions(const IgesOptionsDialog& Dialog, IgesExportOptions& Options);
+Status AcceptIgesOptions(const IgesOptionsDialog& Dialog, IgesExportOptions& Options);
 
 // --- TForm5: airfoil export options ------------------------------------------
 
@@ -201,7 +195,7 @@ void EditChordLength(AirfoilOptionsDialog& Dialog, std::string_view Text);
 
 // OK: an empty chord edit gives 1; otherwise it must read as a number, else
 // nothing is stored.
-DialogOutcome AcceptAirfoilOptions(const AirfoilOptionsDialog& Dialog, AirfoilOptions& Options);
+Status AcceptAirfoilOptions(const AirfoilOptionsDialog& Dialog, AirfoilOptions& Options);
 
 // --- TForm2: About -----------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/design_values.h"
+#include "app/core/message_text.h"
 #include "app/core/number_text.h"
 #include "export/fixed_number.h"
 
@@ -217,8 +218,8 @@ ParamsFileValues CollectParamsFileValues(const DesignerParams& params, const Eng
   return values;
 }
 
-WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view DesktopFolder,
-                             std::string& out) {
+Status FormatParamsFile(const ParamsFileValues& values, std::string_view DesktopFolder,
+                        std::string& out) {
   out.clear();
   out.reserve(2048);
   out += kParamsFileComment;
@@ -240,9 +241,9 @@ WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view De
         const double v = *SlotOf(*key.Row, values).Real;
         if (!std::isfinite(v)) {
           out.clear();
-          return WriteResult::Failure(WriteErrorKind::InvalidGeometry,
-                                      "cannot write the parameter file: " + std::string(key.Name) +
-                                          " is not a finite number");
+          return {StatusCode::InvalidGeometry,
+                  "cannot write the parameter file: " + std::string(key.Name) +
+                      " is not a finite number"};
         }
         AppendFixed(out, v, 7);
         break;
@@ -278,10 +279,10 @@ WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view De
   return {};
 }
 
-WriteResult WriteParamsFile(const std::string& FileName, const DesignerParams& params,
-                            const EngineState& st, std::string_view DesktopFolder) {
+Status WriteParamsFile(const std::string& FileName, const DesignerParams& params,
+                       const EngineState& st, std::string_view DesktopFolder) {
   std::string bytes;
-  if (WriteResult formatted =
+  if (Status formatted =
           FormatParamsFile(CollectParamsFileValues(params, st), DesktopFolder, bytes);
       !formatted.ok()) {
     return formatted;
@@ -297,9 +298,8 @@ std::string DefaultDesktopFolder() {
   const char* configEnv = std::getenv("XDG_CONFIG_HOME");
   const std::string config =
       (configEnv && *configEnv) ? configEnv : (home.empty() ? "" : home + "/.config");
-  std::string text, error;
-  bool missing = false;
-  if (!config.empty() && ReadParamsText(config + "/user-dirs.dirs", text, error, missing)) {
+  std::string text;
+  if (!config.empty() && ReadParamsText(config + "/user-dirs.dirs", text).ok()) {
     // Lines of the form XDG_DESKTOP_DIR="$HOME/Desktop" (or an absolute path).
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -375,11 +375,13 @@ ParamsReadResult ParseParamsFile(const IniFile& ini) {
       }
     }
     // The first failure is the one reported.
-    if (!valid && result.Valid) {
-      result.Valid = false;
+    if (!valid && result.status.ok()) {
       result.InvalidSection = std::string(key.Section);
       result.InvalidKey = std::string(key.Name);
       result.InvalidText = text;
+      result.status = {StatusCode::InvalidValue, "invalid value in [" + result.InvalidSection +
+                                                     "] " + result.InvalidKey + "=" +
+                                                     ShortenValue(text)};
     }
   }
   // Overrides act only when all three are given and positive.
@@ -397,53 +399,47 @@ bool IsParamsText(std::string_view text) {
   return text.find('\0') == std::string_view::npos && IniFile::Parse(text).HasSections();
 }
 
-bool ReadParamsText(const std::string& FileName, std::string& text, std::string& error,
-                    bool& missing) {
+Status ReadParamsText(const std::string& FileName, std::string& text) {
   text.clear();
-  error.clear();
-  missing = false;
   // Non-blocking, so that opening a FIFO does not wait for a writer; the type
   // check below refuses it anyway.
   const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    missing = errno == ENOENT;
-    error = FileErrorMessage("read", FileName, errno);
-    return false;
+    const int error = errno;
+    return {error == ENOENT ? StatusCode::NotFound : StatusCode::Unreadable,
+            FileErrorMessage("read", FileName, error)};
   }
+  const std::string tooLarge =
+      "cannot read \"" + FileName + "\": larger than a parameter file can be";
   struct stat info {};
-  bool ok = true;
+  Status result;
   if (::fstat(fd, &info) != 0) {
-    error = FileErrorMessage("read", FileName, errno);
-    ok = false;
+    result = {StatusCode::Unreadable, FileErrorMessage("read", FileName, errno)};
   } else if (!S_ISREG(info.st_mode)) {
-    error = "cannot read \"" + FileName + "\": not a regular file";
-    ok = false;
+    result = {StatusCode::Unreadable, "cannot read \"" + FileName + "\": not a regular file"};
   } else if (static_cast<std::size_t>(info.st_size) > kMaxParamsFileSize) {
-    error = "cannot read \"" + FileName + "\": larger than a parameter file can be";
-    ok = false;
+    result = {StatusCode::Unreadable, tooLarge};
   }
-  if (ok) {
+  if (result.ok()) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n < 0) {
         if (errno == EINTR) continue;
-        error = FileErrorMessage("read", FileName, errno);
-        ok = false;
+        result = {StatusCode::Unreadable, FileErrorMessage("read", FileName, errno)};
         break;
       }
       if (n == 0) break;
       text.append(buffer, static_cast<std::size_t>(n));
       if (text.size() > kMaxParamsFileSize) {
-        error = "cannot read \"" + FileName + "\": larger than a parameter file can be";
-        ok = false;
+        result = {StatusCode::Unreadable, tooLarge};
         break;
       }
     }
   }
   ::close(fd);
-  if (!ok) text.clear();
-  return ok;
+  if (!result.ok()) text.clear();
+  return result;
 }
 
 void CommitParamsFileState(const ParamsFileValues& values, EngineState& st,

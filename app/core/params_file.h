@@ -28,6 +28,7 @@
 #include "export/atomic_file.h"
 #include "geometry/build_model.h"
 #include "geometry/engine_state.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -62,13 +63,13 @@ ParamsFileValues CollectParamsFileValues(const DesignerParams& params, const Eng
 
 // The file's bytes. DesktopFolder names the folder of the default output file
 // ("" for none: the bare file name, which a reader resolves beside the
-// parameter file). Refuses non-finite values.
-WriteResult FormatParamsFile(const ParamsFileValues& values, std::string_view DesktopFolder,
-                             std::string& out);
+// parameter file). Refuses non-finite values (InvalidGeometry).
+Status FormatParamsFile(const ParamsFileValues& values, std::string_view DesktopFolder,
+                        std::string& out);
 
 // Writes the file atomically; changes nothing in the designer or the engine.
-WriteResult WriteParamsFile(const std::string& FileName, const DesignerParams& params,
-                            const EngineState& st, std::string_view DesktopFolder);
+Status WriteParamsFile(const std::string& FileName, const DesignerParams& params,
+                       const EngineState& st, std::string_view DesktopFolder);
 
 // The user's desktop: the XDG desktop folder (from user-dirs.dirs), else the
 // home folder, else "".
@@ -76,10 +77,13 @@ std::string DefaultDesktopFolder();
 
 // --- Reading -----------------------------------------------------------------
 
+// The values read, and whether they all were valid: a file with a value
+// that fails is InvalidValue, "invalid value in [<section>] <key>=<text>"
+// (the text shortened, ShortenValue), and the first key that failed and its
+// text are kept apart as well.
 struct ParamsReadResult {
   ParamsFileValues Values;
-  bool Valid = true;
-  // The first key that failed, and its text.
+  Status status;
   std::string InvalidSection;
   std::string InvalidKey;
   std::string InvalidText;
@@ -94,10 +98,9 @@ ParamsReadResult ParseParamsText(std::string_view text);
 bool IsParamsText(std::string_view text);
 
 // Reads a regular file of at most kMaxParamsFileSize bytes. Without blocking
-// on a FIFO or a device: those are refused. On failure error holds the
-// message and missing tells a file that does not exist.
-bool ReadParamsText(const std::string& FileName, std::string& text, std::string& error,
-                    bool& missing);
+// on a FIFO or a device: those are refused. A file that does not exist is
+// NotFound, any other failure Unreadable; text is empty then.
+Status ReadParamsText(const std::string& FileName, std::string& text);
 
 // The seven pieces of lasting state that a valid file sets: the three
 // dimension overrides and KeepProportions, and the airfoil options.

@@ -65,8 +65,9 @@ class PrivateTempFolder {
     buffer.push_back('\0');
     // mkdtemp makes the folder with mode 0700.
     if (::mkdtemp(buffer.data()) == nullptr) {
-      error_ = std::string("cannot create a temporary folder in \"") + base +
-               "\": " + std::strerror(errno);
+      const int error = errno;
+      created_ = {StatusCode::Io,
+                  "cannot create a temporary folder in \"" + base + "\": " + std::strerror(error)};
       return;
     }
     folder_ = buffer.data();
@@ -79,21 +80,18 @@ class PrivateTempFolder {
   PrivateTempFolder(const PrivateTempFolder&) = delete;
   PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
 
-  bool ok() const { return !folder_.empty(); }
-  const std::string& error() const { return error_; }
+  // Ok when the folder was made; otherwise why not.
+  const Status& Created() const { return created_; }
   std::string FilePath() const { return folder_ + "/" + std::string(kRhinoTempFileName); }
 
  private:
   std::string folder_;
-  std::string error_;
+  Status created_;
 };
 
-RhinoExportResult Failure(std::string detail) {
-  return {RhinoExportStatus::Failed, std::move(detail)};
-}
+Status Failure(std::string detail) { return {StatusCode::Failed, std::move(detail)}; }
 
-RhinoExportResult ExportGuarded(RhinoAutomation& Rhino, const RhinoExportContext& Context,
-                                bool Curves) {
+Status ExportGuarded(RhinoAutomation& Rhino, const RhinoExportContext& Context, bool Curves) {
   if (!Context.Engine || !Context.Airfoil || !Context.Iges) {
     return Failure("the export has no model or no options");
   }
@@ -103,7 +101,7 @@ RhinoExportResult ExportGuarded(RhinoAutomation& Rhino, const RhinoExportContext
     if (Context.Sleep) Context.Sleep(kRhinoReadinessWaitMs);
   }
   if (!Rhino.IsInitialized()) {
-    return {RhinoExportStatus::NotReady, "Rhinoceros did not report ready"};
+    return {StatusCode::NotReady, "Rhinoceros did not report ready"};
   }
   if (const std::optional<IgesUnit> unit = RhinoUnitToIges(Rhino.UnitSystem())) {
     Context.Iges->IgesUnitFlag = std::string(unit->Flag);
@@ -111,7 +109,7 @@ RhinoExportResult ExportGuarded(RhinoAutomation& Rhino, const RhinoExportContext
   }
 
   PrivateTempFolder folder(Context.TempRoot);
-  if (!folder.ok()) return Failure(folder.error());
+  if (!folder.Created().ok()) return Failure(folder.Created().message());
   const std::string path = folder.FilePath();
   const std::optional<std::string> command = RhinoImportCommand(path);
   if (!command) return Failure("the temporary path \"" + path + "\" holds a double quote");
@@ -120,10 +118,9 @@ RhinoExportResult ExportGuarded(RhinoAutomation& Rhino, const RhinoExportContext
   options.ChordLength = Context.Airfoil->ChordLength;
   options.XZPlane = Context.Airfoil->XZPlane;
   options.SplitSurface = Context.Airfoil->SplitSurface;
-  const WriteResult written = Curves
-                                  ? SaveIgesCurves(*Context.Engine, path, options, Context.Clock)
-                                  : SaveIgesSurfaces(*Context.Engine, path, options, Context.Clock);
-  if (!written.ok()) return Failure(written.message);
+  const Status written = Curves ? SaveIgesCurves(*Context.Engine, path, options, Context.Clock)
+                                : SaveIgesSurfaces(*Context.Engine, path, options, Context.Clock);
+  if (!written.ok()) return Failure(written.message());
   Rhino.Command(*command);
   return {};
 }
@@ -188,26 +185,20 @@ std::optional<std::string> RhinoImportCommand(std::string_view Path) {
   return "_Import \"" + std::string(Path) + "\"";
 }
 
-std::optional<RhinoMessage> MessageForRhinoExport(RhinoExportStatus Status) {
-  switch (Status) {
-    case RhinoExportStatus::Exported:
-      return std::nullopt;
-    case RhinoExportStatus::NotRunning:
-      return RhinoMessage{RhinoMessage::Kind::Warning, kRhinoNotRunningText};
-    case RhinoExportStatus::NotReady:
-    case RhinoExportStatus::Failed:
-      return RhinoMessage{RhinoMessage::Kind::Error, kRhinoFailedText};
+std::optional<RhinoMessage> MessageForRhinoExport(const Status& Exported) {
+  if (Exported.ok()) return std::nullopt;
+  if (Exported.code() == StatusCode::NotRunning) {
+    return RhinoMessage{RhinoMessage::Kind::Warning, kRhinoNotRunningText};
   }
-  return std::nullopt;
+  return RhinoMessage{RhinoMessage::Kind::Error, kRhinoFailedText};
 }
 
 void SleepMilliseconds(int Milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
 }
 
-RhinoExportResult ExportToRhino(RhinoAutomation& Rhino, const RhinoExportContext& Context,
-                                bool Curves) {
-  if (!Rhino.FindProcess()) return {RhinoExportStatus::NotRunning, {}};
+Status ExportToRhino(RhinoAutomation& Rhino, const RhinoExportContext& Context, bool Curves) {
+  if (!Rhino.FindProcess()) return {StatusCode::NotRunning, "Rhinoceros does not run"};
   try {
     return ExportGuarded(Rhino, Context, Curves);
   } catch (const std::exception& e) {

@@ -26,6 +26,7 @@
 #include "app/core/option_dialogs.h"
 #include "export/iges_layout.h"
 #include "geometry/engine_state.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -69,13 +70,6 @@ std::optional<IgesUnit> RhinoUnitToIges(int32_t UnitSystem);
 // `_Import "<path>"`; none for a path that holds a double quote.
 std::optional<std::string> RhinoImportCommand(std::string_view Path);
 
-enum class RhinoExportStatus {
-  Exported,
-  NotRunning,  // "Please run first Rhinoceros."
-  NotReady,    // never reported ready after the ten tries
-  Failed,      // "Rhinoceros export failed!"
-};
-
 struct RhinoMessage {
   enum class Kind { Warning, Error };
   Kind kind = Kind::Error;
@@ -86,13 +80,10 @@ struct RhinoMessage {
 inline constexpr std::string_view kRhinoNotRunningText = "Please run first Rhinoceros.";
 inline constexpr std::string_view kRhinoFailedText = "Rhinoceros export failed!";
 
-// The message the window shows for an outcome; none for a done export.
-std::optional<RhinoMessage> MessageForRhinoExport(RhinoExportStatus Status);
-
-struct RhinoExportResult {
-  RhinoExportStatus Status = RhinoExportStatus::Exported;
-  std::string Detail;  // what failed, for a log or a test; not shown
-};
+// The words the window shows for an export's status, which are the same
+// whatever failed: kRhinoNotRunningText, a warning, for NotRunning, and
+// kRhinoFailedText, an error, for any other failure; none for a done export.
+std::optional<RhinoMessage> MessageForRhinoExport(const Status& Exported);
 
 // Waits between readiness checks; tests inject one that only counts.
 using RhinoSleeper = std::function<void(int Milliseconds)>;
@@ -109,8 +100,11 @@ struct RhinoExportContext {
 };
 
 // ExportToRhino: Curves writes the 2D section curves, otherwise the surfaces.
-// The unit flag and name stay changed after the export.
-RhinoExportResult ExportToRhino(RhinoAutomation& Rhino, const RhinoExportContext& Context,
-                                bool Curves);
+// The unit flag and name stay changed after the export. The status says how
+// it ended: NotRunning (no process found), NotReady (never reported ready
+// after the ten tries) or Failed (anything else went wrong); its message
+// says what failed, for a log or a test (the window shows
+// MessageForRhinoExport).
+Status ExportToRhino(RhinoAutomation& Rhino, const RhinoExportContext& Context, bool Curves);
 
 }  // namespace orvane

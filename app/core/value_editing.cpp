@@ -123,16 +123,16 @@ ResizeDialogKind ResizeDialogFor(const Designer& d) {
   return d.SurfaceMode() ? ResizeDialogKind::Dimensions : ResizeDialogKind::AirfoilOptions;
 }
 
-DialogOutcome AcceptResize(Designer& d, const DimensionsDialog& Dialog) {
-  DialogOutcome outcome = AcceptDimensions(Dialog, d.Engine);
-  if (outcome.Accepted) d.DialogAccepted();
-  return outcome;
+Status AcceptResize(Designer& d, const DimensionsDialog& Dialog) {
+  Status accepted = AcceptDimensions(Dialog, d.Engine);
+  if (accepted.ok()) d.DialogAccepted();
+  return accepted;
 }
 
-DialogOutcome AcceptResize(Designer& d, const AirfoilOptionsDialog& Dialog) {
-  DialogOutcome outcome = AcceptAirfoilOptions(Dialog, d.Airfoil);
-  if (outcome.Accepted) d.DialogAccepted();
-  return outcome;
+Status AcceptResize(Designer& d, const AirfoilOptionsDialog& Dialog) {
+  Status accepted = AcceptAirfoilOptions(Dialog, d.Airfoil);
+  if (accepted.ok()) d.DialogAccepted();
+  return accepted;
 }
 
 TangentFactorsDialog ShowTangentFactorsFor(const Designer& d) {
@@ -146,13 +146,13 @@ TangentFactorsDialog ShowTangentFactorsFor(const Designer& d) {
   return dialog;
 }
 
-DialogOutcome AcceptTangentFactorsFor(Designer& d, TangentFactorsDialog& Dialog) {
-  DialogOutcome outcome = AcceptTangentFactors(Dialog);
-  if (!outcome.Accepted) return outcome;
+Status AcceptTangentFactorsFor(Designer& d, TangentFactorsDialog& Dialog) {
+  Status accepted = AcceptTangentFactors(Dialog);
+  if (!accepted.ok()) return accepted;
   for (int i = 0; i < 4; ++i) {
     d.SetParamByTag(kTagUpperLeadingEdge + i, Dialog.Factors[static_cast<std::size_t>(i)]);
   }
-  return outcome;
+  return accepted;
 }
 
 bool RhinoExportsCurves(const Designer& d) { return !d.SurfaceMode(); }

@@ -114,14 +114,14 @@ ResizeDialogKind ResizeDialogFor(const Designer& d);
 
 // The dialogs' OK for Resize: stores the dialog's values, marks the model
 // modified and rebuilds. A refused OK stores nothing and rebuilds nothing.
-DialogOutcome AcceptResize(Designer& d, const DimensionsDialog& Dialog);
-DialogOutcome AcceptResize(Designer& d, const AirfoilOptionsDialog& Dialog);
+Status AcceptResize(Designer& d, const DimensionsDialog& Dialog);
+Status AcceptResize(Designer& d, const AirfoilOptionsDialog& Dialog);
 
 // "Surface Tangent Factors": the dialog shows the parameters 45 to 48; its OK
 // stores them back through SetParamByTag in the order 45, 46, 47, 48 (each
 // changed factor rebuilds once).
 TangentFactorsDialog ShowTangentFactorsFor(const Designer& d);
-DialogOutcome AcceptTangentFactorsFor(Designer& d, TangentFactorsDialog& Dialog);
+Status AcceptTangentFactorsFor(Designer& d, TangentFactorsDialog& Dialog);
 
 // "Rhinoceros": curves in 2D mode, surfaces in surface mode.
 bool RhinoExportsCurves(const Designer& d);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/status.h"
+
 namespace orvane {
 
 inline constexpr std::string_view kSaveChangesText = "Do you want to save changes?";
@@ -39,6 +41,12 @@ class WindowPrompts {
   virtual void ShowInformation(const std::string& Text) = 0;
   virtual void ShowWarning(const std::string& Text) = 0;
   virtual void ShowError(const std::string& Text) = 0;
+
+  // Where the window puts a failed status into words: its message, shown as
+  // an error. A status that is ok shows nothing.
+  void ShowFailure(const Status& status) {
+    if (!status.ok()) ShowError(status.message());
+  }
 };
 
 }  // namespace orvane

@@ -13,7 +13,7 @@ namespace orvane {
 
 QtAirfoilOptionsDialog::QtAirfoilOptionsDialog(
     QWidget* Parent, AirfoilOptionsDialog& State,
-    const std::function<DialogOutcome(const AirfoilOptionsDialog&)>& Accept)
+    const std::function<Status(const AirfoilOptionsDialog&)>& Accept)
     : OptionDialog(Parent, "TForm5", AirfoilOptionsDialog::Caption), state_(State) {
   using D = AirfoilOptionsDialog;
   Fields()->addWidget(new QLabel(QtText(D::ChordLabel), this), 0, 0);

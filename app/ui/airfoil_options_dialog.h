@@ -18,7 +18,7 @@ class QtAirfoilOptionsDialog : public OptionDialog {
  public:
   // State must outlive the dialog; Accept reads it when OK is clicked.
   QtAirfoilOptionsDialog(QWidget* Parent, AirfoilOptionsDialog& State,
-                         const std::function<DialogOutcome(const AirfoilOptionsDialog&)>& Accept);
+                         const std::function<Status(const AirfoilOptionsDialog&)>& Accept);
 
  private:
   AirfoilOptionsDialog& state_;

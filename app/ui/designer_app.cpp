@@ -57,7 +57,7 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-bool RegisterModelFileType() {
+Status RegisterModelFileType() {
   std::string exe = RunningExecutablePath();
   if (exe.empty()) exe = QCoreApplication::applicationFilePath().toStdString();
   return RegisterFileTypeAtStartUp(exe, false);
@@ -76,7 +76,11 @@ int RunDesignerWindow(int& argc, char** argv) {
   g_heldMessages.clear();
 
   MainWindow window;
-  RegisterModelFileType();
+  // A registration that failed never stops the window: what failed is noted
+  // on stderr.
+  if (const Status registered = RegisterModelFileType(); !registered.ok()) {
+    NoteFailedRegistration(registered);
+  }
   window.StartUp(argc, argv);
   window.show();
   return QApplication::exec();

@@ -1,6 +1,8 @@
 // The designer with its window: the part of the program that needs a display.
 #pragma once
 
+#include "geometry/status.h"
+
 namespace orvane {
 
 // Creates the application and the main window, registers the model file type
@@ -9,8 +11,9 @@ namespace orvane {
 int RunDesignerWindow(int& argc, char** argv);
 
 // The window's start-up registration of the model file type for the running
-// executable (a batch run never gets here). Returns whether it registered;
-// ORVANE_NO_REGISTRATION=1 turns it off.
-bool RegisterModelFileType();
+// executable (a batch run never gets here); ORVANE_NO_REGISTRATION=1 turns
+// it off. Ok when it was turned off or nothing failed; otherwise what
+// failed (RegisterFileTypeAtStartUp).
+Status RegisterModelFileType();
 
 }  // namespace orvane

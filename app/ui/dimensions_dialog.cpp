@@ -16,9 +16,8 @@ constexpr std::array<const char*, 3> kLabelNames = {"LabelX", "LabelY", "LabelZ"
 
 }  // namespace
 
-QtDimensionsDialog::QtDimensionsDialog(
-    QWidget* Parent, DimensionsDialog& State,
-    const std::function<DialogOutcome(const DimensionsDialog&)>& Accept)
+QtDimensionsDialog::QtDimensionsDialog(QWidget* Parent, DimensionsDialog& State,
+                                       const std::function<Status(const DimensionsDialog&)>& Accept)
     : OptionDialog(Parent, "TForm3", DimensionsDialog::Caption), state_(State) {
   proportions_ = new QCheckBox(QtText(DimensionsDialog::ProportionsCaption), this);
   proportions_->setObjectName(QStringLiteral("CBPropDimensions"));

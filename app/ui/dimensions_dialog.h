@@ -20,7 +20,7 @@ class QtDimensionsDialog : public OptionDialog {
  public:
   // State must outlive the dialog; Accept reads it when OK is clicked.
   QtDimensionsDialog(QWidget* Parent, DimensionsDialog& State,
-                     const std::function<DialogOutcome(const DimensionsDialog&)>& Accept);
+                     const std::function<Status(const DimensionsDialog&)>& Accept);
 
  private:
   void EditChanged(int Tag, const QString& Text);

@@ -26,7 +26,7 @@ QLineEdit* AddEdit(QWidget* parent, QGridLayout* fields, int row, std::string_vi
 
 QtIgesOptionsDialog::QtIgesOptionsDialog(
     QWidget* Parent, IgesOptionsDialog& State,
-    const std::function<DialogOutcome(const IgesOptionsDialog&)>& Accept)
+    const std::function<Status(const IgesOptionsDialog&)>& Accept)
     : OptionDialog(Parent, "TForm4", IgesOptionsDialog::Caption), state_(State) {
   using D = IgesOptionsDialog;
   author_ =

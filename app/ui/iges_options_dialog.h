@@ -16,7 +16,7 @@ class QtIgesOptionsDialog : public OptionDialog {
  public:
   // State must outlive the dialog; Accept reads it when OK is clicked.
   QtIgesOptionsDialog(QWidget* Parent, IgesOptionsDialog& State,
-                      const std::function<DialogOutcome(const IgesOptionsDialog&)>& Accept);
+                      const std::function<Status(const IgesOptionsDialog&)>& Accept);
 
  private:
   IgesOptionsDialog& state_;

@@ -93,7 +93,7 @@ MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
   core_.ModelRebuilt = [this] {
     // A build that left no model (memory ran out) drew no plot: the bitmap
     // still holds the one before, which is not this design's.
-    if (!core_.LastBuild.HasModel()) canvas_.SetSize(0, 0);
+    if (!HasModel(core_.LastBuild)) canvas_.SetSize(0, 0);
     ShowModel();
   };
   core_.MergeBuilds = true;
@@ -431,8 +431,8 @@ void MainWindow::ExportToRhinoClicked() {
   context.Airfoil = &core_.Airfoil;
   context.Iges = &files_.Iges;
   const std::unique_ptr<RhinoAutomation> rhino = MakeSystemRhinoAutomation();
-  const RhinoExportResult result = ExportToRhino(*rhino, context, RhinoExportsCurves(core_));
-  const std::optional<RhinoMessage> message = MessageForRhinoExport(result.Status);
+  const Status exported = ExportToRhino(*rhino, context, RhinoExportsCurves(core_));
+  const std::optional<RhinoMessage> message = MessageForRhinoExport(exported);
   if (!message) return;
   const std::string text(message->Text);
   if (message->kind == RhinoMessage::Kind::Warning) {
@@ -465,15 +465,12 @@ void MainWindow::StartUp(int argc, const char* const* argv) {
     return;
   }
   const std::string name = argv[1];
-  RunCommand([this, &name] {
-    const ModelReadResult read = core_.StartUpWithModelFile(name);
-    if (!read.ok()) prompts_->ShowError(read.message);
-  });
+  RunCommand([this, &name] { ShowFailure(core_.StartUpWithModelFile(name)); });
 }
 
-void MainWindow::ShowError(const std::string& Text) {
+void MainWindow::ShowFailure(const Status& Failure) {
   try {
-    prompts_->ShowError(Text);
+    prompts_->ShowFailure(Failure);
   } catch (...) {
     // Nothing is left to tell the user with; the window stays usable.
   }
@@ -483,11 +480,11 @@ void MainWindow::RunGuarded(const std::function<void()>& Command) {
   try {
     Command();
   } catch (const std::bad_alloc&) {
-    ShowError("The command failed: memory ran out.");
+    ShowFailure({StatusCode::OutOfMemory, "The command failed: memory ran out."});
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    ShowFailure({StatusCode::Failed, e.what()});
   } catch (...) {
-    ShowError("The command failed for an unknown reason.");
+    ShowFailure({StatusCode::Failed, "The command failed for an unknown reason."});
   }
 }
 
@@ -504,9 +501,9 @@ void MainWindow::RunMergingCommand(const std::function<void()>& Command) {
   try {
     SyncFromCore();
   } catch (const std::exception& e) {
-    ShowError(e.what());
+    ShowFailure({StatusCode::Failed, e.what()});
   } catch (...) {
-    ShowError("The window could not show the design.");
+    ShowFailure({StatusCode::Failed, "The window could not show the design."});
   }
   inCommand_ = false;
 }

@@ -4,9 +4,10 @@
 //
 // The window holds no design state of its own. Every user action becomes
 // one call on the Designer (or on FileCommands) inside RunCommand, which
-// turns any exception into a message box and then shows the core's state in
-// the widgets with their signals blocked, so that nothing set from the core
-// comes back as a user action.
+// turns any exception into a failed Status, shown in a message box
+// (ShowFailure), and then shows the core's state in the widgets with their
+// signals blocked, so that nothing set from the core comes back as a user
+// action.
 //
 // Slider moves merge their builds (Designer::MergeBuilds): each move is
 // applied and shown at once, and its build waits, through a posted call of
@@ -113,7 +114,9 @@ class MainWindow : public QMainWindow {
   void RunGuarded(const std::function<void()>& Command);
   void SyncFromCore();
   void ShowModel();
-  void ShowError(const std::string& Text);
+  // The one place where the window shows a failure: the prompts'
+  // ShowFailure, a message box; nothing that showing throws leaves here.
+  void ShowFailure(const Status& Failure);
 
   Designer core_;
   ImageCanvas canvas_;

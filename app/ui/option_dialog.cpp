@@ -4,13 +4,13 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "app/core/designer.h"
+#include "app/ui/qt_window_prompts.h"
 
 namespace orvane {
 
@@ -67,19 +67,19 @@ void OptionDialog::showEvent(QShowEvent* Event) {
 }
 
 void OptionDialog::OkClicked() {
-  DialogOutcome outcome;
+  QtWindowPrompts prompts(this);
+  Status accepted;
   try {
-    outcome = accept_ ? accept_() : DialogOutcome::Ok();
+    if (accept_) accepted = accept_();
   } catch (const std::exception& e) {
     // Nothing may leave a slot: the rebuild after storing failed, so the
     // command ends here with its message.
-    QMessageBox::critical(this, QtText(kWindowTitle), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    prompts.ShowFailure({StatusCode::Failed, e.what()});
     reject();
     return;
   }
-  if (!outcome.Accepted) {
-    QMessageBox::critical(this, QtText(kWindowTitle), QString::fromStdString(outcome.Message),
-                          QMessageBox::Ok);
+  if (!accepted.ok()) {
+    prompts.ShowFailure(accepted);
     return;
   }
   accept();

@@ -3,9 +3,9 @@
 // "Cancel" button (also Escape) below the dialog's own widgets.
 //
 // OK runs the dialog's accept function, which reads every field before it
-// stores anything. A refused OK shows its message in a box captioned "orvane"
-// and keeps the dialog open; Cancel, Escape and the close button store
-// nothing.
+// stores anything. A refused OK shows its status in a box captioned "orvane"
+// (the window's ShowFailure, over the dialog) and keeps the dialog open;
+// Cancel, Escape and the close button store nothing.
 #pragma once
 
 #include <QDialog>
@@ -23,7 +23,7 @@ class OptionDialog : public QDialog {
   Q_OBJECT
 
  public:
-  using AcceptFunction = std::function<DialogOutcome()>;
+  using AcceptFunction = std::function<Status()>;
 
   OptionDialog(QWidget* Parent, const char* Name, std::string_view Caption);
 

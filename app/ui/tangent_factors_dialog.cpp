@@ -19,7 +19,7 @@ constexpr std::array<int, 4> kRows = {0, 2, 1, 3};
 
 QtTangentFactorsDialog::QtTangentFactorsDialog(
     QWidget* Parent, TangentFactorsDialog& State,
-    const std::function<DialogOutcome(TangentFactorsDialog&)>& Accept)
+    const std::function<Status(TangentFactorsDialog&)>& Accept)
     : OptionDialog(Parent, "TForm6", TangentFactorsDialog::Caption), state_(State) {
   for (std::size_t i = 0; i < edits_.size(); ++i) {
     auto* label = new QLabel(QtText(TangentFactorsDialog::Labels[i]), this);

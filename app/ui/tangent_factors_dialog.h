@@ -17,7 +17,7 @@ class QtTangentFactorsDialog : public OptionDialog {
  public:
   // State must outlive the dialog; Accept reads it when OK is clicked.
   QtTangentFactorsDialog(QWidget* Parent, TangentFactorsDialog& State,
-                         const std::function<DialogOutcome(TangentFactorsDialog&)>& Accept);
+                         const std::function<Status(TangentFactorsDialog&)>& Accept);
 
  private:
   TangentFactorsDialog& state_;

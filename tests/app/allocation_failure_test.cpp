@@ -233,14 +233,14 @@ void ExpectEveryExportRefuses(const EngineState& st) {
   testing::TempFolder dir("refused");
   const std::string path = dir.File("out");
   const IgesExportOptions iges;
-  const WriteResult results[] = {
+  const Status results[] = {
       SaveStl(st, path, AxisOrder::Keep), SaveIgesSurfaces(st, path, iges),
       SaveStepSurfaces(st, path),         SaveAirfoilDat(st, path),
       SaveIgesCurves(st, path, iges),     SaveStepCurves(st, StepCurveOptions{}, path),
   };
-  for (const WriteResult& r : results) {
-    EXPECT_EQ(r.kind, WriteErrorKind::NothingToExport) << r.message;
-    EXPECT_NE(r.message.find("nothing to"), std::string::npos) << r.message;
+  for (const Status& r : results) {
+    EXPECT_EQ(r.code(), StatusCode::NothingToWrite) << r.message();
+    EXPECT_NE(r.message().find("nothing to"), std::string::npos) << r.message();
   }
   EXPECT_TRUE(dir.Empty());
 }
@@ -268,13 +268,13 @@ TEST(AllocationFailure, ABuildThatFailsLeavesNoHalfBuiltModel) {
     ASSERT_TRUE(BuildModel(rebuilt, design.in).ok());
 
     EngineState st = before;
-    const long n = AllocationsOf([&] { BuildModel(st, design.in); });
+    const long n = AllocationsOf([&] { ASSERT_TRUE(BuildModel(st, design.in).ok()); });
     ASSERT_GT(n, 0);
     int failures = 0;
     for (long k : SampleOf(n)) {
       SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
       st = before;
-      BuildResult result;
+      Status result;
       {
         const auto failing = FailingAllocations::Kth(k);
         result = BuildModel(st, design.in);
@@ -285,9 +285,9 @@ TEST(AllocationFailure, ABuildThatFailsLeavesNoHalfBuiltModel) {
         continue;
       }
       ++failures;
-      ASSERT_EQ(result.status, BuildStatus::OutOfMemory) << result.message;
-      EXPECT_EQ(result.message, "memory ran out");
-      EXPECT_FALSE(result.HasModel());
+      ASSERT_EQ(result.code(), StatusCode::OutOfMemory) << result.message();
+      EXPECT_EQ(result.message(), "memory ran out");
+      EXPECT_FALSE(HasModel(result));
       ExpectNoModel(st);
       EXPECT_EQ(st.LengthXOverride, 2.0);
       EXPECT_EQ(st.WidthYOverride, 0.5);
@@ -307,7 +307,7 @@ TEST(AllocationFailure, AFailedBuildLeavesNothingToExport) {
   in.ChordwisePosition = in.SpanwisePosition = 2000;
   {
     const auto failing = FailingAllocations::Above(kBigArray);
-    EXPECT_EQ(BuildModel(st, in).status, BuildStatus::OutOfMemory);
+    EXPECT_EQ(BuildModel(st, in).code(), StatusCode::OutOfMemory);
   }
   ExpectNoModel(st);
   ExpectEveryExportRefuses(st);
@@ -326,12 +326,12 @@ TEST(AllocationFailure, TheEnginesThreadsShareTheFailingAllocator) {
   EngineState st;
   AllocationsOf([&] { ASSERT_TRUE(BuildModel(st, in).ok()); });
   EXPECT_GT(g_otherThreads.load(), 0) << "the build made no allocation on a thread of its own";
-  BuildResult result;
+  Status result;
   {
     const auto failing = FailingAllocations::OnOtherThreads();
     result = BuildModel(st, in);
   }
-  EXPECT_EQ(result.status, BuildStatus::OutOfMemory);
+  EXPECT_EQ(result.code(), StatusCode::OutOfMemory);
   ExpectNoModel(st);
 }
 
@@ -340,7 +340,7 @@ TEST(AllocationFailure, TheEnginesThreadsShareTheFailingAllocator) {
 struct Writer {
   const char* name;
   bool surface;  // writes the surface model, else the 2D one
-  std::function<WriteResult(const EngineState&, const std::string&)> write;
+  std::function<Status(const EngineState&, const std::string&)> write;
 };
 
 std::vector<Writer> Writers() {
@@ -395,7 +395,7 @@ TEST(AllocationFailure, AWriterThatFailsKeepsTheTargetAndTheModel) {
     for (long k : SampleOf(n)) {
       SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
       testing::WriteFileBytes(target, "old");
-      WriteResult result;
+      Status result;
       bool threw = false;
       {
         const auto failing = FailingAllocations::Kth(k);
@@ -411,7 +411,7 @@ TEST(AllocationFailure, AWriterThatFailsKeepsTheTargetAndTheModel) {
       } else {
         ++failures;
         EXPECT_TRUE(testing::ReadFileBytes(target) == "old")
-            << "the target changed; " << result.message;
+            << "the target changed; " << result.message();
       }
       EXPECT_EQ(dir.EntryCount(), 1u);
       testing::ExpectSameModel(st, before);
@@ -440,7 +440,7 @@ std::string WriteBigModelFile(const testing::TempFolder& dir) {
 // What the window shows after a build that ran out of memory: the design's
 // values, no model, no figures, and a status that says why.
 void ExpectNotBuilt(const Designer& d) {
-  EXPECT_EQ(d.LastBuild.status, BuildStatus::OutOfMemory);
+  EXPECT_EQ(d.LastBuild.code(), StatusCode::OutOfMemory);
   EXPECT_EQ(d.Window.StatusText[0], "The build failed: memory ran out");
   EXPECT_EQ(d.Window.StatusText[1], "");
   EXPECT_EQ(d.InfoText, "");
@@ -503,7 +503,7 @@ TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
   dialog.KeepProportions = false;
   {
     const auto failing = FailingAllocations::Above(kBigArray);
-    ASSERT_TRUE(AcceptResize(d, dialog).Accepted);
+    ASSERT_TRUE(AcceptResize(d, dialog).ok());
   }
   EXPECT_EQ(d.Engine.LengthXOverride, 2.0);
   EXPECT_EQ(d.Engine.HeightZOverride, 0.5);
@@ -536,7 +536,8 @@ TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
     result = RunParamsFile(params.string());
   }
   EXPECT_EQ(result.ExitStatus(), 3);
-  EXPECT_NE(result.message.find("memory ran out"), std::string::npos) << result.message;
+  EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
+      << result.status.message();
   EXPECT_EQ(testing::ReadFileBytes(target), "old");
   EXPECT_EQ(dir.EntryCount(), 2u);
   fs::remove(target);
@@ -548,16 +549,16 @@ TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
     std::string text = testing::WithKey(testing::DefaultParamsText(true), "format", format);
     text = testing::WithKey(testing::WithKey(text, "nX", "24"), "mYZ", "16");
     testing::WriteFileBytes(params, testing::WithKey(text, "file", out.filename().string()));
-    const ParamsJobRead read = ReadParamsJob(params.string());
-    ASSERT_TRUE(read.Job);
+    const StatusOr<ParamsJob> read = ReadParamsJob(params.string());
+    ASSERT_TRUE(read.ok());
     auto run = [&] {
       EngineState st;
       AirfoilOptions airfoil;
       NullModelViews views;
       std::string info;
-      return RunParamsJob(*read.Job, st, airfoil, IgesExportOptions{}, views, info);
+      return RunParamsJob(*read, st, airfoil, IgesExportOptions{}, views, info);
     };
-    const long n = AllocationsOf([&] { ASSERT_EQ(run().status, BatchStatus::Written); });
+    const long n = AllocationsOf([&] { ASSERT_EQ(run().status.code(), StatusCode::Ok); });
     for (long k : SampleOf(n)) {
       SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
       testing::WriteFileBytes(out, "old");
@@ -565,9 +566,10 @@ TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
         const auto failing = FailingAllocations::Kth(k);
         result = run();
       }
-      if (result.status != BatchStatus::Written) {
-        EXPECT_EQ(result.ExitStatus(), 3) << result.message;
-        EXPECT_NE(result.message.find("memory ran out"), std::string::npos) << result.message;
+      if (!result.status.ok()) {
+        EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
+        EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
+            << result.status.message();
         EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
       }
       EXPECT_EQ(dir.EntryCount(), 2u);

@@ -165,7 +165,7 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
   // Its volume is the engine's.
   EngineState st;
   const ParamsReadResult read = ParseParamsText(testing::ReadFileBytes(params));
-  ASSERT_TRUE(read.Valid);
+  ASSERT_TRUE(read.status.ok());
   ASSERT_TRUE(BuildModel(st, BatchBuildInputs(read.Values)).ok());
   EXPECT_EQ(st.TriangleLastIndex + 1, static_cast<int32_t>(n));
   EXPECT_GT(st.Volume, 0.0);
@@ -199,7 +199,7 @@ TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   std::string info;
   const BatchResult result =
       RunParamsFile(params.string(), st, airfoil, IgesExportOptions{}, views, info);
-  EXPECT_EQ(result.status, BatchStatus::Invalid);
+  EXPECT_EQ(result.status.code(), StatusCode::InvalidValue);
   EXPECT_EQ(st.LengthXOverride, -1.0);
   EXPECT_EQ(airfoil.ChordLength, 7.0);
 }
@@ -419,7 +419,7 @@ TEST_F(BatchRunTest, EveryModesParameterFileRunsAndWritesItsOutput) {
 
     const fs::path output = dir_ / (m.Mode3D ? kDefaultOutputName3D : kDefaultOutputName2D);
     BatchResult result = RunParamsFile(params.string());
-    ASSERT_EQ(result.status, BatchStatus::Written) << result.message;
+    ASSERT_EQ(result.status.code(), StatusCode::Ok) << result.status.message();
     EXPECT_EQ(result.ExitStatus(), 0);
     EXPECT_EQ(result.OutputPath, output.string());
     const std::string bytes = testing::ReadFileBytes(output);
@@ -435,7 +435,7 @@ TEST_F(BatchRunTest, EveryModesParameterFileRunsAndWritesItsOutput) {
     const fs::path dat = WriteParams(WithKey(WithKey(text, "format", "dat"), "file", "section.dat"),
                                      "section.orvnp");
     result = RunParamsFile(dat.string());
-    ASSERT_EQ(result.status, BatchStatus::Written) << result.message;
+    ASSERT_EQ(result.status.code(), StatusCode::Ok) << result.status.message();
     EXPECT_EQ(testing::ReadFileBytes(dir_ / "section.dat"), section);
     fs::remove(dir_ / "section.dat");
   }
@@ -622,8 +622,8 @@ TEST_F(BatchRunTest, IgesOutputTakesTheCallersIgesOptions) {
     AirfoilOptions airfoil;
     NullModelViews views;
     std::string info;
-    ASSERT_EQ(RunParamsFile(params.string(), st, airfoil, iges, views, info).status,
-              BatchStatus::Written);
+    ASSERT_EQ(RunParamsFile(params.string(), st, airfoil, iges, views, info).status.code(),
+              StatusCode::Ok);
     const std::string global = IgesGlobalSection(testing::ReadFileBytes(dir_ / "model.igs"));
     EXPECT_NE(global.find(",6,1HM,"), std::string::npos) << global;
     EXPECT_NE(global.find(",7HAnn Lee,"), std::string::npos) << global;

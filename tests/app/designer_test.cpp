@@ -193,7 +193,7 @@ TEST(Designer, AFailedBuildSaysWhyUntilTheNextGoodBuild) {
   d.Engine.WidthYOverride = 1.0;
   d.Engine.HeightZOverride = 1.0;
   d.DialogAccepted();
-  ASSERT_EQ(d.LastBuild.status, BuildStatus::NonFiniteGeometry);
+  ASSERT_EQ(d.LastBuild.code(), StatusCode::NonFiniteGeometry);
   EXPECT_EQ(d.Window.StatusText[0], why);
   EXPECT_EQ(d.Window.StatusText[1], "");  // no model shown, no count
   d.MoveSlider(BarTEAU, 3000);            // still not finite: the reason stays

@@ -125,9 +125,9 @@ TEST_P(SavePromptTest, GoesOnOnlyWhenNothingUnsavedIsLost) {
         c.Save == SaveOutcome::WriteFails || c.Save == SaveOutcome::NamedFileFails;
     EXPECT_EQ(prompts.Errors.size(), failedWrite ? 1u : 0u);
     if (c.Save == SaveOutcome::Written) {
-      const ModelFileDecode back = ReadModelFileContents(saved);
-      ASSERT_TRUE(back.result.ok());
-      EXPECT_EQ(back.contents.Params[2], 25.0);
+      const StatusOr<ModelFileContents> back = ReadModelFileContents(saved);
+      ASSERT_TRUE(back.ok());
+      EXPECT_EQ(back->Params[2], 25.0);
     }
 
     if (!c.GoesOn) {
@@ -322,7 +322,7 @@ TEST(FileCommandsTest, SaveAsOfCurvesWithAChordLengthOfZeroWritesNothing) {
   ASSERT_FALSE(d.SurfaceMode());
   AirfoilOptionsDialog dialog = ShowAirfoilOptions(d.Airfoil);
   EditChordLength(dialog, "0");
-  ASSERT_TRUE(AcceptResize(d, dialog).Accepted);
+  ASSERT_TRUE(AcceptResize(d, dialog).ok());
   ASSERT_EQ(d.Airfoil.ChordLength, 0.0);
   for (bool split : {false, true}) {
     d.Airfoil.SplitSurface = split;
@@ -366,7 +366,7 @@ TEST(FileCommandsTest, SaveProposesTheCurrentNameWithoutExtension) {
   EXPECT_TRUE(files.Save());
   EXPECT_EQ(prompts.SaveDialogs, 1);
   EXPECT_TRUE(d.Params.Saved);
-  EXPECT_EQ(ReadModelFileContents(dir.File("first.orvn")).contents.Params[2], 25.0);
+  EXPECT_EQ(ReadModelFileContents(dir.File("first.orvn"))->Params[2], 25.0);
 }
 
 TEST(FileCommandsTest, AModelFileNamedAsAParameterFileIsNotOne) {
@@ -494,8 +494,8 @@ TEST(FileCommandsTest, SaveAsAndParameterFilesFinishAWaitingBuild) {
   AirfoilOptions airfoil;
   NullModelViews views;
   std::string info;
-  ASSERT_EQ(RunParamsFile(job, fileModel, airfoil, IgesExportOptions{}, views, info).status,
-            BatchStatus::Written);
+  ASSERT_EQ(RunParamsFile(job, fileModel, airfoil, IgesExportOptions{}, views, info).status.code(),
+            StatusCode::Ok);
   testing::ExpectSameModel(merged.Engine, fileModel);
   EXPECT_TRUE(prompts.Errors.empty());
 }

@@ -153,13 +153,13 @@ TEST(FileTypeRegistration, StartUpHonoursBatchAndOptOut) {
   ScopedEnv path("PATH", "/nonexistent");  // no update-mime-database to start
   {
     ScopedEnv optOut("ORVANE_NO_REGISTRATION", "1");
-    EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", false));
+    EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false).ok());
     EXPECT_TRUE(home.Empty());
   }
   ScopedEnv optIn("ORVANE_NO_REGISTRATION", "0");
-  EXPECT_FALSE(RegisterFileTypeAtStartUp("/opt/orvane", true));
+  EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", true).ok());
   EXPECT_TRUE(home.Empty());
-  EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
+  EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false).ok());
   EXPECT_EQ(testing::ReadFileBytes(home.Path() / "mime/packages/orvane.xml"), kPackage);
   EXPECT_EQ(testing::ReadFileBytes(home.Path() / "applications/orvane.desktop"),
             EntryWithExec(R"("/opt/orvane" %f)"));
@@ -173,8 +173,10 @@ TEST(FileTypeRegistration, StartUpNotesShowControlCharactersEscaped) {
   ScopedEnv optIn("ORVANE_NO_REGISTRATION", nullptr);
   {
     ScopedEnv data("XDG_DATA_HOME", home.Path().c_str());
+    const Status registered = RegisterFileTypeAtStartUp("/opt/a\x1b[2J\r\nb/orvane", false);
+    EXPECT_EQ(registered.code(), StatusCode::InvalidValue);
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/a\x1b[2J\r\nb/orvane", false));
+    NoteFailedRegistration(registered);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "orvane: file type registration: the executable path "
               "\"/opt/a\\x1b[2J\\r\\nb/orvane\" cannot stand in a desktop entry\n");
@@ -183,8 +185,10 @@ TEST(FileTypeRegistration, StartUpNotesShowControlCharactersEscaped) {
   std::ofstream(home.Path() / "plain file") << "x";
   const std::string below = (home.Path() / "plain file" / "da\x07ta\nhome").string();
   ScopedEnv data("XDG_DATA_HOME", below.c_str());
+  const Status registered = RegisterFileTypeAtStartUp("/opt/orvane", false);
+  EXPECT_EQ(registered.code(), StatusCode::Io);
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(RegisterFileTypeAtStartUp("/opt/orvane", false));
+  NoteFailedRegistration(registered);
   const std::string notes = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 3) << notes;
   EXPECT_EQ(std::count_if(notes.begin(), notes.end(),

@@ -65,7 +65,7 @@ void ExpectSameDesigner(const TestDesigner& a, const TestDesigner& b) {
   EXPECT_EQ(a.d.Window.StatusText, b.d.Window.StatusText);
   EXPECT_EQ(a.d.Window.LSurfVol, b.d.Window.LSurfVol);
   EXPECT_EQ(a.d.InfoText, b.d.InfoText);
-  EXPECT_EQ(a.d.LastBuild.status, b.d.LastBuild.status);
+  EXPECT_EQ(a.d.LastBuild.code(), b.d.LastBuild.code());
   EXPECT_EQ(a.d.ViewScale, b.d.ViewScale);
   EXPECT_EQ(a.d.ViewCentre, b.d.ViewCentre);
   EXPECT_EQ(a.views.last, b.views.last);

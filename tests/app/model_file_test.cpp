@@ -73,8 +73,7 @@ class ModelFileTest : public ::testing::Test {
   }
 
   // Opens bytes written to a file in a fresh designer.
-  ModelReadResult OpenBytes(Designer& d, const std::string& bytes,
-                            const std::string& name = "m.orvn") {
+  Status OpenBytes(Designer& d, const std::string& bytes, const std::string& name = "m.orvn") {
     testing::WriteFileBytes(dir_ / name, bytes);
     return d.OpenModelFile(Path(name));
   }
@@ -242,7 +241,11 @@ TEST_F(ModelFileTest, LegacyEntriesStartFromTheDefaults) {
 TEST_F(ModelFileTest, RecordsOfSixteenBytesInASmallFileAreLegacy) {
   std::string bytes = DefaultBytes();
   bytes.resize(800);
-  ASSERT_EQ(DecodeModelFile(bytes, "x").contents.Layout, ModelFileLayout::Legacy);
+  // Read as legacy entries they end inside an entry; as records they would read.
+  const StatusOr<ModelFileContents> decoded = DecodeModelFile(bytes, "x");
+  ASSERT_EQ(decoded.status().code(), StatusCode::Truncated);
+  EXPECT_NE(decoded.status().message().find("the last entry is incomplete"), std::string::npos)
+      << decoded.status().message();
 }
 
 TEST_F(ModelFileTest, BrokenFilesChangeNothing) {
@@ -255,14 +258,14 @@ TEST_F(ModelFileTest, BrokenFilesChangeNothing) {
   struct Case {
     std::string name;
     std::string bytes;  // unused for the missing file and the folder
-    ModelFileError error;
+    StatusCode error;
   };
   const Case cases[] = {
-      {"truncated.orvn", truncated, ModelFileError::Truncated},
-      {"legacy-cut.orvn", legacyCut, ModelFileError::Truncated},
-      {"empty.orvn", "", ModelFileError::Empty},
-      {"missing.orvn", "", ModelFileError::Unreadable},
-      {"folder.orvn", "", ModelFileError::Unreadable},
+      {"truncated.orvn", truncated, StatusCode::Truncated},
+      {"legacy-cut.orvn", legacyCut, StatusCode::Truncated},
+      {"empty.orvn", "", StatusCode::Empty},
+      {"missing.orvn", "", StatusCode::Unreadable},
+      {"folder.orvn", "", StatusCode::Unreadable},
   };
   fs::create_directory(dir_ / "folder.orvn");
   for (const Case& c : cases) {
@@ -275,9 +278,9 @@ TEST_F(ModelFileTest, BrokenFilesChangeNothing) {
     d.MoveSlider(BarX0, 700);
     const UndoSnapshot before = d.TakeSnapshot();
     const int64_t builds = d.BuildCount;
-    const ModelReadResult r = d.OpenModel(Path(c.name));
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_NE(r.message.find(c.name), std::string::npos) << r.message;
+    const Status r = d.OpenModel(Path(c.name));
+    EXPECT_EQ(r.code(), c.error);
+    EXPECT_NE(r.message().find(c.name), std::string::npos) << r.message();
     EXPECT_EQ(d.TakeSnapshot(), before);
     EXPECT_EQ(d.BuildCount, builds);
     EXPECT_EQ(d.CurrentFileName, Path("kept.orvn"));
@@ -366,15 +369,15 @@ TEST_F(ModelFileTest, AFailedWriteKeepsThePreviousFile) {
   const std::string before = testing::ReadFileBytes(file);
   d.MoveSlider(BarTEAU, 3300);
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  const WriteResult r = d.SaveModel();
+  const Status r = d.SaveModel();
   fs::permissions(dir_, fs::perms::owner_all);
   if (::geteuid() != 0) {
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(d.Params.Saved);
     EXPECT_EQ(testing::ReadFileBytes(file), before);
   }
-  const WriteResult folder = d.SaveModelAs(dir_.string());  // a folder is refused
-  EXPECT_EQ(folder.kind, WriteErrorKind::NotRegularFile);
+  const Status folder = d.SaveModelAs(dir_.string());  // a folder is refused
+  EXPECT_EQ(folder.code(), StatusCode::NotRegularFile);
   EXPECT_EQ(d.CurrentFileName, file);
   EXPECT_EQ(d.Caption, "orvane - kept");  // names only a file that was written
   ASSERT_TRUE(d.SaveModel().ok());

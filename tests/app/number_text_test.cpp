@@ -84,14 +84,12 @@ TEST_F(NumberTextTest, TryTextToFloatAcceptsPointOrCommaAndNothingElse) {
   }
 }
 
-TEST_F(NumberTextTest, TextToFloatRaisesTheConversionError) {
-  EXPECT_EQ(TextToFloat("22,5"), 22.5);
-  try {
-    TextToFloat("abc");
-    FAIL() << "no error raised";
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "\"abc\" is an invalid float");
-  }
+TEST_F(NumberTextTest, TextToFloatGivesTheConversionError) {
+  EXPECT_EQ(TextToFloat("22,5").value(), 22.5);
+  const StatusOr<double> read = TextToFloat("abc");
+  ASSERT_FALSE(read.ok()) << "no error given";
+  EXPECT_EQ(read.status().code(), StatusCode::InvalidValue);
+  EXPECT_EQ(read.status().message(), "\"abc\" is an invalid float");
 }
 
 TEST_F(NumberTextTest, FilterNumericText) {

@@ -89,9 +89,9 @@ TEST(DimensionsDialog, OkStoresAllOrNothing) {
     DimensionsDialog d = ProportionalDialog();
     d.Edits = c.edits;
     d.KeepProportions = false;
-    const DialogOutcome outcome = AcceptDimensions(d, st);
-    EXPECT_EQ(outcome.Accepted, c.accepted);
-    EXPECT_EQ(outcome.Message.empty(), c.accepted);
+    const Status outcome = AcceptDimensions(d, st);
+    EXPECT_EQ(outcome.ok(), c.accepted);
+    EXPECT_EQ(outcome.message().empty(), c.accepted);
     EXPECT_EQ(st.LengthXOverride, c.overrides[0]);
     EXPECT_EQ(st.WidthYOverride, c.overrides[1]);
     EXPECT_EQ(st.HeightZOverride, c.overrides[2]);
@@ -100,7 +100,7 @@ TEST(DimensionsDialog, OkStoresAllOrNothing) {
   EngineState st;
   DimensionsDialog d = ProportionalDialog();
   d.Edits[1] = ".";
-  EXPECT_EQ(AcceptDimensions(d, st).Message, "\".\" is an invalid float");
+  EXPECT_EQ(AcceptDimensions(d, st).message(), "\".\" is an invalid float");
 }
 
 TEST(TangentFactorsDialog, ShowFilterAndOk) {
@@ -128,7 +128,7 @@ TEST(TangentFactorsDialog, ShowFilterAndOk) {
     TangentFactorsDialog t;
     ShowTangentFactors(t, {0.6, 0.25, 1.0, 0.0});
     t.Edits = c.edits;
-    EXPECT_EQ(AcceptTangentFactors(t).Accepted, c.accepted);
+    EXPECT_EQ(AcceptTangentFactors(t).ok(), c.accepted);
     EXPECT_EQ(t.Factors, c.factors);
   }
 }
@@ -142,7 +142,7 @@ TEST(IgesOptionsDialog, UnitComboBothWays) {
     IgesOptionsDialog d;
     d.UnitIndex = i;
     IgesExportOptions o;
-    ASSERT_TRUE(AcceptIgesOptions(d, o).Accepted);
+    ASSERT_TRUE(AcceptIgesOptions(d, o).ok());
     EXPECT_EQ(o.IgesUnitFlag, flags[static_cast<std::size_t>(i)]);
     EXPECT_EQ(o.IgesUnitName, names[static_cast<std::size_t>(i)]);
     IgesOptionsDialog shown;
@@ -170,7 +170,7 @@ TEST(IgesOptionsDialog, UnitComboBothWays) {
   IgesExportOptions kept;
   kept.IgesUnitFlag = "4";
   kept.IgesUnitName = "FT";
-  ASSERT_TRUE(AcceptIgesOptions(none, kept).Accepted);
+  ASSERT_TRUE(AcceptIgesOptions(none, kept).ok());
   EXPECT_EQ(kept.IgesUnitFlag, "4");
   EXPECT_EQ(kept.IgesUnitName, "FT");
 }
@@ -183,7 +183,7 @@ TEST(IgesOptionsDialog, TextsTrimmedResolutionAsTyped) {
   EXPECT_EQ(d.Resolution, "0.005");
   d.Resolution = "1.";
   IgesExportOptions o;
-  ASSERT_TRUE(AcceptIgesOptions(d, o).Accepted);
+  ASSERT_TRUE(AcceptIgesOptions(d, o).ok());
   EXPECT_EQ(o.IgesAuthor, "Anna Berg");
   EXPECT_EQ(o.IgesOrganization, "Foil Works");
   EXPECT_EQ(o.IgesResolution, "1.");
@@ -217,19 +217,19 @@ TEST(AirfoilOptionsDialog, DefaultsShowAndOk) {
   EditChordLength(d, "12,5 mm");
   EXPECT_EQ(d.ChordLength, "12.5");
   d.XZPlane = true;
-  ASSERT_TRUE(AcceptAirfoilOptions(d, o).Accepted);
+  ASSERT_TRUE(AcceptAirfoilOptions(d, o).ok());
   EXPECT_EQ(o.ChordLength, 12.5);
   EXPECT_TRUE(o.XZPlane);
 
   d.ChordLength = "";
-  ASSERT_TRUE(AcceptAirfoilOptions(d, o).Accepted);
+  ASSERT_TRUE(AcceptAirfoilOptions(d, o).ok());
   EXPECT_EQ(o.ChordLength, 1.0);
 
   o.ChordLength = 7.0;
   d.ChordLength = ".";
   d.XZPlane = false;
   d.SplitSurface = true;
-  EXPECT_FALSE(AcceptAirfoilOptions(d, o).Accepted);
+  EXPECT_FALSE(AcceptAirfoilOptions(d, o).ok());
   EXPECT_EQ(o.ChordLength, 7.0);
   EXPECT_TRUE(o.XZPlane);
   EXPECT_FALSE(o.SplitSurface);

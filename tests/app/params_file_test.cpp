@@ -172,8 +172,8 @@ TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
       params.ReadBarsToParams();
       const std::string text = ParamsText(params, EngineState{}, "/d");
       const ParamsReadResult read = ParseParamsText(text);
-      EXPECT_TRUE(read.Valid) << s.Name << " at " << position << ": " << read.InvalidKey << "="
-                              << read.InvalidText;
+      EXPECT_TRUE(read.status.ok())
+          << s.Name << " at " << position << ": " << read.InvalidKey << "=" << read.InvalidText;
       EXPECT_EQ(read.Values.Inputs.*row.Arg.Real, params.ParamByTag[s.Tag])
           << s.Name << " at " << position;
       std::string again;
@@ -201,7 +201,7 @@ TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
   params.Bars.SetPosition(BarMPX, 2000);
   params.ParamByTag[47] = 1.0;
   const ParamsReadResult read = ParseParamsText(ParamsText(params, EngineState{}, "/d"));
-  ASSERT_TRUE(read.Valid) << read.InvalidKey;
+  ASSERT_TRUE(read.status.ok()) << read.InvalidKey;
   const BuildInputs& v = read.Values.Inputs;
   EXPECT_TRUE(v.Wing && v.CutMode && v.Mirror && v.CutSec && v.Mode3D);
   EXPECT_EQ(v.Elliptical, 1);
@@ -309,7 +309,8 @@ TEST(ParamsFileReader, EdgeCases) {
     std::string text = base;
     for (const auto& [key, value] : c.keys) text = WithKey(text, key, value);
     const ParamsReadResult read = ParseParamsText(text);
-    EXPECT_EQ(read.Valid, c.valid) << c.name << ": " << read.InvalidKey << "=" << read.InvalidText;
+    EXPECT_EQ(read.status.ok(), c.valid)
+        << c.name << ": " << read.InvalidKey << "=" << read.InvalidText;
     if (c.valid && c.check) {
       EXPECT_TRUE(c.check(read.Values)) << c.name;
     }
@@ -321,13 +322,12 @@ TEST(ParamsFileReader, EdgeCases) {
 
 TEST(ParamsFileReader, AnEmptyOrMissingFileIsInvalid) {
   const ParamsReadResult read = ParseParamsText("");
-  EXPECT_FALSE(read.Valid);
+  EXPECT_FALSE(read.status.ok());
   EXPECT_EQ(read.InvalidKey, "x0");
-  std::string text, error;
-  bool missing = false;
-  EXPECT_FALSE(ReadParamsText("/nonexistent/folder/a.orvnp", text, error, missing));
-  EXPECT_TRUE(missing);
-  EXPECT_NE(error.find("/nonexistent/folder/a.orvnp"), std::string::npos);
+  std::string text;
+  const Status missing = ReadParamsText("/nonexistent/folder/a.orvnp", text);
+  EXPECT_EQ(missing.code(), StatusCode::NotFound);
+  EXPECT_NE(missing.message().find("/nonexistent/folder/a.orvnp"), std::string::npos);
 }
 
 TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
@@ -336,7 +336,7 @@ TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
   text = WithKey(text, "TeaUpper", std::nullopt);
   text += "; a comment\n\t[EDGEANGLE]\n  TEAUPPER =  30,5 \t\nteaupper=40\n";
   const ParamsReadResult read = ParseParamsText(text);
-  ASSERT_TRUE(read.Valid) << read.InvalidKey;
+  ASSERT_TRUE(read.status.ok()) << read.InvalidKey;
   EXPECT_EQ(read.Values.Inputs.TeaUpper, 30.5);  // the first occurrence wins
 }
 
@@ -349,7 +349,7 @@ TEST(ParamsFileReader, ALeadingByteOrderMarkIsSkipped) {
   ASSERT_TRUE(withoutComment.starts_with("[Dimensions]"));
   for (const std::string& body : {text, withoutComment}) {
     const ParamsReadResult read = ParseParamsText("\xEF\xBB\xBF" + body);
-    ASSERT_TRUE(read.Valid) << read.InvalidKey;
+    ASSERT_TRUE(read.status.ok()) << read.InvalidKey;
     EXPECT_EQ(read.Values.LengthX, 2.0);
     EXPECT_EQ(read.Values.WidthY, 3.0);
     EXPECT_EQ(read.Values.HeightZ, 4.0);
@@ -365,7 +365,7 @@ TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
   DesignerParams params = DefaultDesignerParams();
   params.ParamByTag[9] = -0.1234;
   const ParamsReadResult read = ParseParamsText(ParamsText(params, EngineState{}, "/d"));
-  ASSERT_TRUE(read.Valid);
+  ASSERT_TRUE(read.status.ok());
   EXPECT_EQ(read.Values.Inputs.y0, -0.1234);
 }
 
@@ -381,7 +381,7 @@ TEST(ParamsFile, CommitSetsTheSevenPiecesOfLastingState) {
     text = WithKey(text, key, value);
   }
   const ParamsReadResult read = ParseParamsText(text);
-  ASSERT_TRUE(read.Valid);
+  ASSERT_TRUE(read.status.ok());
   EngineState st;
   st.KeepProportions = 0;
   AirfoilOptions airfoil;

@@ -157,8 +157,8 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
     NullModelViews views;
     ASSERT_EQ(RunParamsFile(temp_.File("seed.orvnp"), start.Engine, start.Airfoil,
                             IgesExportOptions{}, views, start.Info)
-                  .status,
-              BatchStatus::Written);
+                  .status.code(),
+              StatusCode::Ok);
     start.Engine.LengthXOverride = 3.0;
     start.Airfoil.ChordLength = 7.0;
     fs::remove_all(dir_);
@@ -173,16 +173,16 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
     const std::string text = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
     testing::WriteFileBytes(job, text);
     const ParamsReadResult read = ParseParamsText(text);
-    if (IsParamsText(text) && read.Valid) {
+    if (IsParamsText(text) && read.status.ok()) {
       // Accepted: the whole run, as long as its output stays in the folder.
-      const OutputPathResult output =
+      const StatusOr<ResolvedOutput> output =
           ResolveOutputPath(read.Values.file, job.string(), read.Values.format);
-      if (!output.ok || fs::path(output.path).parent_path() != dir_) continue;
+      if (!output.ok() || fs::path(output->path).parent_path() != dir_) continue;
       BatchState state = start;
       NullModelViews views;
       written += RunParamsFile(job.string(), state.Engine, state.Airfoil, IgesExportOptions{},
                                views, state.Info)
-                     .status == BatchStatus::Written;
+                     .status.ok();
       for (const fs::path& p : FolderEntries(dir_)) {
         if (p != job) fs::remove(p);
       }
@@ -193,8 +193,9 @@ TEST_F(ReaderFuzzTest, ParameterFilesRefusedChangeNothing) {
     NullModelViews views;
     const BatchResult result = RunParamsFile(job.string(), state.Engine, state.Airfoil,
                                              IgesExportOptions{}, views, state.Info);
-    ASSERT_TRUE(result.status == BatchStatus::Invalid || result.status == BatchStatus::Unreadable)
-        << "input " << i << ": " << result.message;
+    ASSERT_TRUE(result.status.code() == StatusCode::InvalidValue ||
+                result.status.code() == StatusCode::Unreadable)
+        << "input " << i << ": " << result.status.message();
     {
       SCOPED_TRACE(::testing::Message() << "input " << i);
       ExpectUnchanged(state, start);
@@ -261,10 +262,10 @@ TEST_F(ReaderFuzzTest, ModelFilesRefusedChangeNothing) {
   for (int i = 0; i < kModelMutations; ++i) {
     const std::string bytes = mutator.Mutate(seeds[static_cast<std::size_t>(i) % seeds.size()]);
     testing::WriteFileBytes(file, bytes);
-    const bool accepted = DecodeModelFile(bytes, file.string()).result.ok();
+    const bool accepted = DecodeModelFile(bytes, file.string()).ok();
     const DesignerSnapshot before(d);
-    const ModelReadResult read = d.OpenModel(file.string());
-    ASSERT_EQ(read.ok(), accepted) << "input " << i << ": " << read.message;
+    const Status read = d.OpenModel(file.string());
+    ASSERT_EQ(read.ok(), accepted) << "input " << i << ": " << read.message();
     if (accepted) continue;
     ++refused;
     ASSERT_TRUE(DesignerSnapshot(d) == before) << "input " << i;

@@ -132,7 +132,7 @@ TEST(RhinoExport, UnitTable) {
     h.iges.IgesUnitName = "M";
     FakeRhino rhino;
     rhino.units = c.units;
-    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).Status, RhinoExportStatus::Exported);
+    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).code(), StatusCode::Ok);
     EXPECT_EQ(h.iges.IgesUnitFlag, c.flag);
     EXPECT_EQ(h.iges.IgesUnitName, c.name);
   }
@@ -142,9 +142,9 @@ TEST(RhinoExport, NotRunningWarnsAndWritesNothing) {
   Harness h(true);
   FakeRhino rhino;
   rhino.running = false;
-  const RhinoExportResult r = ExportToRhino(rhino, h.Context(), false);
-  EXPECT_EQ(r.Status, RhinoExportStatus::NotRunning);
-  const std::optional<RhinoMessage> m = MessageForRhinoExport(r.Status);
+  const Status r = ExportToRhino(rhino, h.Context(), false);
+  EXPECT_EQ(r.code(), StatusCode::NotRunning);
+  const std::optional<RhinoMessage> m = MessageForRhinoExport(r);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->kind, RhinoMessage::Kind::Warning);
   EXPECT_EQ(m->Text, "Please run first Rhinoceros.");
@@ -157,14 +157,14 @@ TEST(RhinoExport, NeverReadyTriesTenTimesThenFails) {
   Harness h(true);
   FakeRhino rhino;
   rhino.neverReady = true;
-  const RhinoExportResult r = ExportToRhino(rhino, h.Context(), false);
-  EXPECT_EQ(r.Status, RhinoExportStatus::NotReady);
+  const Status r = ExportToRhino(rhino, h.Context(), false);
+  EXPECT_EQ(r.code(), StatusCode::NotReady);
   EXPECT_EQ(rhino.checks, 11);
   EXPECT_EQ(h.sleeps, std::vector<int>(10, 500));
   EXPECT_TRUE(rhino.imports.empty());
   EXPECT_TRUE(h.root.Empty());
   EXPECT_EQ(h.iges.IgesUnitName, "MM");
-  const std::optional<RhinoMessage> m = MessageForRhinoExport(r.Status);
+  const std::optional<RhinoMessage> m = MessageForRhinoExport(r);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->kind, RhinoMessage::Kind::Error);
   EXPECT_EQ(m->Text, "Rhinoceros export failed!");
@@ -174,7 +174,7 @@ TEST(RhinoExport, ReadyOnTheFourthCheckSleepsThrice) {
   Harness h(true);
   FakeRhino rhino;
   rhino.readyAfter = 4;
-  EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).Status, RhinoExportStatus::Exported);
+  EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).code(), StatusCode::Ok);
   EXPECT_EQ(h.sleeps.size(), 3u);
   EXPECT_EQ(rhino.checks, 5);
 }
@@ -189,9 +189,9 @@ TEST(RhinoExport, ImportsAValidFileThatIsGoneAfterwards) {
     Harness h(c.surface);
     FakeRhino rhino;
     rhino.units = 3;
-    const RhinoExportResult r = ExportToRhino(rhino, h.Context(), c.curves);
-    EXPECT_EQ(r.Status, RhinoExportStatus::Exported) << r.Detail;
-    EXPECT_FALSE(MessageForRhinoExport(r.Status));
+    const Status r = ExportToRhino(rhino, h.Context(), c.curves);
+    EXPECT_EQ(r.code(), StatusCode::Ok) << r.message();
+    EXPECT_FALSE(MessageForRhinoExport(r));
     ASSERT_EQ(rhino.imports.size(), 1u);
     const ImportSeen& seen = rhino.imports[0];
     const std::string prefix = "_Import \"" + h.root.Path().string() + "/orvane-rhino-";
@@ -211,7 +211,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
     Harness h(true);
     FakeRhino rhino;
     rhino.commandThrows = true;
-    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).Status, RhinoExportStatus::Failed);
+    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).code(), StatusCode::Failed);
     ASSERT_EQ(rhino.imports.size(), 1u);
     EXPECT_TRUE(rhino.imports[0].fileExisted);
     EXPECT_TRUE(h.root.Empty());
@@ -220,7 +220,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
     Harness h(true);
     FakeRhino rhino;
     rhino.connectThrows = true;
-    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).Status, RhinoExportStatus::Failed);
+    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).code(), StatusCode::Failed);
     EXPECT_EQ(rhino.checks, 0);
     EXPECT_TRUE(h.root.Empty());
   }
@@ -228,7 +228,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
     // Surfaces asked for after a 2D build: the writer refuses.
     Harness h(false);
     FakeRhino rhino;
-    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).Status, RhinoExportStatus::Failed);
+    EXPECT_EQ(ExportToRhino(rhino, h.Context(), false).code(), StatusCode::Failed);
     EXPECT_TRUE(rhino.imports.empty());
     EXPECT_TRUE(h.root.Empty());
   }
@@ -240,7 +240,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
     RhinoExportContext context = h.Context();
     context.TempRoot = quoted.string();
     FakeRhino rhino;
-    EXPECT_EQ(ExportToRhino(rhino, context, false).Status, RhinoExportStatus::Failed);
+    EXPECT_EQ(ExportToRhino(rhino, context, false).code(), StatusCode::Failed);
     EXPECT_TRUE(rhino.imports.empty());
     EXPECT_TRUE(fs::is_empty(quoted));
   }
@@ -249,7 +249,7 @@ TEST(RhinoExport, FailuresEndInTheErrorAndLeaveNothingBehind) {
     RhinoExportContext context = h.Context();
     context.TempRoot = h.root.File("missing");
     FakeRhino rhino;
-    EXPECT_EQ(ExportToRhino(rhino, context, false).Status, RhinoExportStatus::Failed);
+    EXPECT_EQ(ExportToRhino(rhino, context, false).code(), StatusCode::Failed);
   }
 }
 

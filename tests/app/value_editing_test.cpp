@@ -236,13 +236,13 @@ TEST(MenuCommands, ResizeOkMarksModifiedAndRebuildsRefusalDoesNothing) {
   DimensionsDialog dialog = ShowDimensionsDialog(d.Engine);
   dialog.Edits = {"2", ".", "1"};
   Trace before = Trace::Of(d);
-  EXPECT_FALSE(AcceptResize(d, dialog).Accepted);
+  EXPECT_FALSE(AcceptResize(d, dialog).ok());
   EXPECT_EQ(d.BuildCount, before.builds);
   EXPECT_TRUE(d.Params.Saved);
   EXPECT_EQ(d.Engine.LengthXOverride, -1.0);
 
   dialog.Edits = {"2", "1", "0.5"};
-  EXPECT_TRUE(AcceptResize(d, dialog).Accepted);
+  EXPECT_TRUE(AcceptResize(d, dialog).ok());
   EXPECT_EQ(d.BuildCount, before.builds + 1);
   EXPECT_FALSE(d.Params.Saved);
   EXPECT_EQ(d.Engine.LengthXOverride, 2.0);
@@ -253,7 +253,7 @@ TEST(MenuCommands, ResizeOkMarksModifiedAndRebuildsRefusalDoesNothing) {
   airfoil.ChordLength = "250";
   airfoil.XZPlane = true;
   before = Trace::Of(d2);
-  EXPECT_TRUE(AcceptResize(d2, airfoil).Accepted);
+  EXPECT_TRUE(AcceptResize(d2, airfoil).ok());
   EXPECT_EQ(d2.Airfoil.ChordLength, 250.0);
   EXPECT_TRUE(d2.Airfoil.XZPlane);
   EXPECT_EQ(d2.BuildCount, before.builds + 1);
@@ -273,7 +273,7 @@ TEST(MenuCommands, TangentFactorsStoreInTagOrder) {
   EXPECT_EQ(dialog.Edits, (std::array<std::string, 4>{"0.6", "0.6", "0.6", "0.6"}));
   dialog.Edits = {"0.1", "0.2", "0.3", "0.4"};
   const int64_t builds = d.BuildCount;
-  ASSERT_TRUE(AcceptTangentFactorsFor(d, dialog).Accepted);
+  ASSERT_TRUE(AcceptTangentFactorsFor(d, dialog).ok());
   EXPECT_EQ(tags, (std::vector<int32_t>{45, 46, 47, 48}));
   EXPECT_EQ(d.BuildCount, builds + 4);
   EXPECT_EQ(d.Params.ParamByTag[45], 0.1);
@@ -284,12 +284,12 @@ TEST(MenuCommands, TangentFactorsStoreInTagOrder) {
   // Round trip: shown again, accepted unchanged, nothing rebuilds.
   TangentFactorsDialog again = ShowTangentFactorsFor(d);
   EXPECT_EQ(again.Edits, (std::array<std::string, 4>{"0.1", "0.2", "0.3", "0.4"}));
-  ASSERT_TRUE(AcceptTangentFactorsFor(d, again).Accepted);
+  ASSERT_TRUE(AcceptTangentFactorsFor(d, again).ok());
   EXPECT_EQ(d.BuildCount, builds + 4);
 
   // One factor out of range: nothing stored.
   again.Edits = {"0.5", "1.5", "0.5", "0.5"};
-  EXPECT_FALSE(AcceptTangentFactorsFor(d, again).Accepted);
+  EXPECT_FALSE(AcceptTangentFactorsFor(d, again).ok());
   EXPECT_EQ(d.Params.ParamByTag[45], 0.1);
   EXPECT_EQ(d.BuildCount, builds + 4);
 }

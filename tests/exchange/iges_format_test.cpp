@@ -151,17 +151,17 @@ TEST(IgesCurves, RefusesNonFiniteAndEmptyInput) {
   EngineState st;
   IgesExportOptions options;
   std::string file;
-  EXPECT_EQ(FormatIgesCurves(st, "x.igs", options, FixedTime, file).kind,
-            WriteErrorKind::NothingToExport);
+  EXPECT_EQ(FormatIgesCurves(st, "x.igs", options, FixedTime, file).code(),
+            StatusCode::NothingToWrite);
   st.SectionLastIndex = 3;
   st.SectionPointCount = 4;
   st.LeadingEdgeIndex = 1;
   st.SectionX = {0.0, 1.0, 2.0, 3.0};
   st.SectionY = {0.0, std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
   st.SectionEndTangents = {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-  const WriteResult r = FormatIgesCurves(st, "x.igs", options, FixedTime, file);
-  EXPECT_EQ(r.kind, WriteErrorKind::InvalidGeometry);
-  EXPECT_NE(r.message.find("\"x.igs\""), std::string::npos);
+  const Status r = FormatIgesCurves(st, "x.igs", options, FixedTime, file);
+  EXPECT_EQ(r.code(), StatusCode::InvalidGeometry);
+  EXPECT_NE(r.message().find("\"x.igs\""), std::string::npos);
   EXPECT_TRUE(file.empty());
 }
 
@@ -190,12 +190,12 @@ TEST(IgesCurves, CoincidentPointsGiveFiniteNumbers) {
   IgesExportOptions options;
   options.SplitSurface = true;
   std::string file;
-  const WriteResult r = FormatIgesCurves(st, "x.igs", options, FixedTime, file);
+  const Status r = FormatIgesCurves(st, "x.igs", options, FixedTime, file);
   if (r.ok()) {
     EXPECT_EQ(file.find("nan"), std::string::npos);
     EXPECT_EQ(file.find("inf"), std::string::npos);
   } else {
-    EXPECT_EQ(r.kind, WriteErrorKind::InvalidGeometry);
+    EXPECT_EQ(r.code(), StatusCode::InvalidGeometry);
     EXPECT_TRUE(file.empty());
   }
 }

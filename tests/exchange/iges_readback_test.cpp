@@ -183,8 +183,8 @@ Readback ReadWithOcct(const std::string& path) {
 }
 
 void Build(EngineState& st, const BuildInputs& in) {
-  const BuildResult r = BuildModel(st, in);
-  ASSERT_TRUE(r.ok()) << r.message;
+  const Status r = BuildModel(st, in);
+  ASSERT_TRUE(r.ok()) << r.message();
 }
 
 double ModelSize(const std::vector<std::array<double, 3>>& points) {
@@ -370,9 +370,9 @@ TEST(IgesSurfaces, RefusesNonFiniteGridWithoutFile) {
   st.GridY[5] = std::nan("");
   const std::string path = TempPath("nonfinite.igs");
   std::filesystem::remove(path);
-  const WriteResult r = SaveIgesSurfaces(st, path, IgesExportOptions{}, FixedTime);
-  EXPECT_EQ(r.kind, WriteErrorKind::InvalidGeometry);
-  EXPECT_NE(r.message.find(path), std::string::npos);
+  const Status r = SaveIgesSurfaces(st, path, IgesExportOptions{}, FixedTime);
+  EXPECT_EQ(r.code(), StatusCode::InvalidGeometry);
+  EXPECT_NE(r.message().find(path), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -381,9 +381,9 @@ TEST(IgesSurfaces, FailedWriteNamesTheFile) {
   ResetDimensionOverrides(st);
   Build(st, DefaultDesign());
   const std::string path = TempPath("no_such_dir") + "/x.igs";
-  const WriteResult r = SaveIgesSurfaces(st, path, IgesExportOptions{}, FixedTime);
+  const Status r = SaveIgesSurfaces(st, path, IgesExportOptions{}, FixedTime);
   EXPECT_FALSE(r.ok());
-  EXPECT_NE(r.message.find(path), std::string::npos);
+  EXPECT_NE(r.message().find(path), std::string::npos);
 }
 
 // ---------------------------------------------------------------- curves

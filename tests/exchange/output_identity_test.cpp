@@ -154,9 +154,10 @@ uint64_t TextHash(const std::string& text) {
 
 Hashes Measure(const Design& d) {
   EngineState st;
-  // A second build into the same state must give the same bits as the first.
-  BuildModel(st, d.in);
-  BuildModel(st, d.in);
+  // A second build into the same state must give the same bits, and the same
+  // status, as the first.
+  const Status first = BuildModel(st, d.in);
+  EXPECT_EQ(BuildModel(st, d.in).code(), first.code()) << d.name;
   Hashes h;
   h.model = ModelHash(st);
   if (!d.in.Mode3D) return h;

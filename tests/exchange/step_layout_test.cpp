@@ -473,35 +473,35 @@ TEST(StepLayout, RefusalsWriteNoFile) {
 
   EngineState none = SheetModel(4, 8);
   none.PatchLastColumn[0] = 0;
-  WriteResult r = SaveStepSurfaces(none, path.string(), clock);
-  EXPECT_EQ(r.kind, WriteErrorKind::NothingToExport);
+  Status r = SaveStepSurfaces(none, path.string(), clock);
+  EXPECT_EQ(r.code(), StatusCode::NothingToWrite);
 
   EngineState nan = SheetModel(4, 8);
   nan.GridZ[7] = std::nan("");
   r = SaveStepSurfaces(nan, path.string(), clock);
-  EXPECT_EQ(r.kind, WriteErrorKind::InvalidGeometry);
+  EXPECT_EQ(r.code(), StatusCode::InvalidGeometry);
 
   EngineState huge = SheetModel(4, 8);
   huge.ScaleX = 1e308;
   r = SaveStepSurfaces(huge, path.string(), clock);
-  EXPECT_EQ(r.kind, WriteErrorKind::InvalidGeometry);
+  EXPECT_EQ(r.code(), StatusCode::InvalidGeometry);
 
   EngineState section = EllipseSection(64);
   StepCurveOptions infinite;
   infinite.ChordLength = INFINITY;
   r = SaveStepCurves(section, infinite, path.string(), clock);
-  EXPECT_EQ(r.kind, WriteErrorKind::InvalidGeometry);
-  EXPECT_NE(r.message.find(path.string()), std::string::npos);
+  EXPECT_EQ(r.code(), StatusCode::InvalidGeometry);
+  EXPECT_NE(r.message().find(path.string()), std::string::npos);
 
   EngineState empty;
   r = SaveStepCurves(empty, {}, path.string(), clock);
-  EXPECT_EQ(r.kind, WriteErrorKind::NothingToExport);
+  EXPECT_EQ(r.code(), StatusCode::NothingToWrite);
   EXPECT_FALSE(std::filesystem::exists(path));
 
   const std::string unwritable = "/nonexistent-folder-orvane/x.stp";
   r = SaveStepCurves(section, {}, unwritable, clock);
-  EXPECT_EQ(r.kind, WriteErrorKind::Io);
-  EXPECT_NE(r.message.find(unwritable), std::string::npos) << r.message;
+  EXPECT_EQ(r.code(), StatusCode::Io);
+  EXPECT_NE(r.message().find(unwritable), std::string::npos) << r.message();
 }
 
 // A cubic fit meets every data point only from four points on. Both surface
@@ -536,17 +536,16 @@ TEST(StepLayout, FewerThanFourPointsAreRefusedAsTheIgesWritersRefuseThem) {
     StepCurveOptions step;
     step.SplitSurface = c.Split;
     std::string igesText, stepText;
-    const WriteResult i = c.Surface ? FormatIgesSurfaces(c.St, "few.igs", iges, {}, igesText)
-                                    : FormatIgesCurves(c.St, "few.igs", iges, {}, igesText);
-    const WriteResult s = c.Surface
-                              ? FormatStepSurfaces(c.St, "few.igs", FixedClock(), stepText)
-                              : FormatStepCurves(c.St, step, "few.igs", FixedClock(), stepText);
-    EXPECT_EQ(i.ok(), !c.Refused) << i.message;
-    EXPECT_EQ(s.kind, i.kind) << s.message;
-    EXPECT_EQ(s.message, i.message);
+    const Status i = c.Surface ? FormatIgesSurfaces(c.St, "few.igs", iges, {}, igesText)
+                               : FormatIgesCurves(c.St, "few.igs", iges, {}, igesText);
+    const Status s = c.Surface ? FormatStepSurfaces(c.St, "few.igs", FixedClock(), stepText)
+                               : FormatStepCurves(c.St, step, "few.igs", FixedClock(), stepText);
+    EXPECT_EQ(i.ok(), !c.Refused) << i.message();
+    EXPECT_EQ(s.code(), i.code()) << s.message();
+    EXPECT_EQ(s.message(), i.message());
     if (c.Refused) {
-      EXPECT_EQ(s.kind, WriteErrorKind::InvalidGeometry);
-      EXPECT_NE(s.message.find("too few"), std::string::npos) << s.message;
+      EXPECT_EQ(s.code(), StatusCode::InvalidGeometry);
+      EXPECT_NE(s.message().find("too few"), std::string::npos) << s.message();
       EXPECT_TRUE(stepText.empty());
     } else {
       CheckStructure(stepText);
@@ -575,19 +574,19 @@ TEST(StepLayout, ChordLengthsNotAbove0AreRefusedAsTheIgesWritersRefuseThem) {
       step.ChordLength = c.Chord;
       step.SplitSurface = split;
       std::string igesText, stepText;
-      const WriteResult i = FormatIgesCurves(section, "chord.igs", iges, {}, igesText);
-      const WriteResult s = FormatStepCurves(section, step, "chord.igs", FixedClock(), stepText);
-      EXPECT_EQ(i.ok(), !c.Refused) << i.message;
-      EXPECT_EQ(s.kind, i.kind) << s.message;
-      EXPECT_EQ(s.message, i.message);
+      const Status i = FormatIgesCurves(section, "chord.igs", iges, {}, igesText);
+      const Status s = FormatStepCurves(section, step, "chord.igs", FixedClock(), stepText);
+      EXPECT_EQ(i.ok(), !c.Refused) << i.message();
+      EXPECT_EQ(s.code(), i.code()) << s.message();
+      EXPECT_EQ(s.message(), i.message());
       if (c.Refused) {
-        EXPECT_EQ(s.kind, WriteErrorKind::NothingToExport);
-        EXPECT_EQ(s.message,
+        EXPECT_EQ(s.code(), StatusCode::NothingToWrite);
+        EXPECT_EQ(s.message(),
                   "cannot write \"chord.igs\": nothing to write (the chord length is not above 0)");
         EXPECT_TRUE(stepText.empty());
         EXPECT_TRUE(igesText.empty());
         testing::WriteFileBytes(path, "an older file");
-        EXPECT_EQ(SaveStepCurves(section, step, path.string(), FixedClock).kind, s.kind);
+        EXPECT_EQ(SaveStepCurves(section, step, path.string(), FixedClock).code(), s.code());
         EXPECT_EQ(testing::ReadFileBytes(path), "an older file");
       } else {
         CheckStructure(stepText);

@@ -32,9 +32,9 @@ class AtomicFileTest : public ::testing::TestWithParam<Temporary> {
   std::string Path(const std::string& name) const { return dir_.File(name); }
   void WriteOld(const std::string& path) { std::ofstream(path, std::ios::binary) << "old"; }
 
-  WriteResult WriteWhole(const std::string& target, std::string_view bytes) {
+  Status WriteWhole(const std::string& target, std::string_view bytes) {
     AtomicFile file(target, GetParam());
-    if (WriteResult opened = file.Open(); !opened.ok()) return opened;
+    if (Status opened = file.Open(); !opened.ok()) return opened;
     EXPECT_EQ(file.Unnamed(), GetParam() == Temporary::Unnamed);
     file.Write(bytes);
     return file.Commit();
@@ -91,13 +91,13 @@ TEST_P(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   struct rlimit limited = saved;
   limited.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const WriteResult result = WriteWhole(Path("big.bin"), std::string(3 << 20, 'x'));
+  const Status result = WriteWhole(Path("big.bin"), std::string(3 << 20, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
 
-  EXPECT_EQ(result.kind, WriteErrorKind::Io);
-  EXPECT_NE(result.message.find("big.bin"), std::string::npos);
-  EXPECT_NE(result.message.find(std::strerror(EFBIG)), std::string::npos) << result.message;
+  EXPECT_EQ(result.code(), StatusCode::Io);
+  EXPECT_NE(result.message().find("big.bin"), std::string::npos);
+  EXPECT_NE(result.message().find(std::strerror(EFBIG)), std::string::npos) << result.message();
   EXPECT_EQ(testing::ReadFileBytes(Path("big.bin")), "old");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
@@ -106,18 +106,18 @@ TEST_P(AtomicFileTest, TargetsThatAreNotRegularFilesAreRefused) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
   fs::create_directory(Path("folder"));
   for (const std::string& target : {Path("pipe"), Path("folder"), std::string("/dev/null")}) {
-    const WriteResult result = WriteWhole(target, "x");
-    EXPECT_EQ(result.kind, WriteErrorKind::NotRegularFile) << target;
-    EXPECT_NE(result.message.find(target), std::string::npos);
+    const Status result = WriteWhole(target, "x");
+    EXPECT_EQ(result.code(), StatusCode::NotRegularFile) << target;
+    EXPECT_NE(result.message().find(target), std::string::npos);
   }
   EXPECT_TRUE(fs::is_fifo(Path("pipe")));
   EXPECT_EQ(dir_.EntryCount(), 2u);
 }
 
 TEST_P(AtomicFileTest, AMissingFolderIsAnError) {
-  const WriteResult result = WriteWhole(Path("no/such/file.txt"), "x");
-  EXPECT_EQ(result.kind, WriteErrorKind::Io);
-  EXPECT_NE(result.message.find("no/such/file.txt"), std::string::npos);
+  const Status result = WriteWhole(Path("no/such/file.txt"), "x");
+  EXPECT_EQ(result.code(), StatusCode::Io);
+  EXPECT_NE(result.message().find("no/such/file.txt"), std::string::npos);
   EXPECT_TRUE(dir_.Empty());
 }
 

@@ -29,8 +29,8 @@ EngineState Section(std::vector<double> x, std::vector<double> y) {
 
 std::string Format(const EngineState& st) {
   std::string out;
-  const WriteResult result = FormatAirfoilDat(st, "a.dat", out);
-  EXPECT_TRUE(result.ok()) << result.message;
+  const Status result = FormatAirfoilDat(st, "a.dat", out);
+  EXPECT_TRUE(result.ok()) << result.message();
   return out;
 }
 
@@ -94,29 +94,28 @@ TEST(DatWriter, NothingToExportLeavesNoFile) {
   struct Case {
     const char* name;
     EngineState st;
-    WriteErrorKind kind;
+    StatusCode kind;
   };
   const Case cases[] = {
-      {"no section", EngineState{}, WriteErrorKind::NothingToExport},
-      {"chord of zero", Section({1.0, 1.0, 1.5, 1.0}, {0, 0, 0, 0}),
-       WriteErrorKind::NothingToExport},
+      {"no section", EngineState{}, StatusCode::NothingToWrite},
+      {"chord of zero", Section({1.0, 1.0, 1.5, 1.0}, {0, 0, 0, 0}), StatusCode::NothingToWrite},
       {"not finite", Section({1.0, 0.0, std::nan(""), 1.0}, {0, 0, 0, 0}),
-       WriteErrorKind::InvalidGeometry},
+       StatusCode::InvalidGeometry},
       {"count beyond the arrays",
        [] {
          EngineState st = Section({1.0, 0.0, 1.0}, {0, 0, 0});
          st.SectionLastIndex = 5;
          return st;
        }(),
-       WriteErrorKind::NothingToExport},
+       StatusCode::NothingToWrite},
   };
   for (const Case& c : cases) {
-    const WriteResult result = SaveAirfoilDat(c.st, path);
-    EXPECT_EQ(result.kind, c.kind) << c.name;
-    EXPECT_NE(result.message.find("a.dat"), std::string::npos) << c.name;
+    const Status result = SaveAirfoilDat(c.st, path);
+    EXPECT_EQ(result.code(), c.kind) << c.name;
+    EXPECT_NE(result.message().find("a.dat"), std::string::npos) << c.name;
     EXPECT_FALSE(fs::exists(path)) << c.name;
   }
-  EXPECT_NE(SaveAirfoilDat(EngineState{}, path).message.find("nothing to export"),
+  EXPECT_NE(SaveAirfoilDat(EngineState{}, path).message().find("nothing to export"),
             std::string::npos);
 }
 

@@ -45,8 +45,8 @@ EngineState TwoFacets() {
 
 TEST_F(StlWriterTest, TwoFacetsByteForByte) {
   const EngineState st = TwoFacets();
-  const WriteResult result = SaveStl(st, Path("two.stl"), AxisOrder::Keep);
-  ASSERT_TRUE(result.ok()) << result.message;
+  const Status result = SaveStl(st, Path("two.stl"), AxisOrder::Keep);
+  ASSERT_TRUE(result.ok()) << result.message();
   const std::string bytes = testing::ReadFileBytes(Path("two.stl"));
   ASSERT_EQ(bytes.size(), 184u);
   EXPECT_NE(bytes.substr(0, 5), "solid");
@@ -68,9 +68,9 @@ TEST_F(StlWriterTest, TwoFacetsByteForByte) {
 TEST_F(StlWriterTest, AnEmptyListIsNothingToWrite) {
   std::ofstream(Path("empty.stl"), std::ios::binary) << "previous";
   EngineState st;
-  const WriteResult result = SaveStl(st, Path("empty.stl"), AxisOrder::Keep);
-  EXPECT_EQ(result.kind, WriteErrorKind::NothingToExport);
-  EXPECT_NE(result.message.find("nothing to write"), std::string::npos) << result.message;
+  const Status result = SaveStl(st, Path("empty.stl"), AxisOrder::Keep);
+  EXPECT_EQ(result.code(), StatusCode::NothingToWrite);
+  EXPECT_NE(result.message().find("nothing to write"), std::string::npos) << result.message();
   EXPECT_EQ(testing::ReadFileBytes(Path("empty.stl")), "previous");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
@@ -118,18 +118,18 @@ TEST_F(StlWriterTest, NonFiniteCoordinatesAreRefusedAndTheOldFileStays) {
        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     EngineState st = TwoFacets();
     st.Triangles[1].c[7] = bad;
-    const WriteResult result = SaveStl(st, Path("model.stl"), AxisOrder::Keep);
-    EXPECT_EQ(result.kind, WriteErrorKind::InvalidGeometry);
-    EXPECT_NE(result.message.find("model.stl"), std::string::npos);
+    const Status result = SaveStl(st, Path("model.stl"), AxisOrder::Keep);
+    EXPECT_EQ(result.code(), StatusCode::InvalidGeometry);
+    EXPECT_NE(result.message().find("model.stl"), std::string::npos);
   }
   EngineState flagged = TwoFacets();
   flagged.GeometryFinite = false;
-  EXPECT_EQ(SaveStl(flagged, Path("model.stl"), AxisOrder::Keep).kind,
-            WriteErrorKind::InvalidGeometry);
+  EXPECT_EQ(SaveStl(flagged, Path("model.stl"), AxisOrder::Keep).code(),
+            StatusCode::InvalidGeometry);
   EngineState shorter = TwoFacets();
   shorter.TriangleLastIndex = 3;
-  EXPECT_EQ(SaveStl(shorter, Path("model.stl"), AxisOrder::Keep).kind,
-            WriteErrorKind::InvalidGeometry);
+  EXPECT_EQ(SaveStl(shorter, Path("model.stl"), AxisOrder::Keep).code(),
+            StatusCode::InvalidGeometry);
   EXPECT_EQ(testing::ReadFileBytes(Path("model.stl")), "previous");
   EXPECT_EQ(dir_.EntryCount(), 1u);
 }
@@ -154,8 +154,8 @@ TEST_F(StlWriterTest, TheSameBytesWithOrWithoutAnEncoderThread) {
                   {8, testing::ThreadStarts::Fail}};
   for (const auto& s : settings) {
     const testing::ScopedThreads seam(s.threads, s.starts);
-    const WriteResult result = SaveStl(st, Path("model.stl"), AxisOrder::Keep);
-    ASSERT_TRUE(result.ok()) << result.message;
+    const Status result = SaveStl(st, Path("model.stl"), AxisOrder::Keep);
+    ASSERT_TRUE(result.ok()) << result.message();
     const std::string bytes = testing::ReadFileBytes(Path("model.stl"));
     ASSERT_EQ(bytes.size(), 84u + 50u * 50001u);
     if (first.empty()) first = bytes;
@@ -168,9 +168,9 @@ TEST_F(StlWriterTest, TheSameBytesWithOrWithoutAnEncoderThread) {
 }
 
 TEST_F(StlWriterTest, WritingToDevFullFails) {
-  const WriteResult result = SaveStl(TwoFacets(), "/dev/full", AxisOrder::Keep);
+  const Status result = SaveStl(TwoFacets(), "/dev/full", AxisOrder::Keep);
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.message.find("/dev/full"), std::string::npos);
+  EXPECT_NE(result.message().find("/dev/full"), std::string::npos);
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ TEST(BuildModel, RefusesCountsOutOfRangeAndKeepsTheModel) {
     in.ChordwisePosition = k.chordwise;
     in.SpanwisePosition = k.spanwise;
     in.SpanwiseMax = k.spanwiseMax;
-    const BuildResult r = BuildModel(st, in);
-    EXPECT_EQ(r.status, BuildStatus::CountOutOfRange) << k.chordwise << " " << k.spanwise;
-    EXPECT_FALSE(r.message.empty());
+    const Status r = BuildModel(st, in);
+    EXPECT_EQ(r.code(), StatusCode::CountOutOfRange) << k.chordwise << " " << k.spanwise;
+    EXPECT_FALSE(r.message().empty());
     EXPECT_EQ(st.TriangleLastIndex, facets);
     EXPECT_EQ(st.ChordwiseCount, 40);
   }
@@ -374,8 +374,8 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
     EngineState st;
     RecordingViews views;
     std::string info;
-    const BuildResult r = BuildModel(st, k.in, views, info);
-    EXPECT_EQ(r.status, BuildStatus::NonFiniteGeometry) << k.name;
+    const Status r = BuildModel(st, k.in, views, info);
+    EXPECT_EQ(r.code(), StatusCode::NonFiniteGeometry) << k.name;
     EXPECT_FALSE(st.GeometryFinite) << k.name;
     // Nothing is drawn from coordinates that are not finite.
     EXPECT_EQ(views.sectionPlots + views.dimensionViews, 0) << k.name;
@@ -390,7 +390,7 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
       in.LeaLower = lea;
       in.TeaUpper = 90.0;
       EngineState st;
-      const BuildResult r = BuildModel(st, in);
+      const Status r = BuildModel(st, in);
       EXPECT_EQ(r.ok(), st.GeometryFinite);
     }
   }

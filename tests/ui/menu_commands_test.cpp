@@ -504,11 +504,11 @@ TEST_F(MenuCommandsTest, RegistrationIsWrittenOnlyWhenNotTurnedOff) {
   ::setenv("XDG_DATA_HOME", dataHome.Path().c_str(), 1);
   ::setenv("PATH", "", 1);  // no update-mime-database is started on the folder
 
-  EXPECT_FALSE(RegisterModelFileType());
+  EXPECT_TRUE(RegisterModelFileType().ok());
   EXPECT_TRUE(dataHome.Empty());
 
   ::setenv("ORVANE_NO_REGISTRATION", "0", 1);
-  EXPECT_TRUE(RegisterModelFileType());
+  EXPECT_TRUE(RegisterModelFileType().ok());
   const auto desktop = dataHome.Path() / "applications" / "orvane.desktop";
   EXPECT_NE(testing::ReadFileBytes(desktop).find(RunningExecutablePath()), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dataHome.Path() / "mime" / "packages" / "orvane.xml"));

@@ -196,11 +196,11 @@ TEST(SectionPlot, CurvesAndLegendOfTheDefaultSection) {
   ASSERT_EQ(info.rfind(head, 0), 0u) << info;
   const std::size_t percent = info.find("%\r\nArea= ");
   ASSERT_NE(percent, std::string::npos) << info;
-  EXPECT_NEAR(TextToFloat(info.substr(head.size(), percent - head.size())), 16.7752, 5e-5);
+  EXPECT_NEAR(TextToFloat(info.substr(head.size(), percent - head.size())).value(), 16.7752, 5e-5);
   const std::size_t area = percent + 9;
   const std::size_t clLine = info.find("\r\nCl= ");
   ASSERT_NE(clLine, std::string::npos) << info;
-  EXPECT_NEAR(TextToFloat(info.substr(area, clLine - area)), 0.118871, 5e-7);
+  EXPECT_NEAR(TextToFloat(info.substr(area, clLine - area)).value(), 0.118871, 5e-7);
   const std::string tail = "\r\nCl= 0.614\r\nCd= 0.054\r\nAOA= 5";
   ASSERT_GE(info.size(), tail.size());
   EXPECT_EQ(info.substr(info.size() - tail.size()), tail);
