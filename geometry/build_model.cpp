@@ -137,17 +137,19 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
 // index or ask for an absurd allocation.
 BuildResult CheckCounts(const BuildInputs& in, bool surface) {
   const int32_t maxChordwise = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
-  if (in.ChordwisePosition < kMinSubdivisions || in.ChordwisePosition > maxChordwise) {
+  if (in.Counts.ChordwisePosition < kMinSubdivisions ||
+      in.Counts.ChordwisePosition > maxChordwise) {
     return {BuildStatus::CountOutOfRange,
-            CountError("chordwise count", in.ChordwisePosition, maxChordwise)};
+            CountError("chordwise count", in.Counts.ChordwisePosition, maxChordwise)};
   }
-  if (in.SpanwisePosition < kMinSubdivisions || in.SpanwisePosition > kMaxSubdivisions) {
+  if (in.Counts.SpanwisePosition < kMinSubdivisions ||
+      in.Counts.SpanwisePosition > kMaxSubdivisions) {
     return {BuildStatus::CountOutOfRange,
-            CountError("spanwise count", in.SpanwisePosition, kMaxSubdivisions)};
+            CountError("spanwise count", in.Counts.SpanwisePosition, kMaxSubdivisions)};
   }
-  if (in.SpanwiseMax < kMinSubdivisions || in.SpanwiseMax > kMaxSubdivisions) {
+  if (in.Counts.SpanwiseMax < kMinSubdivisions || in.Counts.SpanwiseMax > kMaxSubdivisions) {
     return {BuildStatus::CountOutOfRange,
-            CountError("spanwise maximum", in.SpanwiseMax, kMaxSubdivisions)};
+            CountError("spanwise maximum", in.Counts.SpanwiseMax, kMaxSubdivisions)};
   }
   return {};
 }
@@ -156,9 +158,9 @@ BuildResult CheckCounts(const BuildInputs& in, bool surface) {
 // for 8), the spanwise count to a multiple of 4; the section has one point
 // per chordwise column.
 void SetCounts(EngineState& st, const BuildInputs& in, bool surface) {
-  int32_t c = in.ChordwisePosition;
-  int32_t s = in.SpanwisePosition;
-  if (c == 8 && !in.Wing && surface) c = 16;
+  int32_t c = in.Counts.ChordwisePosition;
+  int32_t s = in.Counts.SpanwisePosition;
+  if (c == 8 && !in.Modes.Wing && surface) c = 16;
   c = c + ((8 - (c % 8)) % 8);
   s = s + ((4 - (s % 4)) % 4);
   st.ChordwiseCount = c;
@@ -187,37 +189,41 @@ struct BuildValues {
 };
 
 BuildValues BuildValuesOf(const BuildInputs& in) {
-  return {in.TeaUpper * 2.0,
-          in.LeaUpper * 2.0,
-          in.TeaLower * 2.0,
-          in.LeaLower * 2.0,
-          in.Cut,
-          in.wty,
-          in.wtx,
-          in.wtz,
-          in.UpperRoundedTrailingEdge,
-          in.LowerRoundedTrailingEdge};
+  return {in.Angles.TeaUpper * 2.0,
+          in.Angles.LeaUpper * 2.0,
+          in.Angles.TeaLower * 2.0,
+          in.Angles.LeaLower * 2.0,
+          in.Cuts.Cut,
+          in.Tip.wty,
+          in.Tip.wtx,
+          in.Tip.wtz,
+          in.TangentFactors.UpperRoundedTrailingEdge,
+          in.TangentFactors.LowerRoundedTrailingEdge};
 }
 
 // The wing or the foil grid; returns the orientation sign for the mesh.
 int BuildSurfaceGrid(EngineState& st, const BuildInputs& in, BuildValues& v) {
   int OrientationSign = 1;
-  if (in.Wing) {
+  if (in.Modes.Wing) {
     if (180.0 > v.TeaUpper) v.UpperRoundedTrailingEdge = 0.0;
     if (180.0 > v.TeaLower) v.UpperRoundedTrailingEdge = 0.0;
-    BuildWing(st, in.Versus, in.Versus2, in.FlipVertical, in.FlipHorizontal, v.Cut, OrientationSign,
-              in.CutMode, in.Elliptical, in.x0, in.y0, v.TeaUpper, v.LeaUpper, v.TeaLower,
-              v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2, in.kc2, in.kt2,
-              in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX, in.foldZ, in.ss, v.wty, v.wtx,
+    BuildWing(st, in.Modeller3.Versus, in.Modeller2.Versus, in.Orientation.FlipVertical,
+              in.Orientation.FlipHorizontal, v.Cut, OrientationSign, in.Cuts.CutMode,
+              in.Planform.Elliptical, in.Shape.x0, in.Shape.y0, v.TeaUpper, v.LeaUpper, v.TeaLower,
+              v.LeaLower, in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt,
+              in.Modeller3.nm, in.Modeller2.tx, in.Modeller2.tz, in.Modeller2.kc, in.Modeller2.kt,
+              in.Modeller2.nm, in.Shape.rc1, in.Shape.rc2, in.Stretch.fY, in.Stretch.fZ,
+              in.Stretch.dY, in.Planform.foldX, in.Planform.foldZ, in.Planform.ss, v.wty, v.wtx,
               v.wtz);
   } else {
     if (180.0 > v.TeaUpper) {
       v.UpperRoundedTrailingEdge = 0.0;
       v.LowerRoundedTrailingEdge = 0.0;
     }
-    BuildFoil(st, in.Versus, in.SpanwiseMax, v.Cut, OrientationSign, in.CutMode, in.x0, v.TeaUpper,
-              v.LeaUpper, v.TeaLower, v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.rb,
-              in.rc1, in.rc2, in.fY, in.fZ, in.dY);
+    BuildFoil(st, in.Modeller3.Versus, in.Counts.SpanwiseMax, v.Cut, OrientationSign,
+              in.Cuts.CutMode, in.Shape.x0, v.TeaUpper, v.LeaUpper, v.TeaLower, v.LeaLower,
+              in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt, in.Modeller3.nm,
+              in.Shape.rb, in.Shape.rc1, in.Shape.rc2, in.Stretch.fY, in.Stretch.fZ, in.Stretch.dY);
   }
   return OrientationSign;
 }
@@ -231,21 +237,23 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   st.CutPresent = {false, false, false};
 
   CutOutputs cut;
-  BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX, in.csY,
-            in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
-  if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 && SurfaceFinite(st)) {
-    views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
+  BuildMesh(st, OrientationSign, in.Cuts.TypeSecX, in.Cuts.TypeSecY, in.Cuts.TypeSecZ,
+            in.Orientation.Rotation, in.Cuts.csX, in.Cuts.csY, in.Cuts.csZ, in.Modes.CutSec,
+            in.Orientation.Mirror, in.Modes.Axes, cut);
+  if (in.Modes.CutSec && !in.Modes.Mode3D && in.View.Width > 10 && in.View.Height > 10 &&
+      SurfaceFinite(st)) {
+    views.DrawDimensionViews(st, in.View.Width, in.View.Height, in.Cuts.TypeSec2D, cut.CutPositionX,
                              cut.CutPositionY, cut.CutPositionZ, InfoText);
   }
   release.SetMode(ReleaseMode::Section);
   // The foil's crease tangents take this build's placement and scale factors.
-  ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
-  ComputeBoundaryTangents(st, in.Wing, v.Cut, v.wty, in.UpperLeadingEdge,
-                          v.UpperRoundedTrailingEdge, in.LowerLeadingEdge,
+  ApplyCreaseTangents(st, PlacementSigns(in.Orientation.Rotation, OrientationSign));
+  ComputeBoundaryTangents(st, in.Modes.Wing, v.Cut, v.wty, in.TangentFactors.UpperLeadingEdge,
+                          v.UpperRoundedTrailingEdge, in.TangentFactors.LowerLeadingEdge,
                           v.LowerRoundedTrailingEdge);
   BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
                     cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
-                    cut.FrameShiftZ, in.Mirror);
+                    cut.FrameShiftZ, in.Orientation.Mirror);
 }
 
 // The 2D build: the section with its figures and plot, then (the triangle
@@ -254,17 +262,19 @@ void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelVie
                 std::string& InfoText, ReleaseGuard& release) {
   // Without the wing a 2D section is never flipped, so the hidden flip
   // positions must not reach its end tangents either.
-  const int FlipVertical = in.Wing ? in.FlipVertical : 0;
-  const int FlipHorizontal = in.Wing ? in.FlipHorizontal : 0;
-  BuildSection2D(st, views, in.ViewWidth, in.ViewHeight, in.Versus, in.Versus2, FlipVertical,
-                 FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, v.TeaUpper, v.LeaUpper,
-                 v.TeaLower, v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
-                 in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
+  const int FlipVertical = in.Modes.Wing ? in.Orientation.FlipVertical : 0;
+  const int FlipHorizontal = in.Modes.Wing ? in.Orientation.FlipHorizontal : 0;
+  BuildSection2D(st, views, in.View.Width, in.View.Height, in.Modeller3.Versus, in.Modeller2.Versus,
+                 FlipVertical, FlipHorizontal, in.Modes.Wing, in.Modes.Tunnel, in.Shape.x0,
+                 in.Shape.y0, v.TeaUpper, v.LeaUpper, v.TeaLower, v.LeaLower, in.Modeller3.tx,
+                 in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt, in.Modeller3.nm,
+                 in.Modeller2.tx, in.Modeller2.tz, in.Modeller2.kc, in.Modeller2.kt,
+                 in.Modeller2.nm, in.Shape.rc1, in.Shape.rc2, in.Stretch.fZ, in.AOA, InfoText);
   release.SetMode(ReleaseMode::Triangles);
   if (FlipVertical > 0 && v.TeaUpper != v.TeaLower) std::swap(v.TeaUpper, v.TeaLower);
   ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, v.TeaUpper, v.TeaLower,
-                            in.UpperLeadingEdge, v.UpperRoundedTrailingEdge, in.LowerLeadingEdge,
-                            v.LowerRoundedTrailingEdge);
+                            in.TangentFactors.UpperLeadingEdge, v.UpperRoundedTrailingEdge,
+                            in.TangentFactors.LowerLeadingEdge, v.LowerRoundedTrailingEdge);
 }
 
 // BuildModel's work once the counts are accepted.
@@ -280,7 +290,7 @@ BuildResult RunBuild(EngineState& st, const BuildInputs& in, bool surface, Model
     ReleaseGuard release(st);
     if (surface) {
       RunSurfaceBuild(st, in, v, views, InfoText, release);
-    } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
+    } else if (in.View.Width > 10 && in.View.Height > 10) {
       Run2DBuild(st, in, v, views, InfoText, release);
     }
   }
@@ -371,7 +381,7 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
 
 BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
                        std::string& InfoText) {
-  const bool surface = in.Mode3D || in.CutSec;
+  const bool surface = in.Modes.Mode3D || in.Modes.CutSec;
   if (BuildResult checked = CheckCounts(in, surface); !checked.ok()) return checked;
   try {
     return RunBuild(st, in, surface, views, InfoText);

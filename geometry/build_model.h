@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/build_inputs.h"
 #include "geometry/engine_state.h"
 #include "geometry/model_views.h"
 
@@ -15,74 +16,6 @@ namespace orvane {
 inline constexpr int32_t kMinSubdivisions = 8;
 inline constexpr int32_t kMaxSubdivisions2D = 10000;  // chordwise, 2D build
 inline constexpr int32_t kMaxSubdivisions = 2000;     // every other count
-
-// The design values of one build, one member per argument of BuildModel in
-// the order of its argument list (the off-screen bitmap and the info text
-// are passed apart). Edge angles are the slider values in degrees (0..90);
-// BuildModel doubles them. The members start at zero; the default design is
-// the application's to give.
-struct BuildInputs {
-  int32_t ChordwisePosition = 0;
-  int32_t SpanwisePosition = 0;
-  int32_t ViewWidth = 0;
-  int32_t ViewHeight = 0;
-  int32_t TypeSecX = 0;
-  int32_t TypeSecY = 0;
-  int32_t TypeSecZ = 0;
-  int32_t TypeSec2D = 0;
-  int32_t Versus = 0;
-  int32_t Versus2 = 0;
-  int32_t Cut = 0;
-  int32_t Rotation = 0;
-  int32_t SpanwiseMax = 0;
-  int32_t Elliptical = 0;
-  int32_t FlipVertical = 0;
-  int32_t FlipHorizontal = 0;
-  int32_t SplitSurface = 0;
-  bool CutSec = false;
-  bool CutMode = false;
-  bool Mirror = false;
-  bool Tunnel = false;
-  bool Mode3D = false;
-  bool Wing = false;
-  bool Axes = false;
-  double csX = 0.0;
-  double csY = 0.0;
-  double csZ = 0.0;
-  double x0 = 0.0;
-  double y0 = 0.0;
-  double TeaUpper = 0.0;
-  double LeaUpper = 0.0;
-  double TeaLower = 0.0;
-  double LeaLower = 0.0;
-  double tx3 = 0.0;
-  double tz3 = 0.0;
-  double kc3 = 0.0;
-  double kt3 = 0.0;
-  double nm3 = 0.0;
-  double tx2 = 0.0;
-  double tz2 = 0.0;
-  double kc2 = 0.0;
-  double kt2 = 0.0;
-  double nm2 = 0.0;
-  double rb = 0.0;
-  double rc1 = 0.0;
-  double rc2 = 0.0;
-  double fY = 0.0;
-  double fZ = 0.0;
-  double dY = 0.0;
-  double foldX = 0.0;
-  double foldZ = 0.0;
-  double ss = 0.0;
-  double wty = 0.0;
-  double wtx = 0.0;
-  double wtz = 0.0;
-  double AOA = 0.0;
-  double UpperLeadingEdge = 0.0;
-  double UpperRoundedTrailingEdge = 0.0;
-  double LowerLeadingEdge = 0.0;
-  double LowerRoundedTrailingEdge = 0.0;
-};
 
 enum class BuildStatus {
   Ok,

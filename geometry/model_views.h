@@ -3,11 +3,18 @@
 // designer supplies the drawing, and headless callers use NullModelViews.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "geometry/engine_state.h"
 
 namespace orvane {
+
+// The size of the 2D paint box, in pixels.
+struct ViewSize {
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
 
 class ModelViews {
  public:

@@ -133,16 +133,16 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
 // A lopsided foil: no crease tangent is trivially an axis direction.
 BuildInputs LopsidedFoil() {
   BuildInputs in = DefaultDesign();
-  in.ChordwisePosition = 32;
-  in.SpanwisePosition = 24;
-  in.TeaUpper = 35.0;
-  in.LeaUpper = 5.0;
-  in.TeaLower = 15.0;
-  in.LeaLower = 40.0;
-  in.rb = 0.75;
-  in.rc1 = 0.9;
-  in.rc2 = 0.6;
-  in.fY = 1.4;
+  in.Counts.ChordwisePosition = 32;
+  in.Counts.SpanwisePosition = 24;
+  in.Angles.TeaUpper = 35.0;
+  in.Angles.LeaUpper = 5.0;
+  in.Angles.TeaLower = 15.0;
+  in.Angles.LeaLower = 40.0;
+  in.Shape.rb = 0.75;
+  in.Shape.rc1 = 0.9;
+  in.Shape.rc2 = 0.6;
+  in.Stretch.fY = 1.4;
   return in;
 }
 
@@ -165,7 +165,7 @@ TEST(CreaseTangents, FollowThePlacedAndScaledGrid) {
 
   for (const Case& c : cases) {
     BuildInputs in = LopsidedFoil();
-    in.Rotation = c.rotation;
+    in.Orientation.Rotation = c.rotation;
     EngineState st;
     // An earlier build with other overrides must leave no trace.
     st.LengthXOverride = 0.2;
@@ -245,8 +245,8 @@ TEST(CreaseTangents, ScaleFactorsAreThoseOfTheSameBuild) {
 TEST(CreaseTangents, CutLeavesTheFlatHalfNotGiven) {
   for (int cut : {1, 3}) {
     BuildInputs in = LopsidedFoil();
-    in.CutMode = true;
-    in.Cut = cut;
+    in.Cuts.CutMode = true;
+    in.Cuts.Cut = cut;
     EngineState st;
     ASSERT_TRUE(BuildModel(st, in).ok());
     for (int r = 2; r <= st.SpanwiseCount; ++r) {
@@ -268,9 +268,9 @@ TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
   }
 
   BuildInputs rounded = DefaultDesign();
-  rounded.TeaUpper = 90.0;
-  rounded.TeaLower = 90.0;
-  rounded.UpperRoundedTrailingEdge = 0.35;
+  rounded.Angles.TeaUpper = 90.0;
+  rounded.Angles.TeaLower = 90.0;
+  rounded.TangentFactors.UpperRoundedTrailingEdge = 0.35;
   ASSERT_TRUE(BuildModel(st, rounded).ok());
   for (int e = 1; e <= st.ChordwisePoints; ++e) {
     const Vec t = ChordEdge(st, 0, e);
@@ -282,13 +282,13 @@ TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
 
 BuildInputs RoundTippedWing(int cut) {
   BuildInputs in = DefaultWing();
-  in.ChordwisePosition = 48;
-  in.SpanwisePosition = 16;
-  in.ss = 0.6;
-  in.CutMode = cut != 0;
-  in.Cut = cut == 0 ? 1 : cut;
-  in.UpperLeadingEdge = 0.8;
-  in.LowerLeadingEdge = 0.5;
+  in.Counts.ChordwisePosition = 48;
+  in.Counts.SpanwisePosition = 16;
+  in.Planform.ss = 0.6;
+  in.Cuts.CutMode = cut != 0;
+  in.Cuts.Cut = cut == 0 ? 1 : cut;
+  in.TangentFactors.UpperLeadingEdge = 0.8;
+  in.TangentFactors.LowerLeadingEdge = 0.5;
   return in;
 }
 
@@ -308,7 +308,7 @@ TEST(WingTangents, RoundedTipTakesMAtItsMiddle) {
     const int F = st.PatchFirstColumn[c.patch];
     const int G = st.PatchLastColumn[c.patch];
     ASSERT_GT(G, F) << c.cut;
-    const double f0 = in.UpperLeadingEdge;
+    const double f0 = in.TangentFactors.UpperLeadingEdge;
     auto P = [&](int row, int column) { return Scaled(st, GridAt(st, row, column - 1)); };
     Vec d;
     if (c.first) {
@@ -326,7 +326,7 @@ TEST(WingTangents, RoundedTipTakesMAtItsMiddle) {
     // The tip's end columns keep the side values: unit directions times a factor.
     if (c.first) {
       EXPECT_NEAR(Length(ChordEdge(st, 1, F)), f0, 1e-12) << where;
-      EXPECT_NEAR(Length(ChordEdge(st, 1, G)), in.LowerLeadingEdge, 1e-12) << where;
+      EXPECT_NEAR(Length(ChordEdge(st, 1, G)), in.TangentFactors.LowerLeadingEdge, 1e-12) << where;
     }
     // Sharp trailing edge: row 0 not given, but the tip's span-edge rows are written.
     for (int e = 0; e < static_cast<int>(st.ChordEdgeTangentX[0].size()); ++e) {

@@ -209,15 +209,15 @@ TEST(DimensionViews, EveryCutShowsItsCapWhateverTheOtherCuts) {
         SCOPED_TRACE(::testing::Message()
                      << (wing ? "wing" : "foil") << ", cuts " << combination << ", view " << view);
         BuildInputs in = wing ? DefaultWing() : DefaultDesign();
-        in.Mode3D = false;
-        in.CutSec = true;
-        in.TypeSec2D = view;
-        in.csX = (combination & 1) ? fractions[0] : 1.0;
-        in.csY = (combination & 2) ? fractions[1] : 1.0;
-        in.csZ = (combination & 4) ? fractions[2] : 1.0;
-        in.TypeSecX = sides[0];
-        in.TypeSecY = sides[1];
-        in.TypeSecZ = sides[2];
+        in.Modes.Mode3D = false;
+        in.Modes.CutSec = true;
+        in.Cuts.TypeSec2D = view;
+        in.Cuts.csX = (combination & 1) ? fractions[0] : 1.0;
+        in.Cuts.csY = (combination & 2) ? fractions[1] : 1.0;
+        in.Cuts.csZ = (combination & 4) ? fractions[2] : 1.0;
+        in.Cuts.TypeSecX = sides[0];
+        in.Cuts.TypeSecY = sides[1];
+        in.Cuts.TypeSecZ = sides[2];
         EngineState st;
         RecordingCanvas canvas;
         CanvasModelViews views(canvas);
