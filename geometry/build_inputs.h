@@ -48,6 +48,9 @@ struct SideAngles {
   double Lea = 0.0;
 };
 
+// Which side of the section (or half of the foil's rings) a step builds.
+enum class SectionSide : uint8_t { Lower, Upper };
+
 // The four edge angles, in degrees. BuildInputs holds the slider values
 // (0..90); the build doubles them, and every step sees the doubled values
 // (0..180: 180 a rounded edge, 0 a cusp).

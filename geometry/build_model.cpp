@@ -74,11 +74,13 @@ bool TrianglesFinite(const EngineState& st) {
 // chord length and direction differ with the active modeller sets.
 struct SectionRecipe {
   EngineState& st;
-  double x0, y0, rc1, rc2, fZ, TeaUpper, LeaUpper, TeaLower, LeaLower;
+  SectionShape Shape;
+  EdgeAngles Angles;
+  double fZ;
   int FlipVertical, FlipHorizontal;
 
   void Generate(double Norm, int Versus) const {
-    GenerateSection(st, x0, y0, rc1, rc2, fZ, Norm, TeaUpper, LeaUpper, TeaLower, LeaLower, Versus);
+    GenerateSection(st, Shape, Angles, fZ, {Norm, Versus});
   }
   void Flips() const {
     if (FlipVertical > 0) FlipSection(st);
@@ -98,8 +100,12 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
                     double rc2, double fZ, double AOA, std::string& InfoText) {
   const bool set3 = ModellerActive(tx3, tz3);
   const bool set2 = ModellerActive(tx2, tz2);
-  const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
-                             TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
+  const SectionRecipe recipe{st,
+                             {.x0 = x0, .y0 = y0, .rc1 = rc1, .rc2 = rc2},
+                             {TeaUpper, LeaUpper, TeaLower, LeaLower},
+                             fZ,
+                             FlipVertical,
+                             FlipHorizontal};
 
   if (Wing) {
     if (set2) {
@@ -345,8 +351,12 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
 
   const bool set3 = ModellerActive(tx3, tz3);
   const bool set2 = ModellerActive(tx2, tz2);
-  const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
-                             TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
+  const SectionRecipe recipe{st,
+                             {.x0 = x0, .y0 = y0, .rc1 = rc1, .rc2 = rc2},
+                             {TeaUpper, LeaUpper, TeaLower, LeaLower},
+                             fZ,
+                             FlipVertical,
+                             FlipHorizontal};
   if (set3 && set2) {
     recipe.Generate(nm2, Versus2);
     ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
