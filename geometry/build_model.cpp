@@ -325,13 +325,14 @@ void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& Orie
     Versus = kTrailingEdgeAtZero;
   }
   if (!CutMode) Cut = 0;
-  BuildFoilSurface(st, x0, TeaUpper, LeaUpper, TeaLower, LeaLower, nm3, rb, rc1, rc2, fY, fZ,
-                   Versus, Cut);
+  const SectionShape shape{.x0 = x0, .rb = rb, .rc1 = rc1, .rc2 = rc2};
+  const EdgeAngles angles{TeaUpper, LeaUpper, TeaLower, LeaLower};
+  BuildFoilSurface(st, shape, angles, {fY, fZ, dY}, {nm3, Versus}, Cut);
   // Row 1, column 1 decides the orientation; a NaN there counts as below 0.
   const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
   OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
   if (set3) {
-    const double h = FoilDepth(st, x0, TeaLower, LeaLower, nm3, fZ, rc1, SpanwiseMax);
+    const double h = FoilDepth(st, shape, angles.Lower(), nm3, fZ, SpanwiseMax);
     ApplyModeller(st, kc3, kt3, tx3, tz3 - h, dY);
   }
   if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;

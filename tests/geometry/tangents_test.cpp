@@ -103,7 +103,8 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
   st.ChordwisePoints = 25;
   st.SpanwiseCount = 16;
   st.SpanwisePoints = 17;
-  BuildFoilSurface(st, 0.08, 70.0, 30.0, 50.0, 10.0, 1.0, 0.8, 0.9, 0.7, 1.2, 1.0, 0, 0);
+  BuildFoilSurface(st, {.x0 = 0.08, .rb = 0.8, .rc1 = 0.9, .rc2 = 0.7}, {70.0, 30.0, 50.0, 10.0},
+                   {.fY = 1.2, .fZ = 1.0}, {1.0, kTrailingEdgeAtZero}, 0);
   FinishFoilGrid(st, 0, -1);
   const double f0 = 0.6;
   const double f1 = 0.45;
