@@ -377,7 +377,9 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
   }
   OrderSectionSurfaces(st);
 
-  LoftWing(st, fY, foldX, foldZ, ss, wty, wtx, wtz, Elliptical, Cut);
+  WingTip tip{wty, wtx, wtz};
+  LoftWing(st, fY, {foldX, foldZ, ss, Elliptical}, tip, Cut);
+  wty = tip.wty;
 
   if (set3) {
     const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
