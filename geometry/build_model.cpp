@@ -182,54 +182,44 @@ void SetCounts(EngineState& st, const BuildInputs& in, bool surface) {
 // factors that the edge angles switch off. The caller's inputs stay as they
 // are.
 struct BuildValues {
-  double TeaUpper;
-  double LeaUpper;
-  double TeaLower;
-  double LeaLower;
+  EdgeAngles Angles;  // doubled
   int Cut;
-  double wty;
-  double wtx;
-  double wtz;
-  double UpperRoundedTrailingEdge;
-  double LowerRoundedTrailingEdge;
+  WingTip Tip;
+  SurfaceTangentFactors Factors;
 };
 
 BuildValues BuildValuesOf(const BuildInputs& in) {
-  return {in.Angles.TeaUpper * 2.0,
-          in.Angles.LeaUpper * 2.0,
-          in.Angles.TeaLower * 2.0,
-          in.Angles.LeaLower * 2.0,
+  const EdgeAngles& a = in.Angles;
+  return {{a.TeaUpper * 2.0, a.LeaUpper * 2.0, a.TeaLower * 2.0, a.LeaLower * 2.0},
           in.Cuts.Cut,
-          in.Tip.wty,
-          in.Tip.wtx,
-          in.Tip.wtz,
-          in.TangentFactors.UpperRoundedTrailingEdge,
-          in.TangentFactors.LowerRoundedTrailingEdge};
+          in.Tip,
+          in.TangentFactors};
 }
 
 // The wing or the foil grid; returns the orientation sign for the mesh.
 int BuildSurfaceGrid(EngineState& st, const BuildInputs& in, BuildValues& v) {
   int OrientationSign = 1;
   if (in.Modes.Wing) {
-    if (180.0 > v.TeaUpper) v.UpperRoundedTrailingEdge = 0.0;
-    if (180.0 > v.TeaLower) v.UpperRoundedTrailingEdge = 0.0;
+    if (180.0 > v.Angles.TeaUpper) v.Factors.UpperRoundedTrailingEdge = 0.0;
+    if (180.0 > v.Angles.TeaLower) v.Factors.UpperRoundedTrailingEdge = 0.0;
     BuildWing(st, in.Modeller3.Versus, in.Modeller2.Versus, in.Orientation.FlipVertical,
               in.Orientation.FlipHorizontal, v.Cut, OrientationSign, in.Cuts.CutMode,
-              in.Planform.Elliptical, in.Shape.x0, in.Shape.y0, v.TeaUpper, v.LeaUpper, v.TeaLower,
-              v.LeaLower, in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt,
-              in.Modeller3.nm, in.Modeller2.tx, in.Modeller2.tz, in.Modeller2.kc, in.Modeller2.kt,
-              in.Modeller2.nm, in.Shape.rc1, in.Shape.rc2, in.Stretch.fY, in.Stretch.fZ,
-              in.Stretch.dY, in.Planform.foldX, in.Planform.foldZ, in.Planform.ss, v.wty, v.wtx,
-              v.wtz);
+              in.Planform.Elliptical, in.Shape.x0, in.Shape.y0, v.Angles.TeaUpper,
+              v.Angles.LeaUpper, v.Angles.TeaLower, v.Angles.LeaLower, in.Modeller3.tx,
+              in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt, in.Modeller3.nm, in.Modeller2.tx,
+              in.Modeller2.tz, in.Modeller2.kc, in.Modeller2.kt, in.Modeller2.nm, in.Shape.rc1,
+              in.Shape.rc2, in.Stretch.fY, in.Stretch.fZ, in.Stretch.dY, in.Planform.foldX,
+              in.Planform.foldZ, in.Planform.ss, v.Tip.wty, v.Tip.wtx, v.Tip.wtz);
   } else {
-    if (180.0 > v.TeaUpper) {
-      v.UpperRoundedTrailingEdge = 0.0;
-      v.LowerRoundedTrailingEdge = 0.0;
+    if (180.0 > v.Angles.TeaUpper) {
+      v.Factors.UpperRoundedTrailingEdge = 0.0;
+      v.Factors.LowerRoundedTrailingEdge = 0.0;
     }
     BuildFoil(st, in.Modeller3.Versus, in.Counts.SpanwiseMax, v.Cut, OrientationSign,
-              in.Cuts.CutMode, in.Shape.x0, v.TeaUpper, v.LeaUpper, v.TeaLower, v.LeaLower,
-              in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt, in.Modeller3.nm,
-              in.Shape.rb, in.Shape.rc1, in.Shape.rc2, in.Stretch.fY, in.Stretch.fZ, in.Stretch.dY);
+              in.Cuts.CutMode, in.Shape.x0, v.Angles.TeaUpper, v.Angles.LeaUpper, v.Angles.TeaLower,
+              v.Angles.LeaLower, in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt,
+              in.Modeller3.nm, in.Shape.rb, in.Shape.rc1, in.Shape.rc2, in.Stretch.fY,
+              in.Stretch.fZ, in.Stretch.dY);
   }
   return OrientationSign;
 }
@@ -254,9 +244,7 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   release.SetMode(ReleaseMode::Section);
   // The foil's crease tangents take this build's placement and scale factors.
   ApplyCreaseTangents(st, PlacementSigns(in.Orientation.Rotation, OrientationSign));
-  ComputeBoundaryTangents(st, in.Modes.Wing, v.Cut, v.wty, in.TangentFactors.UpperLeadingEdge,
-                          v.UpperRoundedTrailingEdge, in.TangentFactors.LowerLeadingEdge,
-                          v.LowerRoundedTrailingEdge);
+  ComputeBoundaryTangents(st, in.Modes.Wing, v.Cut, v.Tip.wty, v.Factors);
   BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
                     cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
                     cut.FrameShiftZ, in.Orientation.Mirror);
@@ -272,15 +260,15 @@ void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelVie
   const int FlipHorizontal = in.Modes.Wing ? in.Orientation.FlipHorizontal : 0;
   BuildSection2D(st, views, in.View.Width, in.View.Height, in.Modeller3.Versus, in.Modeller2.Versus,
                  FlipVertical, FlipHorizontal, in.Modes.Wing, in.Modes.Tunnel, in.Shape.x0,
-                 in.Shape.y0, v.TeaUpper, v.LeaUpper, v.TeaLower, v.LeaLower, in.Modeller3.tx,
-                 in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt, in.Modeller3.nm,
-                 in.Modeller2.tx, in.Modeller2.tz, in.Modeller2.kc, in.Modeller2.kt,
-                 in.Modeller2.nm, in.Shape.rc1, in.Shape.rc2, in.Stretch.fZ, in.AOA, InfoText);
+                 in.Shape.y0, v.Angles.TeaUpper, v.Angles.LeaUpper, v.Angles.TeaLower,
+                 v.Angles.LeaLower, in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc,
+                 in.Modeller3.kt, in.Modeller3.nm, in.Modeller2.tx, in.Modeller2.tz,
+                 in.Modeller2.kc, in.Modeller2.kt, in.Modeller2.nm, in.Shape.rc1, in.Shape.rc2,
+                 in.Stretch.fZ, in.AOA, InfoText);
   release.SetMode(ReleaseMode::Triangles);
-  if (FlipVertical > 0 && v.TeaUpper != v.TeaLower) std::swap(v.TeaUpper, v.TeaLower);
-  ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, v.TeaUpper, v.TeaLower,
-                            in.TangentFactors.UpperLeadingEdge, v.UpperRoundedTrailingEdge,
-                            in.TangentFactors.LowerLeadingEdge, v.LowerRoundedTrailingEdge);
+  if (FlipVertical > 0 && v.Angles.TeaUpper != v.Angles.TeaLower)
+    std::swap(v.Angles.TeaUpper, v.Angles.TeaLower);
+  ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, v.Angles, v.Factors);
 }
 
 // BuildModel's work once the counts are accepted.

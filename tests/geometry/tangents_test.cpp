@@ -17,13 +17,11 @@ namespace {
 using orvane::testing::DefaultDesign;
 using orvane::testing::DefaultWing;
 
-struct Vec {
-  double x, y, z;
-};
+using Vec = Vec3;
 
 Vec Dir(double gx, double gy, double gz, Vec a, Vec b) {
   Vec t;
-  DirectionComponents(gx, gy, gz, a.x, a.y, a.z, b.x, b.y, b.z, t.x, t.y, t.z);
+  DirectionComponents({gx, gy, gz}, a, b, t);
   return t;
 }
 
@@ -108,7 +106,7 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
   FinishFoilGrid(st, 0, -1);
   const double f0 = 0.6;
   const double f1 = 0.45;
-  ComputeBoundaryTangents(st, false, 0, 0.0, f0, f1, 0.3, 0.2);
+  ComputeBoundaryTangents(st, false, 0, 0.0, {f0, f1, 0.3, 0.2});
   for (int i = 0; i <= 24; ++i) {
     const Vec lead = ChordEdge(st, 1, i + 1);
     const Vec trail = ChordEdge(st, 0, i + 1);
@@ -126,7 +124,7 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
 
   // A sharp trailing edge (f1 = 0) leaves its row not given, whatever f3 is.
   ClearTangents(st);
-  ComputeBoundaryTangents(st, false, 0, 0.0, f0, 0.0, 0.3, 0.9);
+  ComputeBoundaryTangents(st, false, 0, 0.0, {f0, 0.0, 0.3, 0.9});
   for (int e = 0; e <= 25; ++e) ExpectNotGiven(ChordEdge(st, 0, e), "trail " + std::to_string(e));
   EXPECT_EQ(ChordEdge(st, 1, 1).x, 0.0);
 }
@@ -364,7 +362,8 @@ TEST(SectionEndTangents, RoundedTrailingEdge) {
   const double f0 = 0.7, f1 = 0.4, f2 = 0.9, f3 = 0.3;
   for (int split : {0, 1}) {
     EngineState st = SectionFixture();
-    ComputeSectionEndTangents(st, 0, split, 180.0, 180.0, f0, f1, f2, f3);
+    ComputeSectionEndTangents(st, 0, split, {.TeaUpper = 180.0, .TeaLower = 180.0},
+                              {f0, f1, f2, f3});
     const Vec d = Unit(0.75 - 0.7, -0.05 - 0.06);  // from point 7 to point 1
     const double sign1 = split != 0 ? -1.0 : 1.0;
     ExpectNear(Tangent(st, 3), {d.x * f3, d.y * f3, 0}, 1e-15, "tangent 3");
@@ -379,7 +378,8 @@ TEST(SectionEndTangents, RoundedTrailingEdge) {
 TEST(SectionEndTangents, SharpEdgesAreUnitChords) {
   for (int split : {0, 1}) {
     EngineState st = SectionFixture();
-    ComputeSectionEndTangents(st, 0, split, 120.0, 180.0, 0.7, 0.4, 0.9, 0.3);
+    ComputeSectionEndTangents(st, 0, split, {.TeaUpper = 120.0, .TeaLower = 180.0},
+                              {0.7, 0.4, 0.9, 0.3});
     ExpectNear(Tangent(st, 3), Unit(-0.25, -0.05), 1e-15, "tangent 3");
     const Vec toEnd = Unit(0.3, -0.06);  // from point 7 to point 8
     const double sign1 = split != 0 ? -1.0 : 1.0;
@@ -387,7 +387,7 @@ TEST(SectionEndTangents, SharpEdgesAreUnitChords) {
   }
   // Mirrored chord with sharp edges: the leading edge is the sharp end.
   EngineState st = SectionFixture();
-  ComputeSectionEndTangents(st, 1, 0, 120.0, 120.0, 0.7, 0.4, 0.9, 0.3);
+  ComputeSectionEndTangents(st, 1, 0, {.TeaUpper = 120.0, .TeaLower = 120.0}, {0.7, 0.4, 0.9, 0.3});
   ExpectNear(Tangent(st, 2), Unit(-0.2, 0.06), 1e-15, "tangent 2");
   ExpectNear(Tangent(st, 0), Unit(-0.15, -0.07), 1e-15, "tangent 0");
   const Vec d = Unit(0.05, -0.11);
