@@ -233,9 +233,7 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   st.CutPresent = {false, false, false};
 
   CutOutputs cut;
-  BuildMesh(st, OrientationSign, in.Cuts.TypeSecX, in.Cuts.TypeSecY, in.Cuts.TypeSecZ,
-            in.Orientation.Rotation, in.Cuts.csX, in.Cuts.csY, in.Cuts.csZ, in.Modes.CutSec,
-            in.Orientation.Mirror, in.Modes.Axes, cut);
+  BuildMesh(st, OrientationSign, in.Cuts, in.Orientation, in.Modes.CutSec, in.Modes.Axes, cut);
   if (in.Modes.CutSec && !in.Modes.Mode3D && in.View.Width > 10 && in.View.Height > 10 &&
       SurfaceFinite(st)) {
     views.DrawDimensionViews(st, in.View.Width, in.View.Height, in.Cuts.TypeSec2D, cut.CutPositionX,
