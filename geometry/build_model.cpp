@@ -243,9 +243,7 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   // The foil's crease tangents take this build's placement and scale factors.
   ApplyCreaseTangents(st, PlacementSigns(in.Orientation.Rotation, OrientationSign));
   ComputeBoundaryTangents(st, in.Modes.Wing, v.Cut, v.Tip.wty, v.Factors);
-  BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
-                    cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
-                    cut.FrameShiftZ, in.Orientation.Mirror);
+  BuildCutPlaneNets(st, cut, in.Orientation.Mirror);
 }
 
 // The 2D build: the section with its figures and plot, then (the triangle
