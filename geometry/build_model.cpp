@@ -74,68 +74,75 @@ bool TrianglesFinite(const EngineState& st) {
 // chord length and direction differ with the active modeller sets.
 struct SectionRecipe {
   EngineState& st;
-  SectionShape Shape;
-  EdgeAngles Angles;
+  const SectionShape& Shape;
+  const EdgeAngles& Angles;  // doubled
   double fZ;
   int FlipVertical, FlipHorizontal;
 
-  void Generate(double Norm, int Versus) const {
-    GenerateSection(st, Shape, Angles, fZ, {Norm, Versus});
-  }
+  void Generate(Chord chord) const { GenerateSection(st, Shape, Angles, fZ, chord); }
   void Flips() const {
     if (FlipVertical > 0) FlipSection(st);
     if (FlipHorizontal > 0) MirrorSectionChord(st);
   }
 };
 
+SectionRecipe SectionRecipeOf(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles) {
+  return {st,
+          in.Shape,
+          Angles,
+          in.Stretch.fZ,
+          in.Orientation.FlipVertical,
+          in.Orientation.FlipHorizontal};
+}
+
+// The section modeller of a set, the section's lowest point tz above its axis.
+void ApplySectionModellerSet(EngineState& st, const ModellerSet& set) {
+  ApplySectionModeller(st, set.tx, set.tz - st.SectionMinY, set.kc, set.kt);
+}
+
 bool SurfaceFinite(const EngineState& st) {
   return AllFinite(st.GridX) && AllFinite(st.GridY) && AllFinite(st.GridZ) && TrianglesFinite(st);
 }
 
-void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewHeight, int Versus,
-                    int Versus2, int FlipVertical, int FlipHorizontal, bool Wing, bool Tunnel,
-                    double x0, double y0, double TeaUpper, double LeaUpper, double TeaLower,
-                    double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
-                    double tx2, double tz2, double kc2, double kt2, double nm2, double rc1,
-                    double rc2, double fZ, double AOA, std::string& InfoText) {
-  const bool set3 = ModellerActive(tx3, tz3);
-  const bool set2 = ModellerActive(tx2, tz2);
-  const SectionRecipe recipe{st,
-                             {.x0 = x0, .y0 = y0, .rc1 = rc1, .rc2 = rc2},
-                             {TeaUpper, LeaUpper, TeaLower, LeaLower},
-                             fZ,
-                             FlipVertical,
-                             FlipHorizontal};
+// The 2D section with its figures and plot. The flips act only with the wing.
+void BuildSection2D(EngineState& st, ModelViews& views, const BuildInputs& in,
+                    const EdgeAngles& Angles, std::string& InfoText) {
+  const ModellerSet& m3 = in.Modeller3;
+  const ModellerSet& m2 = in.Modeller2;
+  const bool set3 = ModellerActive(m3.tx, m3.tz);
+  const bool set2 = ModellerActive(m2.tx, m2.tz);
+  const SectionRecipe recipe = SectionRecipeOf(st, in, Angles);
 
-  if (Wing) {
+  if (in.Modes.Wing) {
     if (set2) {
-      recipe.Generate(nm2, Versus2);
-      ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+      recipe.Generate(m2.ChordOf());
+      ApplySectionModellerSet(st, m2);
       recipe.Flips();
-      if (set3) ScaleSection(st, nm3, Versus);
+      if (set3) ScaleSection(st, m3.nm, m3.Versus);
     } else {
       if (set3) {
-        recipe.Generate(nm3, Versus);
+        recipe.Generate(m3.ChordOf());
       } else {
-        recipe.Generate(1.0, kLeadingEdgeAtZero);
+        recipe.Generate({1.0, kLeadingEdgeAtZero});
       }
       recipe.Flips();
     }
-    if (set3) ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
+    if (set3) ApplySectionModellerSet(st, m3);
   } else if (set3) {
-    recipe.Generate(nm3, Versus);
-    ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
+    recipe.Generate(m3.ChordOf());
+    ApplySectionModellerSet(st, m3);
   } else {
-    recipe.Generate(1.0, kLeadingEdgeAtZero);
+    recipe.Generate({1.0, kLeadingEdgeAtZero});
   }
   OrderSectionSurfaces(st);
 
   double Cl = 0.0;
   double Cd = 0.0;
-  if (st.SectionLastIndex < 640 && Tunnel) ComputeSectionCoefficients(st, AOA, Cl, Cd);
+  if (st.SectionLastIndex < 640 && in.Modes.Tunnel) ComputeSectionCoefficients(st, in.AOA, Cl, Cd);
   // A section with non-finite points is not drawn: the view shows nothing.
   if (AllFinite(st.SectionX) && AllFinite(st.SectionY)) {
-    views.DrawSectionPlot(st, ViewWidth, ViewHeight, Tunnel, Cl, Cd, AOA, InfoText);
+    views.DrawSectionPlot(st, in.View.Width, in.View.Height, in.Modes.Tunnel, Cl, Cd, in.AOA,
+                          InfoText);
   }
 }
 
@@ -200,26 +207,18 @@ BuildValues BuildValuesOf(const BuildInputs& in) {
 int BuildSurfaceGrid(EngineState& st, const BuildInputs& in, BuildValues& v) {
   int OrientationSign = 1;
   if (in.Modes.Wing) {
+    // Either trailing-edge angle below 180 switches the upper factor off, and
+    // the lower factor passes unchanged, on purpose: the wing's tangents use
+    // both rounded-trailing-edge factors only while the upper one is positive.
     if (180.0 > v.Angles.TeaUpper) v.Factors.UpperRoundedTrailingEdge = 0.0;
     if (180.0 > v.Angles.TeaLower) v.Factors.UpperRoundedTrailingEdge = 0.0;
-    BuildWing(st, in.Modeller3.Versus, in.Modeller2.Versus, in.Orientation.FlipVertical,
-              in.Orientation.FlipHorizontal, v.Cut, OrientationSign, in.Cuts.CutMode,
-              in.Planform.Elliptical, in.Shape.x0, in.Shape.y0, v.Angles.TeaUpper,
-              v.Angles.LeaUpper, v.Angles.TeaLower, v.Angles.LeaLower, in.Modeller3.tx,
-              in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt, in.Modeller3.nm, in.Modeller2.tx,
-              in.Modeller2.tz, in.Modeller2.kc, in.Modeller2.kt, in.Modeller2.nm, in.Shape.rc1,
-              in.Shape.rc2, in.Stretch.fY, in.Stretch.fZ, in.Stretch.dY, in.Planform.foldX,
-              in.Planform.foldZ, in.Planform.ss, v.Tip.wty, v.Tip.wtx, v.Tip.wtz);
+    BuildWing(st, in, v.Angles, v.Cut, v.Tip, OrientationSign);
   } else {
     if (180.0 > v.Angles.TeaUpper) {
       v.Factors.UpperRoundedTrailingEdge = 0.0;
       v.Factors.LowerRoundedTrailingEdge = 0.0;
     }
-    BuildFoil(st, in.Modeller3.Versus, in.Counts.SpanwiseMax, v.Cut, OrientationSign,
-              in.Cuts.CutMode, in.Shape.x0, v.Angles.TeaUpper, v.Angles.LeaUpper, v.Angles.TeaLower,
-              v.Angles.LeaLower, in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc, in.Modeller3.kt,
-              in.Modeller3.nm, in.Shape.rb, in.Shape.rc1, in.Shape.rc2, in.Stretch.fY,
-              in.Stretch.fZ, in.Stretch.dY);
+    BuildFoil(st, in, v.Angles, v.Cut, OrientationSign);
   }
   return OrientationSign;
 }
@@ -254,13 +253,7 @@ void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelVie
   // positions must not reach its end tangents either.
   const int FlipVertical = in.Modes.Wing ? in.Orientation.FlipVertical : 0;
   const int FlipHorizontal = in.Modes.Wing ? in.Orientation.FlipHorizontal : 0;
-  BuildSection2D(st, views, in.View.Width, in.View.Height, in.Modeller3.Versus, in.Modeller2.Versus,
-                 FlipVertical, FlipHorizontal, in.Modes.Wing, in.Modes.Tunnel, in.Shape.x0,
-                 in.Shape.y0, v.Angles.TeaUpper, v.Angles.LeaUpper, v.Angles.TeaLower,
-                 v.Angles.LeaLower, in.Modeller3.tx, in.Modeller3.tz, in.Modeller3.kc,
-                 in.Modeller3.kt, in.Modeller3.nm, in.Modeller2.tx, in.Modeller2.tz,
-                 in.Modeller2.kc, in.Modeller2.kt, in.Modeller2.nm, in.Shape.rc1, in.Shape.rc2,
-                 in.Stretch.fZ, in.AOA, InfoText);
+  BuildSection2D(st, views, in, v.Angles, InfoText);
   release.SetMode(ReleaseMode::Triangles);
   if (FlipVertical > 0 && v.Angles.TeaUpper != v.Angles.TeaLower)
     std::swap(v.Angles.TeaUpper, v.Angles.TeaLower);
@@ -299,76 +292,65 @@ BuildResult RunBuild(EngineState& st, const BuildInputs& in, bool surface, Model
 
 bool ModellerActive(double tx, double tz) { return tx > 0.0 && tz > 0.004; }
 
-void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& OrientationSign,
-               bool CutMode, double x0, double TeaUpper, double LeaUpper, double TeaLower,
-               double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
-               double rb, double rc1, double rc2, double fY, double fZ, double dY) {
-  const bool set3 = ModellerActive(tx3, tz3);
-  if (!set3) {
-    nm3 = 1.0;
-    Versus = kTrailingEdgeAtZero;
-  }
-  if (!CutMode) Cut = 0;
-  const SectionShape shape{.x0 = x0, .rb = rb, .rc1 = rc1, .rc2 = rc2};
-  const EdgeAngles angles{TeaUpper, LeaUpper, TeaLower, LeaLower};
-  BuildFoilSurface(st, shape, angles, {fY, fZ, dY}, {nm3, Versus}, Cut);
+void BuildFoil(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles, int& Cut,
+               int& OrientationSign) {
+  const ModellerSet& m3 = in.Modeller3;
+  const bool set3 = ModellerActive(m3.tx, m3.tz);
+  // Without the modeller the body runs from its trailing-edge tip at x = 0 to
+  // its leading-edge tip at x = 1.
+  const Chord body = set3 ? m3.ChordOf() : Chord{1.0, kTrailingEdgeAtZero};
+  if (!in.Cuts.CutMode) Cut = 0;
+  BuildFoilSurface(st, in.Shape, Angles, in.Stretch, body, Cut);
   // Row 1, column 1 decides the orientation; a NaN there counts as below 0.
   const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
   OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
   if (set3) {
-    const double h = FoilDepth(st, shape, angles.Lower(), nm3, fZ, SpanwiseMax);
-    ApplyModeller(st, kc3, kt3, tx3, tz3 - h, dY);
+    const double h =
+        FoilDepth(st, in.Shape, Angles.Lower(), body.Norm, in.Stretch.fZ, in.Counts.SpanwiseMax);
+    ApplyModeller(st, m3.kc, m3.kt, m3.tx, m3.tz - h, in.Stretch.dY);
   }
   if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
-  OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
+  OrientationSign *= body.Versus != kTrailingEdgeAtZero ? 1 : -1;
   FinishFoilGrid(st, Cut, OrientationSign);
 }
 
-void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
-               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0, double y0,
-               double TeaUpper, double LeaUpper, double TeaLower, double LeaLower, double tx3,
-               double tz3, double kc3, double kt3, double nm3, double tx2, double tz2, double kc2,
-               double kt2, double nm2, double rc1, double rc2, double fY, double fZ, double dY,
-               double foldX, double foldZ, double ss, double& wty, double& wtx, double& wtz) {
-  if (!CutMode) Cut = 0;
+void BuildWing(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles, int& Cut,
+               WingTip& Tip, int& OrientationSign) {
+  if (!in.Cuts.CutMode) Cut = 0;
   st.SectionLastIndex = 2 * st.SpanwiseCount;
   st.SectionPointCount = 2 * st.SpanwiseCount + 1;
 
-  const bool set3 = ModellerActive(tx3, tz3);
-  const bool set2 = ModellerActive(tx2, tz2);
-  const SectionRecipe recipe{st,
-                             {.x0 = x0, .y0 = y0, .rc1 = rc1, .rc2 = rc2},
-                             {TeaUpper, LeaUpper, TeaLower, LeaLower},
-                             fZ,
-                             FlipVertical,
-                             FlipHorizontal};
+  const ModellerSet& m3 = in.Modeller3;
+  const ModellerSet& m2 = in.Modeller2;
+  const bool set3 = ModellerActive(m3.tx, m3.tz);
+  const bool set2 = ModellerActive(m2.tx, m2.tz);
+  const int Versus = m3.Versus;
+  const SectionRecipe recipe = SectionRecipeOf(st, in, Angles);
   if (set3 && set2) {
-    recipe.Generate(nm2, Versus2);
-    ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+    recipe.Generate(m2.ChordOf());
+    ApplySectionModellerSet(st, m2);
     recipe.Flips();
-    ScaleSection(st, nm3, Versus);
+    ScaleSection(st, m3.nm, Versus);
   } else if (set3) {
-    recipe.Generate(nm3, Versus);
+    recipe.Generate(m3.ChordOf());
     recipe.Flips();
   } else if (set2) {
-    recipe.Generate(nm2, Versus2);
-    ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+    recipe.Generate(m2.ChordOf());
+    ApplySectionModellerSet(st, m2);
     if (Versus == kTrailingEdgeAtZero) ScaleSection(st, 1.0, kTrailingEdgeAtZero);
     recipe.Flips();
   } else {
-    recipe.Generate(1.0, Versus);
+    recipe.Generate({1.0, Versus});
     recipe.Flips();
   }
   OrderSectionSurfaces(st);
 
-  WingTip tip{wty, wtx, wtz};
-  LoftWing(st, fY, {foldX, foldZ, ss, Elliptical}, tip, Cut);
-  wty = tip.wty;
+  LoftWing(st, in.Stretch.fY, in.Planform, Tip, Cut);
 
   if (set3) {
     const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
     OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
-    ApplyModeller(st, kc3, kt3, tx3, tz3 - st.SectionMinY, dY);
+    ApplyModeller(st, m3.kc, m3.kt, m3.tx, m3.tz - st.SectionMinY, in.Stretch.dY);
     if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
     OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
   } else {

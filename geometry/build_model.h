@@ -54,18 +54,15 @@ BuildResult BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views
 // Convenience for headless callers: no views, no info text.
 BuildResult BuildModel(EngineState& st, const BuildInputs& in);
 
-// The two surface drivers and the 2D driver. Cut is written back (0 when the
-// cut mode is off); OrientationSign is +1 or -1.
-void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& OrientationSign,
-               bool CutMode, double x0, double TeaUpper, double LeaUpper, double TeaLower,
-               double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
-               double rb, double rc1, double rc2, double fY, double fZ, double dY);
+// The two surface drivers. They read the design from in, but for the values
+// that the build changes on the way and keeps as its own copies: the edge
+// angles, doubled (Angles), the cut, which they write back (0 when the cut
+// mode is off), and the wing tip, whose wty the wing writes back (0 without
+// rounded tips). OrientationSign receives +1 or -1.
+void BuildFoil(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles, int& Cut,
+               int& OrientationSign);
 
-void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
-               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0, double y0,
-               double TeaUpper, double LeaUpper, double TeaLower, double LeaLower, double tx3,
-               double tz3, double kc3, double kt3, double nm3, double tx2, double tz2, double kc2,
-               double kt2, double nm2, double rc1, double rc2, double fY, double fZ, double dY,
-               double foldX, double foldZ, double ss, double& wty, double& wtx, double& wtz);
+void BuildWing(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles, int& Cut,
+               WingTip& Tip, int& OrientationSign);
 
 }  // namespace orvane
