@@ -141,8 +141,7 @@ void BuildSection2D(EngineState& st, ModelViews& views, const BuildInputs& in,
   if (st.SectionLastIndex < 640 && in.Modes.Tunnel) ComputeSectionCoefficients(st, in.AOA, Cl, Cd);
   // A section with non-finite points is not drawn: the view shows nothing.
   if (AllFinite(st.SectionX) && AllFinite(st.SectionY)) {
-    views.DrawSectionPlot(st, in.View.Width, in.View.Height, in.Modes.Tunnel, Cl, Cd, in.AOA,
-                          InfoText);
+    views.DrawSectionPlot(st, in.View, {in.Modes.Tunnel, Cl, Cd, in.AOA}, InfoText);
   }
 }
 
@@ -235,8 +234,9 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   BuildMesh(st, OrientationSign, in.Cuts, in.Orientation, in.Modes.CutSec, in.Modes.Axes, cut);
   if (in.Modes.CutSec && !in.Modes.Mode3D && in.View.Width > 10 && in.View.Height > 10 &&
       SurfaceFinite(st)) {
-    views.DrawDimensionViews(st, in.View.Width, in.View.Height, in.Cuts.TypeSec2D, cut.CutPositionX,
-                             cut.CutPositionY, cut.CutPositionZ, InfoText);
+    views.DrawDimensionViews(
+        st, in.View, {in.Cuts.TypeSec2D, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ},
+        InfoText);
   }
   release.SetMode(ReleaseMode::Section);
   // The foil's crease tangents take this build's placement and scale factors.

@@ -29,14 +29,14 @@ class RecordingViews : public ModelViews {
   int dimensionViews = 0;
   double cl = -99.0;
   double cd = -99.0;
-  void DrawSectionPlot(EngineState&, int, int, bool, double Cl, double Cd, double,
+  void DrawSectionPlot(EngineState&, ViewSize, const SectionFigures& Figures,
                        std::string& InfoText) override {
     ++sectionPlots;
-    cl = Cl;
-    cd = Cd;
+    cl = Figures.Cl;
+    cd = Figures.Cd;
     InfoText += "section\n";
   }
-  void DrawDimensionViews(EngineState&, int, int, int, double, double, double,
+  void DrawDimensionViews(EngineState&, ViewSize, const DimensionCuts&,
                           std::string& InfoText) override {
     ++dimensionViews;
     InfoText += "dimensions\n";
