@@ -1,4 +1,5 @@
-// The one entry point that turns a full set of design values into a model.
+// The one entry point that turns a full set of design values (BuildInputs,
+// in the groups of build_inputs.h) into a model, and its two surface drivers.
 #pragma once
 
 #include <cstdint>
