@@ -37,7 +37,7 @@ struct BuildModes {
 struct SectionShape {
   double x0 = 0.0;   // thickness: the circle's centre on x, its radius 1 - x0
   double y0 = 0.0;   // camber: the height of the circle's centre
-  double rb = 0.0;   // the foil's ring height ratio (the section does not use it)
+  double rb = 0.0;   // the foil's meridian height ratio (the section does not use it)
   double rc1 = 0.0;  // vertical radius ratio of the lower side
   double rc2 = 0.0;  // vertical radius ratio of the upper side
 };
@@ -72,21 +72,22 @@ struct Chord {
 };
 
 // One modeller set: the conformal map that reshapes a finished section or
-// body. Set 3 bends the whole surface, set 2 the wing's section; a set acts
-// only when ModellerActive(tx, tz).
+// body. Set 3 reshapes the body (the surface, or the 2D section), set 2 the
+// wing's section; a set acts only when ModellerActive(tx, tz).
 struct ModellerSet {
-  double tx = 0.0;  // offset along x
-  double tz = 0.0;  // offset across
-  double kc = 0.0;  // the map's circle
-  double kt = 0.0;  // the map's angle, degrees
-  double nm = 0.0;  // the chord length before the map
-  int32_t Versus = 0;
+  double tx = 0.0;     // offset along x
+  double tz = 0.0;     // offset across
+  double kc = 0.0;     // the size of the map's circle
+  double kt = 0.0;     // the map's angle, degrees
+  double nm = 0.0;     // the chord length before the map
+  int32_t Versus = 0;  // the chord's direction before the map
 
   Chord ChordOf() const { return {nm, Versus}; }
 };
 
-// The stretch factors: y and z of the foil's rings (y: the wing's span),
-// and y once more after the modeller.
+// The stretch factors: fY and fZ scale the foil's rings along y and z (fY is
+// the wing's span, fZ also the height of a section), dY scales y once more
+// after the modeller.
 struct StretchFactors {
   double fY = 0.0;
   double fZ = 0.0;
@@ -111,9 +112,10 @@ struct WingTip {
   double wtz = 0.0;
 };
 
-// The cuts: the flat half of the foil or the half wing (Cut, only in the cut
-// mode), and the three cut sections, one plane per axis at a fraction of the
-// extent, each keeping the part below (type 1) or above (type 2) the plane.
+// The cuts: the flat half of the foil or the half wing (Cut, which acts only
+// in the cut mode), and the three cut sections, one plane per axis at a
+// fraction of the extent, each keeping the part below (type 1) or above
+// (type 2) the plane.
 struct CutSettings {
   bool CutMode = false;
   int32_t Cut = 0;  // 1..4
