@@ -52,8 +52,8 @@ template <class T>
 constexpr int RowsFilling(BuildInputs& in, const T* at) {
   int rows = 0;
   for (const DesignValue& row : kDesignValues) {
-    if (const auto* member = std::get_if<InputMember<T>>(&row.Arg)) {
-      rows += &member->Of(in) == at ? 1 : 0;
+    if (std::holds_alternative<InputMember<T>>(row.Arg)) {
+      rows += &std::get<InputMember<T>>(row.Arg).Of(in) == at ? 1 : 0;
     }
   }
   return rows;
