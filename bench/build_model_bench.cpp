@@ -27,15 +27,15 @@ enum Variant { kPlain, kCuts, kCutsMirror };
 
 orvane::BuildInputs Inputs(bool wing, int32_t count, Variant variant) {
   orvane::BuildInputs in = wing ? orvane::testing::DefaultWing() : orvane::testing::DefaultDesign();
-  in.ChordwisePosition = count;
-  in.SpanwisePosition = count;
+  in.Counts.ChordwisePosition = count;
+  in.Counts.SpanwisePosition = count;
   if (variant != kPlain) {
-    in.CutSec = true;
-    in.csX = 0.6;
-    in.csY = 0.5;
-    in.csZ = 0.4;
+    in.Modes.CutSec = true;
+    in.Cuts.csX = 0.6;
+    in.Cuts.csY = 0.5;
+    in.Cuts.csZ = 0.4;
   }
-  in.Mirror = variant == kCutsMirror;
+  in.Orientation.Mirror = variant == kCutsMirror;
   return in;
 }
 
@@ -52,10 +52,10 @@ BENCHMARK(BM_BuildModel)
 
 void BM_BuildModelSection2DFigures(benchmark::State& state) {
   orvane::BuildInputs in = orvane::testing::DefaultDesign();
-  in.Mode3D = false;
-  in.Tunnel = true;
+  in.Modes.Mode3D = false;
+  in.Modes.Tunnel = true;
   in.AOA = 5.0;
-  in.ChordwisePosition = 632;
+  in.Counts.ChordwisePosition = 632;
   RunBuild(state, in);
 }
 BENCHMARK(BM_BuildModelSection2DFigures)->Unit(benchmark::kMillisecond)->UseRealTime();

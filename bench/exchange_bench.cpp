@@ -58,15 +58,15 @@ const EngineState& Model(ModelKind kind) {
   if (it != models.end()) return it->second;
   orvane::BuildInputs in = orvane::testing::DefaultDesign();
   if (kind == kFoil64Cut) {
-    in.ChordwisePosition = 64;
-    in.SpanwisePosition = 64;
-    in.CutSec = true;
-    in.csX = 0.6;
-    in.csY = 0.5;
-    in.csZ = 0.4;
+    in.Counts.ChordwisePosition = 64;
+    in.Counts.SpanwisePosition = 64;
+    in.Modes.CutSec = true;
+    in.Cuts.csX = 0.6;
+    in.Cuts.csY = 0.5;
+    in.Cuts.csZ = 0.4;
   } else if (kind == kFoil512) {
-    in.ChordwisePosition = 512;
-    in.SpanwisePosition = 512;
+    in.Counts.ChordwisePosition = 512;
+    in.Counts.SpanwisePosition = 512;
   }
   EngineState& st = models[kind];
   // Every benchmark here needs its model: a build that fails ends the run.

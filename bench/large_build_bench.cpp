@@ -45,18 +45,18 @@ constexpr LargeDesign kDesigns[] = {
 
 orvane::BuildInputs Inputs(const LargeDesign& d) {
   orvane::BuildInputs in = orvane::testing::DefaultDesign();
-  in.ChordwisePosition = 2000;
-  in.SpanwisePosition = 2000;
+  in.Counts.ChordwisePosition = 2000;
+  in.Counts.SpanwisePosition = 2000;
   if (d.wing) {
-    in.Wing = true;
-    in.wty = 1.0;
-    in.fY = 3.0;
+    in.Modes.Wing = true;
+    in.Tip.wty = 1.0;
+    in.Stretch.fY = 3.0;
   }
   if (d.planes > 0) {
-    in.CutSec = true;
-    in.csX = 0.6;
-    in.csY = 0.5;
-    in.csZ = d.planes == 3 ? 0.4 : 1.0;
+    in.Modes.CutSec = true;
+    in.Cuts.csX = 0.6;
+    in.Cuts.csY = 0.5;
+    in.Cuts.csZ = d.planes == 3 ? 0.4 : 1.0;
   }
   return in;
 }

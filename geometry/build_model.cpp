@@ -74,62 +74,74 @@ bool TrianglesFinite(const EngineState& st) {
 // chord length and direction differ with the active modeller sets.
 struct SectionRecipe {
   EngineState& st;
-  double x0, y0, rc1, rc2, fZ, TeaUpper, LeaUpper, TeaLower, LeaLower;
+  const SectionShape& Shape;
+  const EdgeAngles& Angles;  // doubled
+  double fZ;
   int FlipVertical, FlipHorizontal;
 
-  void Generate(double Norm, int Versus) const {
-    GenerateSection(st, x0, y0, rc1, rc2, fZ, Norm, TeaUpper, LeaUpper, TeaLower, LeaLower, Versus);
-  }
+  void Generate(Chord chord) const { GenerateSection(st, Shape, Angles, fZ, chord); }
   void Flips() const {
     if (FlipVertical > 0) FlipSection(st);
     if (FlipHorizontal > 0) MirrorSectionChord(st);
   }
 };
 
+SectionRecipe SectionRecipeOf(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles) {
+  return {st,
+          in.Shape,
+          Angles,
+          in.Stretch.fZ,
+          in.Orientation.FlipVertical,
+          in.Orientation.FlipHorizontal};
+}
+
+// The section modeller of a set, the section's lowest point tz above its axis.
+void ApplySectionModellerSet(EngineState& st, const ModellerSet& set) {
+  ApplySectionModeller(st, set.tx, set.tz - st.SectionMinY, set.kc, set.kt);
+}
+
 bool SurfaceFinite(const EngineState& st) {
   return AllFinite(st.GridX) && AllFinite(st.GridY) && AllFinite(st.GridZ) && TrianglesFinite(st);
 }
 
-void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewHeight, int Versus,
-                    int Versus2, int FlipVertical, int FlipHorizontal, bool Wing, bool Tunnel,
-                    double x0, double y0, double TeaUpper, double LeaUpper, double TeaLower,
-                    double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
-                    double tx2, double tz2, double kc2, double kt2, double nm2, double rc1,
-                    double rc2, double fZ, double AOA, std::string& InfoText) {
-  const bool set3 = ModellerActive(tx3, tz3);
-  const bool set2 = ModellerActive(tx2, tz2);
-  const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
-                             TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
+// The 2D section with its figures and plot. The flips act only with the wing.
+void BuildSection2D(EngineState& st, ModelViews& views, const BuildInputs& in,
+                    const EdgeAngles& Angles, std::string& InfoText) {
+  const ModellerSet& m3 = in.Modeller3;
+  const ModellerSet& m2 = in.Modeller2;
+  const bool set3 = ModellerActive(m3.tx, m3.tz);
+  const bool set2 = ModellerActive(m2.tx, m2.tz);
+  const SectionRecipe recipe = SectionRecipeOf(st, in, Angles);
 
-  if (Wing) {
+  if (in.Modes.Wing) {
     if (set2) {
-      recipe.Generate(nm2, Versus2);
-      ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+      recipe.Generate(m2.ChordOf());
+      ApplySectionModellerSet(st, m2);
       recipe.Flips();
-      if (set3) ScaleSection(st, nm3, Versus);
+      if (set3) ScaleSection(st, m3.nm, m3.Versus);
     } else {
       if (set3) {
-        recipe.Generate(nm3, Versus);
+        recipe.Generate(m3.ChordOf());
       } else {
-        recipe.Generate(1.0, kLeadingEdgeAtZero);
+        recipe.Generate({1.0, kLeadingEdgeAtZero});
       }
       recipe.Flips();
     }
-    if (set3) ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
+    if (set3) ApplySectionModellerSet(st, m3);
   } else if (set3) {
-    recipe.Generate(nm3, Versus);
-    ApplySectionModeller(st, tx3, tz3 - st.SectionMinY, kc3, kt3);
+    recipe.Generate(m3.ChordOf());
+    ApplySectionModellerSet(st, m3);
   } else {
-    recipe.Generate(1.0, kLeadingEdgeAtZero);
+    recipe.Generate({1.0, kLeadingEdgeAtZero});
   }
   OrderSectionSurfaces(st);
 
   double Cl = 0.0;
   double Cd = 0.0;
-  if (st.SectionLastIndex < 640 && Tunnel) ComputeSectionCoefficients(st, AOA, Cl, Cd);
+  if (st.SectionLastIndex < 640 && in.Modes.Tunnel) ComputeSectionCoefficients(st, in.AOA, Cl, Cd);
   // A section with non-finite points is not drawn: the view shows nothing.
   if (AllFinite(st.SectionX) && AllFinite(st.SectionY)) {
-    views.DrawSectionPlot(st, ViewWidth, ViewHeight, Tunnel, Cl, Cd, AOA, InfoText);
+    views.DrawSectionPlot(st, in.View, {in.Modes.Tunnel, Cl, Cd, in.AOA}, InfoText);
   }
 }
 
@@ -137,17 +149,19 @@ void BuildSection2D(EngineState& st, ModelViews& views, int ViewWidth, int ViewH
 // index or ask for an absurd allocation.
 Status CheckCounts(const BuildInputs& in, bool surface) {
   const int32_t maxChordwise = surface ? kMaxSubdivisions : kMaxSubdivisions2D;
-  if (in.ChordwisePosition < kMinSubdivisions || in.ChordwisePosition > maxChordwise) {
+  if (in.Counts.ChordwisePosition < kMinSubdivisions ||
+      in.Counts.ChordwisePosition > maxChordwise) {
     return {StatusCode::CountOutOfRange,
-            CountError("chordwise count", in.ChordwisePosition, maxChordwise)};
+            CountError("chordwise count", in.Counts.ChordwisePosition, maxChordwise)};
   }
-  if (in.SpanwisePosition < kMinSubdivisions || in.SpanwisePosition > kMaxSubdivisions) {
+  if (in.Counts.SpanwisePosition < kMinSubdivisions ||
+      in.Counts.SpanwisePosition > kMaxSubdivisions) {
     return {StatusCode::CountOutOfRange,
-            CountError("spanwise count", in.SpanwisePosition, kMaxSubdivisions)};
+            CountError("spanwise count", in.Counts.SpanwisePosition, kMaxSubdivisions)};
   }
-  if (in.SpanwiseMax < kMinSubdivisions || in.SpanwiseMax > kMaxSubdivisions) {
+  if (in.Counts.SpanwiseMax < kMinSubdivisions || in.Counts.SpanwiseMax > kMaxSubdivisions) {
     return {StatusCode::CountOutOfRange,
-            CountError("spanwise maximum", in.SpanwiseMax, kMaxSubdivisions)};
+            CountError("spanwise maximum", in.Counts.SpanwiseMax, kMaxSubdivisions)};
   }
   return {};
 }
@@ -156,9 +170,9 @@ Status CheckCounts(const BuildInputs& in, bool surface) {
 // for 8), the spanwise count to a multiple of 4; the section has one point
 // per chordwise column.
 void SetCounts(EngineState& st, const BuildInputs& in, bool surface) {
-  int32_t c = in.ChordwisePosition;
-  int32_t s = in.SpanwisePosition;
-  if (c == 8 && !in.Wing && surface) c = 16;
+  int32_t c = in.Counts.ChordwisePosition;
+  int32_t s = in.Counts.SpanwisePosition;
+  if (c == 8 && !in.Modes.Wing && surface) c = 16;
   c = c + ((8 - (c % 8)) % 8);
   s = s + ((4 - (s % 4)) % 4);
   st.ChordwiseCount = c;
@@ -174,50 +188,36 @@ void SetCounts(EngineState& st, const BuildInputs& in, bool surface) {
 // factors that the edge angles switch off. The caller's inputs stay as they
 // are.
 struct BuildValues {
-  double TeaUpper;
-  double LeaUpper;
-  double TeaLower;
-  double LeaLower;
+  EdgeAngles Angles;  // doubled
   int Cut;
-  double wty;
-  double wtx;
-  double wtz;
-  double UpperRoundedTrailingEdge;
-  double LowerRoundedTrailingEdge;
+  WingTip Tip;
+  SurfaceTangentFactors Factors;
 };
 
 BuildValues BuildValuesOf(const BuildInputs& in) {
-  return {in.TeaUpper * 2.0,
-          in.LeaUpper * 2.0,
-          in.TeaLower * 2.0,
-          in.LeaLower * 2.0,
-          in.Cut,
-          in.wty,
-          in.wtx,
-          in.wtz,
-          in.UpperRoundedTrailingEdge,
-          in.LowerRoundedTrailingEdge};
+  const EdgeAngles& a = in.Angles;
+  return {{a.TeaUpper * 2.0, a.LeaUpper * 2.0, a.TeaLower * 2.0, a.LeaLower * 2.0},
+          in.Cuts.Cut,
+          in.Tip,
+          in.TangentFactors};
 }
 
 // The wing or the foil grid; returns the orientation sign for the mesh.
 int BuildSurfaceGrid(EngineState& st, const BuildInputs& in, BuildValues& v) {
   int OrientationSign = 1;
-  if (in.Wing) {
-    if (180.0 > v.TeaUpper) v.UpperRoundedTrailingEdge = 0.0;
-    if (180.0 > v.TeaLower) v.UpperRoundedTrailingEdge = 0.0;
-    BuildWing(st, in.Versus, in.Versus2, in.FlipVertical, in.FlipHorizontal, v.Cut, OrientationSign,
-              in.CutMode, in.Elliptical, in.x0, in.y0, v.TeaUpper, v.LeaUpper, v.TeaLower,
-              v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2, in.kc2, in.kt2,
-              in.nm2, in.rc1, in.rc2, in.fY, in.fZ, in.dY, in.foldX, in.foldZ, in.ss, v.wty, v.wtx,
-              v.wtz);
+  if (in.Modes.Wing) {
+    // Either trailing-edge angle below 180 switches the upper factor off, and
+    // the lower factor passes unchanged, on purpose: the wing's tangents use
+    // both rounded-trailing-edge factors only while the upper one is positive.
+    if (180.0 > v.Angles.TeaUpper) v.Factors.UpperRoundedTrailingEdge = 0.0;
+    if (180.0 > v.Angles.TeaLower) v.Factors.UpperRoundedTrailingEdge = 0.0;
+    BuildWing(st, in, v.Angles, v.Cut, v.Tip, OrientationSign);
   } else {
-    if (180.0 > v.TeaUpper) {
-      v.UpperRoundedTrailingEdge = 0.0;
-      v.LowerRoundedTrailingEdge = 0.0;
+    if (180.0 > v.Angles.TeaUpper) {
+      v.Factors.UpperRoundedTrailingEdge = 0.0;
+      v.Factors.LowerRoundedTrailingEdge = 0.0;
     }
-    BuildFoil(st, in.Versus, in.SpanwiseMax, v.Cut, OrientationSign, in.CutMode, in.x0, v.TeaUpper,
-              v.LeaUpper, v.TeaLower, v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.rb,
-              in.rc1, in.rc2, in.fY, in.fZ, in.dY);
+    BuildFoil(st, in, v.Angles, v.Cut, OrientationSign);
   }
   return OrientationSign;
 }
@@ -231,21 +231,18 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   st.CutPresent = {false, false, false};
 
   CutOutputs cut;
-  BuildMesh(st, OrientationSign, in.TypeSecX, in.TypeSecY, in.TypeSecZ, in.Rotation, in.csX, in.csY,
-            in.csZ, in.CutSec, in.Mirror, in.Axes, cut);
-  if (in.CutSec && !in.Mode3D && in.ViewWidth > 10 && in.ViewHeight > 10 && SurfaceFinite(st)) {
-    views.DrawDimensionViews(st, in.ViewWidth, in.ViewHeight, in.TypeSec2D, cut.CutPositionX,
-                             cut.CutPositionY, cut.CutPositionZ, InfoText);
+  BuildMesh(st, OrientationSign, in.Cuts, in.Orientation, in.Modes.CutSec, in.Modes.Axes, cut);
+  if (in.Modes.CutSec && !in.Modes.Mode3D && in.View.Width > 10 && in.View.Height > 10 &&
+      SurfaceFinite(st)) {
+    views.DrawDimensionViews(
+        st, in.View, {in.Cuts.TypeSec2D, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ},
+        InfoText);
   }
   release.SetMode(ReleaseMode::Section);
   // The foil's crease tangents take this build's placement and scale factors.
-  ApplyCreaseTangents(st, PlacementSigns(in.Rotation, OrientationSign));
-  ComputeBoundaryTangents(st, in.Wing, v.Cut, v.wty, in.UpperLeadingEdge,
-                          v.UpperRoundedTrailingEdge, in.LowerLeadingEdge,
-                          v.LowerRoundedTrailingEdge);
-  BuildCutPlaneNets(st, cut.CutPositionX, cut.CutPositionY, cut.CutPositionZ, cut.CutOffsetX,
-                    cut.CutOffsetY, cut.CutOffsetZ, cut.FrameShiftX, cut.FrameShiftY,
-                    cut.FrameShiftZ, in.Mirror);
+  ApplyCreaseTangents(st, PlacementSigns(in.Orientation.Rotation, OrientationSign));
+  ComputeBoundaryTangents(st, in.Modes.Wing, v.Cut, v.Tip.wty, v.Factors);
+  BuildCutPlaneNets(st, cut, in.Orientation.Mirror);
 }
 
 // The 2D build: the section with its figures and plot, then (the triangle
@@ -254,17 +251,13 @@ void Run2DBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelVie
                 std::string& InfoText, ReleaseGuard& release) {
   // Without the wing a 2D section is never flipped, so the hidden flip
   // positions must not reach its end tangents either.
-  const int FlipVertical = in.Wing ? in.FlipVertical : 0;
-  const int FlipHorizontal = in.Wing ? in.FlipHorizontal : 0;
-  BuildSection2D(st, views, in.ViewWidth, in.ViewHeight, in.Versus, in.Versus2, FlipVertical,
-                 FlipHorizontal, in.Wing, in.Tunnel, in.x0, in.y0, v.TeaUpper, v.LeaUpper,
-                 v.TeaLower, v.LeaLower, in.tx3, in.tz3, in.kc3, in.kt3, in.nm3, in.tx2, in.tz2,
-                 in.kc2, in.kt2, in.nm2, in.rc1, in.rc2, in.fZ, in.AOA, InfoText);
+  const int FlipVertical = in.Modes.Wing ? in.Orientation.FlipVertical : 0;
+  const int FlipHorizontal = in.Modes.Wing ? in.Orientation.FlipHorizontal : 0;
+  BuildSection2D(st, views, in, v.Angles, InfoText);
   release.SetMode(ReleaseMode::Triangles);
-  if (FlipVertical > 0 && v.TeaUpper != v.TeaLower) std::swap(v.TeaUpper, v.TeaLower);
-  ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, v.TeaUpper, v.TeaLower,
-                            in.UpperLeadingEdge, v.UpperRoundedTrailingEdge, in.LowerLeadingEdge,
-                            v.LowerRoundedTrailingEdge);
+  if (FlipVertical > 0 && v.Angles.TeaUpper != v.Angles.TeaLower)
+    std::swap(v.Angles.TeaUpper, v.Angles.TeaLower);
+  ComputeSectionEndTangents(st, FlipHorizontal, in.SplitSurface, v.Angles, v.Factors);
 }
 
 // BuildModel's work once the counts are accepted.
@@ -280,7 +273,7 @@ Status RunBuild(EngineState& st, const BuildInputs& in, bool surface, ModelViews
     ReleaseGuard release(st);
     if (surface) {
       RunSurfaceBuild(st, in, v, views, InfoText, release);
-    } else if (in.ViewWidth > 10 && in.ViewHeight > 10) {
+    } else if (in.View.Width > 10 && in.View.Height > 10) {
       Run2DBuild(st, in, v, views, InfoText, release);
     }
   }
@@ -303,69 +296,65 @@ bool HasModel(const Status& Built) {
   return Built.ok() || Built.code() == StatusCode::NonFiniteGeometry;
 }
 
-void BuildFoil(EngineState& st, int Versus, int SpanwiseMax, int& Cut, int& OrientationSign,
-               bool CutMode, double x0, double TeaUpper, double LeaUpper, double TeaLower,
-               double LeaLower, double tx3, double tz3, double kc3, double kt3, double nm3,
-               double rb, double rc1, double rc2, double fY, double fZ, double dY) {
-  const bool set3 = ModellerActive(tx3, tz3);
-  if (!set3) {
-    nm3 = 1.0;
-    Versus = kTrailingEdgeAtZero;
-  }
-  if (!CutMode) Cut = 0;
-  BuildFoilSurface(st, x0, TeaUpper, LeaUpper, TeaLower, LeaLower, nm3, rb, rc1, rc2, fY, fZ,
-                   Versus, Cut);
+void BuildFoil(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles, int& Cut,
+               int& OrientationSign) {
+  const ModellerSet& m3 = in.Modeller3;
+  const bool set3 = ModellerActive(m3.tx, m3.tz);
+  // Without the modeller the body runs from its trailing-edge tip at x = 0 to
+  // its leading-edge tip at x = 1.
+  const Chord body = set3 ? m3.ChordOf() : Chord{1.0, kTrailingEdgeAtZero};
+  if (!in.Cuts.CutMode) Cut = 0;
+  BuildFoilSurface(st, in.Shape, Angles, in.Stretch, body, Cut);
   // Row 1, column 1 decides the orientation; a NaN there counts as below 0.
   const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
   OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
   if (set3) {
-    const double h = FoilDepth(st, x0, TeaLower, LeaLower, nm3, fZ, rc1, SpanwiseMax);
-    ApplyModeller(st, kc3, kt3, tx3, tz3 - h, dY);
+    const double h =
+        FoilDepth(st, in.Shape, Angles.Lower(), body.Norm, in.Stretch.fZ, in.Counts.SpanwiseMax);
+    ApplyModeller(st, m3.kc, m3.kt, m3.tx, m3.tz - h, in.Stretch.dY);
   }
   if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
-  OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
+  OrientationSign *= body.Versus != kTrailingEdgeAtZero ? 1 : -1;
   FinishFoilGrid(st, Cut, OrientationSign);
 }
 
-void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int FlipHorizontal,
-               int& Cut, int& OrientationSign, bool CutMode, int Elliptical, double x0, double y0,
-               double TeaUpper, double LeaUpper, double TeaLower, double LeaLower, double tx3,
-               double tz3, double kc3, double kt3, double nm3, double tx2, double tz2, double kc2,
-               double kt2, double nm2, double rc1, double rc2, double fY, double fZ, double dY,
-               double foldX, double foldZ, double ss, double& wty, double& wtx, double& wtz) {
-  if (!CutMode) Cut = 0;
+void BuildWing(EngineState& st, const BuildInputs& in, const EdgeAngles& Angles, int& Cut,
+               WingTip& Tip, int& OrientationSign) {
+  if (!in.Cuts.CutMode) Cut = 0;
   st.SectionLastIndex = 2 * st.SpanwiseCount;
   st.SectionPointCount = 2 * st.SpanwiseCount + 1;
 
-  const bool set3 = ModellerActive(tx3, tz3);
-  const bool set2 = ModellerActive(tx2, tz2);
-  const SectionRecipe recipe{st,       x0,       y0,       rc1,      rc2,          fZ,
-                             TeaUpper, LeaUpper, TeaLower, LeaLower, FlipVertical, FlipHorizontal};
+  const ModellerSet& m3 = in.Modeller3;
+  const ModellerSet& m2 = in.Modeller2;
+  const bool set3 = ModellerActive(m3.tx, m3.tz);
+  const bool set2 = ModellerActive(m2.tx, m2.tz);
+  const int Versus = m3.Versus;
+  const SectionRecipe recipe = SectionRecipeOf(st, in, Angles);
   if (set3 && set2) {
-    recipe.Generate(nm2, Versus2);
-    ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+    recipe.Generate(m2.ChordOf());
+    ApplySectionModellerSet(st, m2);
     recipe.Flips();
-    ScaleSection(st, nm3, Versus);
+    ScaleSection(st, m3.nm, Versus);
   } else if (set3) {
-    recipe.Generate(nm3, Versus);
+    recipe.Generate(m3.ChordOf());
     recipe.Flips();
   } else if (set2) {
-    recipe.Generate(nm2, Versus2);
-    ApplySectionModeller(st, tx2, tz2 - st.SectionMinY, kc2, kt2);
+    recipe.Generate(m2.ChordOf());
+    ApplySectionModellerSet(st, m2);
     if (Versus == kTrailingEdgeAtZero) ScaleSection(st, 1.0, kTrailingEdgeAtZero);
     recipe.Flips();
   } else {
-    recipe.Generate(1.0, Versus);
+    recipe.Generate({1.0, Versus});
     recipe.Flips();
   }
   OrderSectionSurfaces(st);
 
-  LoftWing(st, fY, foldX, foldZ, ss, wty, wtx, wtz, Elliptical, Cut);
+  LoftWing(st, in.Stretch.fY, in.Planform, Tip, Cut);
 
   if (set3) {
     const std::size_t probe = static_cast<std::size_t>(st.ChordwisePoints) + 1;
     OrientationSign = !(st.GridY[probe] >= 0.0) ? -1 : 1;
-    ApplyModeller(st, kc3, kt3, tx3, tz3 - st.SectionMinY, dY);
+    ApplyModeller(st, m3.kc, m3.kt, m3.tx, m3.tz - st.SectionMinY, in.Stretch.dY);
     if (st.GridY[probe] < 0.0) OrientationSign = -OrientationSign;
     OrientationSign *= Versus != kTrailingEdgeAtZero ? 1 : -1;
   } else {
@@ -375,7 +364,7 @@ void BuildWing(EngineState& st, int Versus, int Versus2, int FlipVertical, int F
 
 Status BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
                   std::string& InfoText) {
-  const bool surface = in.Mode3D || in.CutSec;
+  const bool surface = in.Modes.Mode3D || in.Modes.CutSec;
   if (Status checked = CheckCounts(in, surface); !checked.ok()) return checked;
   try {
     return RunBuild(st, in, surface, views, InfoText);

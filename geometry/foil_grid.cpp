@@ -274,43 +274,45 @@ void FillFullTurnTable(array1Df& SinTable, array1Df& CosTable, int32_t n) {
   CosTable[n] = 1.0;
 }
 
-void BuildFoilSurface(EngineState& st, double x0, double TeaUpper, double LeaUpper, double TeaLower,
-                      double LeaLower, double nm, double rb, double rc1, double rc2, double fY,
-                      double fZ, int Versus, int Cut) {
+void BuildFoilSurface(EngineState& st, const SectionShape& Shape, const EdgeAngles& Angles,
+                      const StretchFactors& Stretch, Chord chord, int Cut) {
   AllocSurfaceArrays(st, true, false);
   ClearTangents(st);
   FillHalfTurnTable(st.MeridianSin, st.MeridianCos, st.SpanwiseCount);
   FillFullTurnTable(st.RingSin, st.RingCos, st.ChordwiseCount);
-  BuildFoilHalf(st, x0, TeaLower, LeaLower, nm, rb, rc1, rc2, fY, fZ, Versus, Cut, true, false);
-  BuildFoilHalf(st, x0, TeaUpper, LeaUpper, nm, rb, rc1, rc2, fY, fZ, Versus, Cut, false, true);
+  BuildFoilHalf(st, Shape, Angles.Lower(), Stretch, chord, Cut, SectionSide::Lower);
+  BuildFoilHalf(st, Shape, Angles.Upper(), Stretch, chord, Cut, SectionSide::Upper);
 }
 
-void BuildFoilHalf(EngineState& st, double x0, double Tea, double Lea, double nm, double rb,
-                   double rc1, double rc2, double fY, double fZ, int Versus, int Cut,
-                   bool LowerHalf, bool UpperHalf) {
+void BuildFoilHalf(EngineState& st, const SectionShape& Shape, SideAngles Angles,
+                   const StretchFactors& Stretch, Chord chord, int Cut, SectionSide Half) {
   const int32_t c = st.ChordwiseCount;
   const int32_t s = st.SpanwiseCount;
+  const double x0 = Shape.x0;
+  const double Tea = Angles.Tea;
+  const double Lea = Angles.Lea;
+  const double nm = chord.Norm;
   const double E = std::exp(std::log(1.0 / x0 - 1.0) * (2.0 - Lea * kInv180));
 
-  const FoilAxis axis = FoilAxisOf(nm, E, Versus);
+  const FoilAxis axis = FoilAxisOf(nm, E, chord.Versus);
   st.FoilStartX = axis.StartX;
   st.FoilEndX = axis.EndX;
   SetTipRows(st, axis.StartX, axis.EndX);
 
   const HalfRing ring{x0,
-                      rb,
-                      rc1,
-                      rc2,
+                      Shape.rb,
+                      Shape.rc1,
+                      Shape.rc2,
                       2.0 - Tea * kInv180,
                       (Tea - Lea) / static_cast<double>(180 * s),
                       axis.offset,
                       axis.scale,
-                      (1.0 - 1.0 / E) * (fY * nm),
-                      (1.0 - 1.0 / E) * (fZ * nm),
+                      (1.0 - 1.0 / E) * (Stretch.fY * nm),
+                      (1.0 - 1.0 / E) * (Stretch.fZ * nm),
                       RingShift(c, Cut),
                       Cut,
-                      LowerHalf,
-                      UpperHalf};
+                      Half == SectionSide::Lower,
+                      Half == SectionSide::Upper};
 
   // Rows are independent: each chunk of rows is computed on its own thread.
   ParallelChunks(1, s, RowsPerChunk(c), [&](unsigned, int64_t firstRow, int64_t endRow) {
@@ -321,8 +323,12 @@ void BuildFoilHalf(EngineState& st, double x0, double Tea, double Lea, double nm
 // A spanwise maximum that is not a multiple of 4 cannot use the symmetric
 // half-turn table (its quarter points are not grid points), so the angles are
 // then evaluated one by one.
-double FoilDepth(EngineState& st, double x0, double Tea, double Lea, double nm, double fZ,
-                 double rc1, int32_t n) {
+double FoilDepth(EngineState& st, const SectionShape& Shape, SideAngles Angles, double nm,
+                 double fZ, int32_t n) {
+  const double x0 = Shape.x0;
+  const double rc1 = Shape.rc1;
+  const double Tea = Angles.Tea;
+  const double Lea = Angles.Lea;
   if (n >= 0 && n % 4 == 0) {
     FillHalfTurnTable(st.RingSin, st.RingCos, n);
   } else {

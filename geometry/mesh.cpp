@@ -120,9 +120,11 @@ struct AxisPlacement {
   double& Minimum;
 };
 
-void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ, int Rotation,
-               double CutFractionX, double CutFractionY, double CutFractionZ, bool CutSections,
-               CutOutputs& out) {
+void PlaceGrid(EngineState& st, int OrientationSign, const CutSettings& Cuts, int Rotation,
+               bool CutSections, CutOutputs& out) {
+  const double CutFractionX = Cuts.csX;
+  const double CutFractionY = Cuts.csY;
+  const double CutFractionZ = Cuts.csZ;
   const std::array<double, 3> sign = PlacementSigns(Rotation, OrientationSign);
   const std::size_t n = st.GridX.size();
 
@@ -163,7 +165,7 @@ void PlaceGrid(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
 
   if (CutSections) {
     const double fraction[3] = {CutFractionX, CutFractionY, CutFractionZ};
-    const int type[3] = {TypeX, TypeY, TypeZ};
+    const int type[3] = {Cuts.TypeSecX, Cuts.TypeSecY, Cuts.TypeSecZ};
     AxisPlacement axis[3] = {{st.ExtentX, out.CutPositionX, out.CutOffsetX, minX},
                              {st.ExtentY, out.CutPositionY, out.CutOffsetY, minY},
                              {st.ExtentZ, out.CutPositionZ, out.CutOffsetZ, minZ}};
@@ -337,9 +339,10 @@ void MirrorMesh(EngineState& st) {
 
 // The scale factors start from 1.0 on every call, so a factor of an earlier
 // build never survives the removal of its override. Shift receives what was
-// subtracted from each axis, scaled (0.0 for an empty mesh).
-void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& CutPositionX,
-                   double& CutPositionY, double& CutPositionZ, bool CutSections,
+// subtracted from each axis, scaled (0.0 for an empty mesh). With
+// CutSections, each cut position of out moves to the far face (type 1) or to
+// 0.0 (type 2).
+void NormalizeMesh(EngineState& st, const CutSettings& Cuts, bool CutSections, CutOutputs& out,
                    std::array<double, 3>& Shift) {
   st.ScaleX = 1.0;
   st.ScaleY = 1.0;
@@ -385,10 +388,10 @@ void NormalizeMesh(EngineState& st, int TypeX, int TypeY, int TypeZ, double& Cut
                  });
 
   if (CutSections) {
-    const int type[3] = {TypeX, TypeY, TypeZ};
+    const int type[3] = {Cuts.TypeSecX, Cuts.TypeSecY, Cuts.TypeSecZ};
     const double farFace[3] = {st.ExtentX * st.ScaleX, st.ExtentY * st.ScaleY,
                                st.ExtentZ * st.ScaleZ};
-    double* position[3] = {&CutPositionX, &CutPositionY, &CutPositionZ};
+    double* position[3] = {&out.CutPositionX, &out.CutPositionY, &out.CutPositionZ};
     for (int a = 0; a < 3; ++a) {
       if (type[a] == 1) {
         *position[a] = farFace[a];
@@ -488,11 +491,10 @@ std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign) {
   return s;
 }
 
-void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ, int Rotation,
-               double CutFractionX, double CutFractionY, double CutFractionZ, bool CutSections,
-               bool Mirror, bool MassProperties, CutOutputs& out) {
-  PlaceGrid(st, OrientationSign, TypeX, TypeY, TypeZ, Rotation, CutFractionX, CutFractionY,
-            CutFractionZ, CutSections, out);
+void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
+               const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
+               CutOutputs& out) {
+  PlaceGrid(st, OrientationSign, Cuts, Orientation.Rotation, CutSections, out);
   // With a cut, the cuts read the grid's facets as they go: neither the uncut
   // mesh, the largest list of the build, nor any list between two cuts is
   // ever stored.
@@ -506,9 +508,9 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
       int type;
       double position;
       int rowOfX, rowOfY, rowOfZ;
-    } cuts[3] = {{CutFractionX, TypeX, out.CutPositionX, 0, 1, 2},
-                 {CutFractionY, TypeY, out.CutPositionY, 1, 0, 2},
-                 {CutFractionZ, TypeZ, out.CutPositionZ, 2, 1, 0}};
+    } cuts[3] = {{Cuts.csX, Cuts.TypeSecX, out.CutPositionX, 0, 1, 2},
+                 {Cuts.csY, Cuts.TypeSecY, out.CutPositionY, 1, 0, 2},
+                 {Cuts.csZ, Cuts.TypeSecZ, out.CutPositionZ, 2, 1, 0}};
     for (std::size_t a = 0; a < 3; ++a) {
       const auto& cut = cuts[a];
       if (!FractionCuts(cut.fraction)) continue;
@@ -535,11 +537,10 @@ void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int T
     for (std::size_t a : planeAxes) st.CutPresent[a] = true;
   }
 
-  if (Mirror) MirrorMesh(st);
+  if (Orientation.Mirror) MirrorMesh(st);
 
   std::array<double, 3> shift{};
-  NormalizeMesh(st, TypeX, TypeY, TypeZ, out.CutPositionX, out.CutPositionY, out.CutPositionZ,
-                CutSections, shift);
+  NormalizeMesh(st, Cuts, CutSections, out, shift);
   out.FrameShiftX = shift[0];
   out.FrameShiftY = shift[1];
   out.FrameShiftZ = shift[2];

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "geometry/build_inputs.h"
 #include "geometry/engine_state.h"
 
 namespace orvane {
@@ -31,11 +32,15 @@ struct CutOutputs {
 // (1: half-turn about x, 2: about y, 3: about z), with sy times OrientationSign.
 std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign);
 
-// TypeX/Y/Z: 1 keeps the part below the cut plane, 2 the part above it.
-// Cut fractions in 0..1 of the extent; a cut is made only strictly inside.
-void BuildMesh(EngineState& st, int OrientationSign, int TypeX, int TypeY, int TypeZ, int Rotation,
-               double CutFractionX, double CutFractionY, double CutFractionZ, bool CutSections,
-               bool Mirror, bool MassProperties, CutOutputs& out);
+// The mesh of the grid, placed by the rotation and OrientationSign, cut at
+// the cut sections when CutSections is on, mirrored with the orientation's
+// Mirror, and scaled to the dimension overrides; its mass properties with
+// MassProperties. Of the cuts it reads the section types (1 keeps the part
+// below the cut plane, 2 the part above it) and the fractions csX, csY, csZ
+// (0..1 of the extent; a cut is made only strictly inside).
+void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
+               const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
+               CutOutputs& out);
 
 // Surface area, signed enclosed volume and the area-weighted surface centroid
 // of Triangles[0..TriangleLastIndex].

@@ -262,15 +262,15 @@ void TNurbs::Interpolate(const array2Df& ChordEdgeTangentX, const array2Df& Chor
 
   for (int32_t j = 0; j <= m; ++j) {
     const int32_t e = FirstColumn + j;
-    double d0x, d0y, d0z, d1x, d1y, d1z;
-    DirectionComponents(ChordEdgeTangentX[0][e], ChordEdgeTangentY[0][e], ChordEdgeTangentZ[0][e],
-                        DataX[1][j], DataY[1][j], DataZ[1][j], DataX[0][j], DataY[0][j],
-                        DataZ[0][j], d0x, d0y, d0z);
-    DirectionComponents(ChordEdgeTangentX[1][e], ChordEdgeTangentY[1][e], ChordEdgeTangentZ[1][e],
-                        DataX[n][j], DataY[n][j], DataZ[n][j], DataX[n - 1][j], DataY[n - 1][j],
-                        DataZ[n - 1][j], d1x, d1y, d1z);
+    Vec3 d0, d1;
+    DirectionComponents({ChordEdgeTangentX[0][e], ChordEdgeTangentY[0][e], ChordEdgeTangentZ[0][e]},
+                        {DataX[1][j], DataY[1][j], DataZ[1][j]},
+                        {DataX[0][j], DataY[0][j], DataZ[0][j]}, d0);
+    DirectionComponents({ChordEdgeTangentX[1][e], ChordEdgeTangentY[1][e], ChordEdgeTangentZ[1][e]},
+                        {DataX[n][j], DataY[n][j], DataZ[n][j]},
+                        {DataX[n - 1][j], DataY[n - 1][j], DataZ[n - 1][j]}, d1);
     const double L = ColumnLength[j];
-    SolveU(j, alongU, L * d0x, L * d0y, L * d0z, L * d1x, L * d1y, L * d1z);
+    SolveU(j, alongU, L * d0.x, L * d0.y, L * d0.z, L * d1.x, L * d1.y, L * d1.z);
   }
 
   const int32_t first = 2 * Patch;
@@ -304,12 +304,12 @@ void TNurbs::Interpolate(const array2Df& ChordEdgeTangentX, const array2Df& Chor
       g1y = SpanEdgeTangentY[last][entry];
       g1z = SpanEdgeTangentZ[last][entry];
     }
-    double d0x, d0y, d0z, d1x, d1y, d1z;
-    DirectionComponents(g0x, g0y, g0z, StageX[r][1], StageY[r][1], StageZ[r][1], StageX[r][0],
-                        StageY[r][0], StageZ[r][0], d0x, d0y, d0z);
-    DirectionComponents(g1x, g1y, g1z, StageX[r][m], StageY[r][m], StageZ[r][m], StageX[r][m - 1],
-                        StageY[r][m - 1], StageZ[r][m - 1], d1x, d1y, d1z);
-    SolveV(r, alongV, L * d0x, L * d0y, L * d0z, L * d1x, L * d1y, L * d1z);
+    Vec3 d0, d1;
+    DirectionComponents({g0x, g0y, g0z}, {StageX[r][1], StageY[r][1], StageZ[r][1]},
+                        {StageX[r][0], StageY[r][0], StageZ[r][0]}, d0);
+    DirectionComponents({g1x, g1y, g1z}, {StageX[r][m], StageY[r][m], StageZ[r][m]},
+                        {StageX[r][m - 1], StageY[r][m - 1], StageZ[r][m - 1]}, d1);
+    SolveV(r, alongV, L * d0.x, L * d0.y, L * d0.z, L * d1.x, L * d1.y, L * d1.z);
   }
 }
 

@@ -128,22 +128,26 @@ void SwapSegments(std::vector<CutSegment>& segs, SegmentStarts& starts, int32_t 
 // The crossing of the edge (a0, b0, c0)-(a1, b1, c1) with a = p. The edge is
 // walked from its lexicographically smaller end whichever way the caller
 // names it, so both facets of a shared edge get the same bits.
-void InterpolateAtPlane(float a0, float b0, float c0, float a1, float b1, float c1, float p,
-                        float& b, float& c) {
-  if (a1 < a0 || (a1 == a0 && (b1 < b0 || (b1 == b0 && c1 < c0)))) {
-    std::swap(a0, a1);
-    std::swap(b0, b1);
-    std::swap(c0, c1);
+// A point in the cut frame: a across the plane, b and c in it.
+struct FramePoint {
+  float a;
+  float b;
+  float c;
+};
+
+void InterpolateAtPlane(FramePoint P0, FramePoint P1, float p, float& b, float& c) {
+  if (P1.a < P0.a || (P1.a == P0.a && (P1.b < P0.b || (P1.b == P0.b && P1.c < P0.c)))) {
+    std::swap(P0, P1);
   }
   const float t =
-      static_cast<float>((static_cast<double>(p) - a0) / (static_cast<double>(a1) - a0));
-  b = static_cast<float>(b0 + static_cast<double>(t) * (static_cast<double>(b1) - b0));
-  c = static_cast<float>(c0 + static_cast<double>(t) * (static_cast<double>(c1) - c0));
+      static_cast<float>((static_cast<double>(p) - P0.a) / (static_cast<double>(P1.a) - P0.a));
+  b = static_cast<float>(P0.b + static_cast<double>(t) * (static_cast<double>(P1.b) - P0.b));
+  c = static_cast<float>(P0.c + static_cast<double>(t) * (static_cast<double>(P1.c) - P0.c));
 }
 
 void InterpolateColumn(FacetTable& t, int from, int to, int column, float p) {
-  InterpolateAtPlane(t.v[0][from], t.v[1][from], t.v[2][from], t.v[0][to], t.v[1][to], t.v[2][to],
-                     p, t.v[1][column], t.v[2][column]);
+  InterpolateAtPlane({t.v[0][from], t.v[1][from], t.v[2][from]},
+                     {t.v[0][to], t.v[1][to], t.v[2][to]}, p, t.v[1][column], t.v[2][column]);
 }
 
 // The facet crosses the plane on edge i-j (upward: a_i < p < a_j).
@@ -827,10 +831,11 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   return result;
 }
 
-void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
-                       double CutPositionZ, double CutOffsetX, double CutOffsetY, double CutOffsetZ,
-                       double FrameShiftX, double FrameShiftY, double FrameShiftZ, bool Mirror) {
+void BuildCutPlaneNets(EngineState& st, const CutOutputs& Cuts, bool Mirror) {
   if (!(st.CutPresent[0] || st.CutPresent[1] || st.CutPresent[2])) return;
+  double CutPositionX = Cuts.CutPositionX;
+  double CutPositionY = Cuts.CutPositionY;
+  double CutPositionZ = Cuts.CutPositionZ;
   // The writers export the nets beside the grid, so the planes go from the
   // mesh's final frame into the grid's. Under Mirror the mesh's y runs over
   // the whole mirrored body, from the far side of the mirrored half to that
@@ -839,10 +844,10 @@ void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY
   if (Mirror) {
     CutPositionY = 0.5 * CutPositionY;
   } else {
-    CutPositionY += FrameShiftY;
+    CutPositionY += Cuts.FrameShiftY;
   }
-  CutPositionX += FrameShiftX;
-  CutPositionZ += FrameShiftZ;
+  CutPositionX += Cuts.FrameShiftX;
+  CutPositionZ += Cuts.FrameShiftZ;
 
   struct Span {
     double start;
@@ -855,9 +860,9 @@ void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY
     const double e1 = scale * uncut + 0.1 * length;
     return Span{s1, (e1 - s1) * 0.3333333333333333};
   };
-  const Span x = span(st.ScaleX, st.UncutExtentX, CutOffsetX);
-  const Span y = span(st.ScaleY, st.UncutExtentY, CutOffsetY);
-  const Span z = span(st.ScaleZ, st.UncutExtentZ, CutOffsetZ);
+  const Span x = span(st.ScaleX, st.UncutExtentX, Cuts.CutOffsetX);
+  const Span y = span(st.ScaleY, st.UncutExtentY, Cuts.CutOffsetY);
+  const Span z = span(st.ScaleZ, st.UncutExtentZ, Cuts.CutOffsetZ);
 
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {

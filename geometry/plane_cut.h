@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/engine_state.h"
+#include "geometry/mesh.h"
 
 namespace orvane {
 
@@ -67,8 +68,7 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
 // frame of the placed grid, scaled: the positions of the mesh's final frame
 // plus the frame shifts (on y under Mirror: half the final position), each
 // net reaching 10 % beyond the model on both in-plane axes.
-void BuildCutPlaneNets(EngineState& st, double CutPositionX, double CutPositionY,
-                       double CutPositionZ, double CutOffsetX, double CutOffsetY, double CutOffsetZ,
-                       double FrameShiftX, double FrameShiftY, double FrameShiftZ, bool Mirror);
+// Cuts: the cut positions, offsets and frame shifts of the mesh build.
+void BuildCutPlaneNets(EngineState& st, const CutOutputs& Cuts, bool Mirror);
 
 }  // namespace orvane

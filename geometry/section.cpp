@@ -103,12 +103,15 @@ SideMap SideMapOf(double x0, double fZ, double Norm, double Tea, double Lea, int
 
 // The circle of radius 1 - x0 round (x0, 0), its height scaled by the
 // radius ratio of each side: the lower side at 1..h-1, the upper at h+1..n-1.
-void PlaceSymmetricCircle(array1Df& X, array1Df& Y, int n, double x0, double rc1, double rc2,
-                          bool UpperSide, bool LowerSide) {
+void PlaceSymmetricCircle(array1Df& X, array1Df& Y, int n, const SectionShape& Shape,
+                          SectionSide Side) {
+  const double x0 = Shape.x0;
+  const double rc1 = Shape.rc1;
+  const double rc2 = Shape.rc2;
   const int h = n / 2;
   const double r = 1.0 - x0;
   const double a = kPi / h;
-  if (LowerSide) {
+  if (Side == SectionSide::Lower) {
     const double r1 = rc1 < 1.0 ? rc1 * r : r;
     for (int i = h - 1; i >= 1; --i) {
       const double t = i * a;
@@ -116,7 +119,7 @@ void PlaceSymmetricCircle(array1Df& X, array1Df& Y, int n, double x0, double rc1
       Y[At(i)] = r1 * std::sin(t);
     }
   }
-  if (UpperSide) {
+  if (Side == SectionSide::Upper) {
     const double r2 = rc2 < 1.0 ? rc2 * r : r;
     for (int i = h + 1; i <= n - 1; ++i) {
       const double t = i * a;
@@ -130,8 +133,12 @@ void PlaceSymmetricCircle(array1Df& X, array1Df& Y, int n, double x0, double rc1
 // sqrt((1 - x0)^2 + y0^2), its height scaled by the radius ratios. The lower
 // side (1..h-1) takes the angles from -phi to pi + phi, phi = atan2(y0, 1 - x0),
 // the upper side (h+1..n-1) the rest of the turn.
-void PlaceCamberedCircle(array1Df& X, array1Df& Y, int n, double x0, double y0, double rc1,
-                         double rc2, bool UpperSide, bool LowerSide) {
+void PlaceCamberedCircle(array1Df& X, array1Df& Y, int n, const SectionShape& Shape,
+                         SectionSide Side) {
+  const double x0 = Shape.x0;
+  const double y0 = Shape.y0;
+  const double rc1 = Shape.rc1;
+  const double rc2 = Shape.rc2;
   const int h = n / 2;
   const double r = 1.0 - x0;
   const double rr = r * r + y0 * y0;
@@ -147,7 +154,7 @@ void PlaceCamberedCircle(array1Df& X, array1Df& Y, int n, double x0, double y0, 
   } else {
     b = r0;
   }
-  if (LowerSide) {
+  if (Side == SectionSide::Lower) {
     const double step = (2.0 * phi + kPi) / h;
     for (int i = h - 1; i >= 1; --i) {
       const double t = i * step - phi;
@@ -156,7 +163,7 @@ void PlaceCamberedCircle(array1Df& X, array1Df& Y, int n, double x0, double y0, 
       Y[At(i)] = t < kPi ? a1 * s + y0 : a2 * s + y0;
     }
   }
-  if (UpperSide) {
+  if (Side == SectionSide::Upper) {
     const double step = (kPi - 2.0 * phi) / h;
     const double start = kPi + phi;
     for (int i = h + 1; i <= n - 1; ++i) {
@@ -167,11 +174,13 @@ void PlaceCamberedCircle(array1Df& X, array1Df& Y, int n, double x0, double y0, 
   }
 }
 
-// Carries the circle points of the chosen sides (the leading edge with
+// Carries the circle points of the chosen side (the leading edge with
 // either) into the section plane, the exponent running linearly in the index
 // on each side, and lowers minY to the lowest mapped y.
-void MapSidePoints(array1Df& X, array1Df& Y, int n, const SideMap& map, bool UpperSide,
-                   bool LowerSide, double& minY) {
+void MapSidePoints(array1Df& X, array1Df& Y, int n, const SideMap& map, SectionSide Side,
+                   double& minY) {
+  const bool UpperSide = Side == SectionSide::Upper;
+  const bool LowerSide = Side == SectionSide::Lower;
   const int h = n / 2;
   const int le = h;
   const double dA = map.dk / h;
@@ -205,27 +214,28 @@ void MapSidePoints(array1Df& X, array1Df& Y, int n, const SideMap& map, bool Upp
 
 }  // namespace
 
-void GenerateSection(EngineState& st, double x0, double y0, double rc1, double rc2, double fZ,
-                     double Norm, double TeaUpper, double LeaUpper, double TeaLower,
-                     double LeaLower, int Versus) {
+void GenerateSection(EngineState& st, const SectionShape& Shape, const EdgeAngles& Angles,
+                     double fZ, Chord chord) {
   st.SectionMinY = 0.0;
   AllocSurfaceArrays(st, false, true);
-  MapSectionHalf(st, x0, y0, rc1, rc2, fZ, Norm, TeaUpper, LeaUpper, Versus, true, false, false);
-  MapSectionHalf(st, x0, y0, rc1, rc2, fZ, Norm, TeaLower, LeaLower, Versus, false, true, true);
+  MapSectionHalf(st, Shape, fZ, chord, Angles.Upper(), SectionSide::Upper, false);
+  MapSectionHalf(st, Shape, fZ, chord, Angles.Lower(), SectionSide::Lower, true);
 }
 
-void MapSectionHalf(EngineState& st, double x0, double y0, double rc1, double rc2, double fZ,
-                    double Norm, double Tea, double Lea, int Versus, bool UpperSide, bool LowerSide,
-                    bool Finish) {
+void MapSectionHalf(EngineState& st, const SectionShape& Shape, double fZ, Chord chord,
+                    SideAngles Angles, SectionSide Side, bool Finish) {
   auto& X = st.SectionX;
   auto& Y = st.SectionY;
   const int n = st.SectionLastIndex;
+  const double x0 = Shape.x0;
+  const double Norm = chord.Norm;
+  const int Versus = chord.Versus;
 
-  const SideMap map = SideMapOf(x0, fZ, Norm, Tea, Lea, Versus);
-  if (y0 == 0.0) {
-    PlaceSymmetricCircle(X, Y, n, x0, rc1, rc2, UpperSide, LowerSide);
+  const SideMap map = SideMapOf(x0, fZ, Norm, Angles.Tea, Angles.Lea, Versus);
+  if (Shape.y0 == 0.0) {
+    PlaceSymmetricCircle(X, Y, n, Shape, Side);
   } else {
-    PlaceCamberedCircle(X, Y, n, x0, y0, rc1, rc2, UpperSide, LowerSide);
+    PlaceCamberedCircle(X, Y, n, Shape, Side);
   }
 
   const int le = n / 2;
@@ -237,7 +247,7 @@ void MapSectionHalf(EngineState& st, double x0, double y0, double rc1, double rc
   X[At(n)] = X[0];
   Y[At(n)] = 0.0;
 
-  MapSidePoints(X, Y, n, map, UpperSide, LowerSide, st.SectionMinY);
+  MapSidePoints(X, Y, n, map, Side, st.SectionMinY);
 
   if (Finish) {
     if (Versus == kLeadingEdgeAtZero) X[At(le)] = 0.0;

@@ -27,20 +27,13 @@ namespace {
 // direction, and direction components this small are written as exact zeros.
 constexpr double kDirectionThreshold = 1e-15;
 
-struct Vec3 {
-  double x;
-  double y;
-  double z;
-};
-
 Vec3 Scaled(const Vec3& v, double f) { return {v.x * f, v.y * f, v.z * f}; }
 Vec3 Negated(const Vec3& v) { return {-v.x, -v.y, -v.z}; }
 
 // Unit direction from b to a, nothing given.
 Vec3 Direction(const Vec3& a, const Vec3& b) {
   Vec3 t;
-  DirectionComponents(kTangentNotGiven, kTangentNotGiven, kTangentNotGiven, a.x, a.y, a.z, b.x, b.y,
-                      b.z, t.x, t.y, t.z);
+  DirectionComponents({kTangentNotGiven, kTangentNotGiven, kTangentNotGiven}, a, b, t);
   return t;
 }
 
@@ -98,24 +91,42 @@ void ComputeFoilEndTangents(EngineState& st, double f0, double f1) {
   }
 }
 
+// The entries of a rounded tip's chord-edge tangents: its middle column, half
+// its width, and the two runs of entries from the tip's ends towards the
+// middle, each from its first entry by its step.
+struct TipEntries {
+  int32_t middle;
+  int32_t half;
+  int32_t risingFrom;
+  int32_t risingStep;
+  int32_t fallingFrom;
+  int32_t fallingStep;
+};
+
 // Blends the chord-edge tangents across a rounded tip from the side values
 // at its ends to M at its middle column. The entries `rising` run from T
 // towards M, the entries `falling` from -T towards M.
-void BlendTip(EngineState& st, int row, int32_t middle, int32_t half, const Vec3& M, const Vec3& T,
-              int32_t risingFrom, int32_t risingStep, int32_t fallingFrom, int32_t fallingStep) {
+void BlendTip(EngineState& st, int row, const TipEntries& tip, const Vec3& M, const Vec3& T) {
+  const int32_t half = tip.half;
   for (int32_t i = 1; i <= half; ++i) {
     SetChordEdge(
-        st, row, risingFrom + risingStep * i,
+        st, row, tip.risingFrom + tip.risingStep * i,
         {T.x + i * (M.x - T.x) / half, T.y + i * (M.y - T.y) / half, T.z + i * (M.z - T.z) / half});
-    SetChordEdge(st, row, fallingFrom + fallingStep * i,
+    SetChordEdge(st, row, tip.fallingFrom + tip.fallingStep * i,
                  {-T.x + i * (M.x + T.x) / half, -T.y + i * (M.y + T.y) / half,
                   -T.z + i * (M.z + T.z) / half});
   }
-  SetChordEdge(st, row, middle, M);
+  SetChordEdge(st, row, tip.middle, M);
 }
 
-void ComputeWingTangents(EngineState& st, int Cut, double wty, double f0, double f1, double f2,
-                         double f3) {
+// f0..f3: the upper leading-edge, upper rounded trailing-edge, lower
+// leading-edge and lower rounded trailing-edge factors.
+void ComputeWingTangents(EngineState& st, int Cut, double wty,
+                         const SurfaceTangentFactors& Factors) {
+  const double f0 = Factors.UpperLeadingEdge;
+  const double f1 = Factors.UpperRoundedTrailingEdge;
+  const double f2 = Factors.LowerLeadingEdge;
+  const double f3 = Factors.LowerRoundedTrailingEdge;
   const int32_t s = st.SpanwiseCount;
   const int p1 = Cut == 0 ? 2 : 1;
   const int p2 = Cut == 0 ? 5 : 3;
@@ -151,11 +162,12 @@ void ComputeWingTangents(EngineState& st, int Cut, double wty, double f0, double
     int32_t a = st.PatchLastColumn[p1 - 1];
     if (a == 1) a = 2;
 
+    const TipEntries tip{middle, half, F, 1, G, -1};
     const Vec3 lead = Scaled(Direction(P(st, s, a - 1), P(st, s, a)), f0 * f0);
-    BlendTip(st, 1, middle, half, lead, ChordEdge(st, 1, F), F, 1, G, -1);
+    BlendTip(st, 1, tip, lead, ChordEdge(st, 1, F));
     if (f1 > 0.0) {
       const Vec3 trail = Scaled(Direction(P(st, 0, a + 1), P(st, 0, a - 1)), f1 * f1);
-      BlendTip(st, 0, middle, half, trail, ChordEdge(st, 0, F), F, 1, G, -1);
+      BlendTip(st, 0, tip, trail, ChordEdge(st, 0, F));
     }
 
     int32_t A = st.PatchLastColumn[p1 - 1] - 1;
@@ -175,11 +187,12 @@ void ComputeWingTangents(EngineState& st, int Cut, double wty, double f0, double
     const int32_t half = (G - F) / 2;
     const int32_t middle = (F + G) / 2;
 
+    const TipEntries tip{middle, half, G, -1, F, 1};
     const Vec3 lead = Scaled(Direction(P(st, s, 2), P(st, s, 1)), f0 * f0);
-    BlendTip(st, 1, middle, half, lead, ChordEdge(st, 1, 1), G, -1, F, 1);
+    BlendTip(st, 1, tip, lead, ChordEdge(st, 1, 1));
     if (f1 > 0.0) {
       const Vec3 trail = Scaled(Direction(P(st, 0, 1), P(st, 0, 2)), f1 * f1);
-      BlendTip(st, 0, middle, half, trail, ChordEdge(st, 0, 1), G, -1, F, 1);
+      BlendTip(st, 0, tip, trail, ChordEdge(st, 0, 1));
     }
 
     const int32_t A = st.PatchFirstColumn[p2 - 1] == F ? F : F - 1;
@@ -194,29 +207,31 @@ void ComputeWingTangents(EngineState& st, int Cut, double wty, double f0, double
 
 }  // namespace
 
-void DirectionComponents(double gx, double gy, double gz, double x1, double y1, double z1,
-                         double x2, double y2, double z2, double& tx, double& ty, double& tz) {
-  const double dx = x1 - x2;
-  const double dy = y1 - y2;
-  const double dz = z1 - z2;
-  tx = 0.0;
-  ty = 0.0;
-  tz = 0.0;
+void DirectionComponents(const Vec3& Given, const Vec3& P1, const Vec3& P2, Vec3& T) {
+  const double gx = Given.x;
+  const double gy = Given.y;
+  const double gz = Given.z;
+  const double dx = P1.x - P2.x;
+  const double dy = P1.y - P2.y;
+  const double dz = P1.z - P2.z;
+  T.x = 0.0;
+  T.y = 0.0;
+  T.z = 0.0;
   if (std::fabs(dx) < kDirectionThreshold && std::fabs(dy) < kDirectionThreshold &&
       std::fabs(dz) < kDirectionThreshold) {
     return;
   }
   const double theta = std::atan2(std::sqrt(dx * dx + dy * dy), dz);
-  tz = gz != kTangentNotGiven ? gz : std::cos(theta);
+  T.z = gz != kTangentNotGiven ? gz : std::cos(theta);
   // A vertical difference has no azimuth: x and y stay exactly 0, even when given.
   if (!(std::fabs(dx) <= kDirectionThreshold && std::fabs(dy) <= kDirectionThreshold)) {
     const double psi = std::atan2(dy, dx);
-    tx = gx != kTangentNotGiven ? gx : std::sin(theta) * std::cos(psi);
-    ty = gy != kTangentNotGiven ? gy : std::sin(theta) * std::sin(psi);
+    T.x = gx != kTangentNotGiven ? gx : std::sin(theta) * std::cos(psi);
+    T.y = gy != kTangentNotGiven ? gy : std::sin(theta) * std::sin(psi);
   }
-  if (std::fabs(tx) < kDirectionThreshold) tx = 0.0;
-  if (std::fabs(ty) < kDirectionThreshold) ty = 0.0;
-  if (std::fabs(tz) < kDirectionThreshold) tz = 0.0;
+  if (std::fabs(T.x) < kDirectionThreshold) T.x = 0.0;
+  if (std::fabs(T.y) < kDirectionThreshold) T.y = 0.0;
+  if (std::fabs(T.z) < kDirectionThreshold) T.z = 0.0;
 }
 
 // The orientation sign is not applied here: the placement signs that
@@ -236,29 +251,33 @@ void CreaseTangent(EngineState& st, int32_t RowNumber, int32_t ColumnA, int32_t 
 
 void ApplyCreaseTangents(EngineState& st, const std::array<double, 3>& Signs) {
   for (const PendingCrease& p : st.PendingCreaseTangents) {
-    double tx, ty, tz;
-    DirectionComponents(kTangentNotGiven, kTangentNotGiven, kTangentNotGiven,
-                        Signs[0] * st.ScaleX * p.dx, Signs[1] * st.ScaleY * p.dy,
-                        Signs[2] * st.ScaleZ * p.dz, 0.0, 0.0, 0.0, tx, ty, tz);
-    st.SpanEdgeTangentX[p.TableRow][p.RowNumber] = tx;
-    st.SpanEdgeTangentY[p.TableRow][p.RowNumber] = ty;
-    st.SpanEdgeTangentZ[p.TableRow][p.RowNumber] = tz;
+    Vec3 t;
+    DirectionComponents(
+        {kTangentNotGiven, kTangentNotGiven, kTangentNotGiven},
+        {Signs[0] * st.ScaleX * p.dx, Signs[1] * st.ScaleY * p.dy, Signs[2] * st.ScaleZ * p.dz},
+        {0.0, 0.0, 0.0}, t);
+    st.SpanEdgeTangentX[p.TableRow][p.RowNumber] = t.x;
+    st.SpanEdgeTangentY[p.TableRow][p.RowNumber] = t.y;
+    st.SpanEdgeTangentZ[p.TableRow][p.RowNumber] = t.z;
   }
 }
 
-void ComputeBoundaryTangents(EngineState& st, bool Wing, int Cut, double wty, double f0, double f1,
-                             double f2, double f3) {
+void ComputeBoundaryTangents(EngineState& st, bool Wing, int Cut, double wty,
+                             const SurfaceTangentFactors& Factors) {
   if (!GridIsSized(st)) return;
   if (Wing) {
-    ComputeWingTangents(st, Cut, wty, f0, f1, f2, f3);
+    ComputeWingTangents(st, Cut, wty, Factors);
   } else {
-    ComputeFoilEndTangents(st, f0, f1);
+    ComputeFoilEndTangents(st, Factors.UpperLeadingEdge, Factors.UpperRoundedTrailingEdge);
   }
 }
 
 void ComputeSectionEndTangents(EngineState& st, int FlipHorizontal, int SplitSurface,
-                               double TeaUpper, double TeaLower, double f0, double f1, double f2,
-                               double f3) {
+                               const EdgeAngles& Angles, const SurfaceTangentFactors& Factors) {
+  const double f0 = Factors.UpperLeadingEdge;
+  const double f1 = Factors.UpperRoundedTrailingEdge;
+  const double f2 = Factors.LowerLeadingEdge;
+  const double f3 = Factors.LowerRoundedTrailingEdge;
   const int32_t LE = st.LeadingEdgeIndex;
   const int32_t N = st.SectionLastIndex;
   if (LE < 1 || LE + 1 > N || N < 2 || st.SectionX.size() <= static_cast<std::size_t>(N) ||
@@ -268,11 +287,12 @@ void ComputeSectionEndTangents(EngineState& st, int FlipHorizontal, int SplitSur
   // Section directions lie in the plane: z is given as 0.
   auto dir = [&st](int32_t i1, int32_t i2) {
     Vec3 t;
-    DirectionComponents(kTangentNotGiven, kTangentNotGiven, 0.0, st.SectionX[i1], st.SectionY[i1],
-                        0.0, st.SectionX[i2], st.SectionY[i2], 0.0, t.x, t.y, t.z);
+    DirectionComponents({kTangentNotGiven, kTangentNotGiven, 0.0},
+                        {st.SectionX[i1], st.SectionY[i1], 0.0},
+                        {st.SectionX[i2], st.SectionY[i2], 0.0}, t);
     return t;
   };
-  const bool rounded = TeaUpper >= 180.0 && TeaLower >= 180.0;
+  const bool rounded = Angles.TeaUpper >= 180.0 && Angles.TeaLower >= 180.0;
 
   Vec3 t0, t1, t2, t3;
   if (FlipHorizontal < 1 || rounded) {

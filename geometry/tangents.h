@@ -3,14 +3,21 @@
 
 #include <array>
 
+#include "geometry/build_inputs.h"
 #include "geometry/engine_state.h"
 
 namespace orvane {
 
-// Unit direction from point 2 to point 1; a given component (other than 2.0)
-// replaces the computed one.
-void DirectionComponents(double gx, double gy, double gz, double x1, double y1, double z1,
-                         double x2, double y2, double z2, double& tx, double& ty, double& tz);
+// A point, a difference or a direction in space.
+struct Vec3 {
+  double x;
+  double y;
+  double z;
+};
+
+// T: the unit direction from point P2 to point P1; a component of Given other
+// than 2.0 (kTangentNotGiven) replaces the computed one.
+void DirectionComponents(const Vec3& Given, const Vec3& P1, const Vec3& P2, Vec3& T);
 
 // Foil crease tangent of 1-based grid row RowNumber across the crease from the
 // 1-based column ColumnB to ColumnA, for the span-edge table rows TableRowA and
@@ -24,11 +31,15 @@ void CreaseTangent(EngineState& st, int32_t RowNumber, int32_t ColumnA, int32_t 
 // with the placement signs of this build and the current ScaleX/Y/Z.
 void ApplyCreaseTangents(EngineState& st, const std::array<double, 3>& Signs);
 
-void ComputeBoundaryTangents(EngineState& st, bool Wing, int Cut, double wty, double f0, double f1,
-                             double f2, double f3);
+// The boundary tangents of the wing's or the foil's patches, from the placed
+// grid, scaled by the tangent factors. Cut and wty as the build left them.
+void ComputeBoundaryTangents(EngineState& st, bool Wing, int Cut, double wty,
+                             const SurfaceTangentFactors& Factors);
 
+// The section's end tangents at leading and trailing edge, upper and lower
+// side, scaled by the tangent factors where the edge is rounded. Edge angles
+// doubled; only the trailing-edge angles are read.
 void ComputeSectionEndTangents(EngineState& st, int FlipHorizontal, int SplitSurface,
-                               double TeaUpper, double TeaLower, double f0, double f1, double f2,
-                               double f3);
+                               const EdgeAngles& Angles, const SurfaceTangentFactors& Factors);
 
 }  // namespace orvane

@@ -56,8 +56,8 @@ int32_t Ceil4(int32_t v) { return v + ((4 - (v % 4)) % 4); }
 // thickness both 0: nothing to share out).
 double Share(double num, double den) { return den > 0.0 ? num / den : 0.0; }
 
-// The shape of the planform along the span.
-struct Planform {
+// The shape of the planform along the span, as the loft uses it.
+struct SpanShape {
   double L;
   double foldX;
   double foldZ;
@@ -101,8 +101,10 @@ double SectionThickness(const EngineState& st) {
   return T;
 }
 
-Planform PlanformOf(double L, double foldX, double foldZ, double ss, double wty, double wtx,
-                    double wtz, double T, int Elliptical) {
+SpanShape SpanShapeOf(double L, const WingPlanform& Planform, const WingTip& Tip, double T) {
+  const double ss = Planform.ss;
+  const double wty = Tip.wty;
+  const int Elliptical = Planform.Elliptical;
   // H is 0 only for a span of 0 without rounded tips; the curvature and the
   // linear slope are then never used, and 0 keeps them finite.
   const double H = wty * T + L;
@@ -114,15 +116,15 @@ Planform PlanformOf(double L, double foldX, double foldZ, double ss, double wty,
   } else {
     slope = H > 0.0 ? (1.0 - ss) / H : 0.0;
   }
-  return {L, foldX, foldZ, wtx, wtz, k2, kt, slope, Elliptical};
+  return {L, Planform.foldX, Planform.foldZ, Tip.wtx, Tip.wtz, k2, kt, slope, Elliptical};
 }
 
 // Shares the c columns out between the sides and the tips in proportion to
 // their lengths. c is the chordwise count before the loft.
-ColumnLayout LayOutColumns(double c, double L, double T, double ss, double wty, double wtx,
-                           double wtz, int Cut) {
+ColumnLayout LayOutColumns(double c, double L, double T, double ss, const WingTip& Tip, int Cut) {
+  const double wty = Tip.wty;
   const double S = ss > 1.0 ? ss : 1.0;
-  const double W = std::sqrt(wtx * wtx + wtz * wtz + wty * wty);
+  const double W = std::sqrt(Tip.wtx * Tip.wtx + Tip.wtz * Tip.wtz + wty * wty);
 
   int32_t ns, nA, nB, mid;
   double y0e, y1e, dy;
@@ -212,7 +214,7 @@ struct GridRow {
 
 // Both sides of the row, scaled by the chord factor and lifted by the fold,
 // with the exact span values at the ends and the middle.
-void LoftSides(const GridRow& row, const Planform& p, const ColumnLayout& lay) {
+void LoftSides(const GridRow& row, const SpanShape& p, const ColumnLayout& lay) {
   double* gx = row.gx;
   double* gy = row.gy;
   double* gz = row.gz;
@@ -270,7 +272,7 @@ struct TipAngles {
 };
 
 // One point of a rounded tip at angle index k, at span y.
-void RoundedTipPoint(const GridRow& row, const Planform& p, const TipSection& tip,
+void RoundedTipPoint(const GridRow& row, const SpanShape& p, const TipSection& tip,
                      const TipAngles& angles, int32_t col, int32_t k, double y, bool firstTip) {
   const double sn = angles.Sin[static_cast<std::size_t>(k)];
   const double cs = angles.Cos[static_cast<std::size_t>(k)];
@@ -297,7 +299,7 @@ void StraightTipPoint(const GridRow& row, int32_t col, double t, int32_t a, int3
 
 // The first tip, columns ns .. ns + nA - 1 between the end of side one and
 // the start of side two: rounded beyond y1e, or straight at y1e.
-void LoftFirstTip(const GridRow& row, const Planform& p, const ColumnLayout& lay,
+void LoftFirstTip(const GridRow& row, const SpanShape& p, const ColumnLayout& lay,
                   const TipSection& tip, const TipAngles& angles, bool rounded) {
   const int32_t nA = lay.nA;
   for (int32_t k = 1; k <= nA; ++k) {
@@ -314,7 +316,7 @@ void LoftFirstTip(const GridRow& row, const Planform& p, const ColumnLayout& lay
 
 // The second tip, columns back .. cw - 1 between the end of side two and
 // column 0: rounded beyond y0e, or straight at y0e.
-void LoftSecondTip(const GridRow& row, const Planform& p, const ColumnLayout& lay,
+void LoftSecondTip(const GridRow& row, const SpanShape& p, const ColumnLayout& lay,
                    const TipSection& tip, const TipAngles& angles, bool rounded) {
   const int32_t nB = lay.nB;
   for (int32_t k = nB; k >= 1; --k) {
@@ -331,19 +333,20 @@ void LoftSecondTip(const GridRow& row, const Planform& p, const ColumnLayout& la
 
 }  // namespace
 
-void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, double& wty,
-              double& wtx, double& wtz, int Elliptical, int Cut) {
+void LoftWing(EngineState& st, double L, const WingPlanform& Planform, WingTip& Tip, int Cut) {
   const int32_t s = st.SpanwiseCount;
   const int32_t n = 2 * s;
 
-  if (Elliptical == 2 || ss == 0.0) {
-    wty = 0.0;
-    ss = 0.0;
+  WingPlanform plan = Planform;
+  if (plan.Elliptical == 2 || plan.ss == 0.0) {
+    Tip.wty = 0.0;
+    plan.ss = 0.0;
   }
+  const double wty = Tip.wty;
 
   const double T = SectionThickness(st);
-  const Planform p = PlanformOf(L, foldX, foldZ, ss, wty, wtx, wtz, T, Elliptical);
-  const ColumnLayout lay = LayOutColumns(st.ChordwiseCount, L, T, ss, wty, wtx, wtz, Cut);
+  const SpanShape p = SpanShapeOf(L, plan, Tip, T);
+  const ColumnLayout lay = LayOutColumns(st.ChordwiseCount, L, T, plan.ss, Tip, Cut);
   st.ChordwiseCount = lay.cw;
   st.ChordwisePoints = lay.cw + 1;
 
@@ -358,7 +361,7 @@ void LoftWing(EngineState& st, double L, double foldX, double foldZ, double ss, 
   } else if (secondRounded) {
     FillHalfTurnTable(st.RingSin, st.RingCos, lay.nB + 1);
   }
-  SetPatchColumns(st, lay, ss, Cut);
+  SetPatchColumns(st, lay, plan.ss, Cut);
 
   const TipAngles angles{st.RingSin, st.RingCos};
   const std::size_t stride = static_cast<std::size_t>(lay.cw) + 1;

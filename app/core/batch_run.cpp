@@ -170,8 +170,8 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
   const EngineState* section = &st;
   if (format == "dat" && values.SurfaceBuild()) {
     BuildInputs in = BatchBuildInputs(values);
-    in.Mode3D = false;
-    in.CutSec = false;
+    in.Modes.Mode3D = false;
+    in.Modes.CutSec = false;
     NullModelViews noViews;
     std::string noInfo;
     const Status sectionBuilt = BuildModel(sectionState, in, noViews, noInfo);

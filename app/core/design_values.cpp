@@ -2,6 +2,9 @@
 // designer's side of a row; see design_values.h.
 #include "app/core/design_values.h"
 
+#include <algorithm>
+#include <variant>
+
 #include "app/core/airfoil_options.h"
 #include "app/core/param_set.h"
 
@@ -24,41 +27,100 @@ static_assert(EverySliderHasOneRow(), "every slider needs exactly one row");
 // The member's type follows the value: a real-valued slider or a tangent
 // factor gives its parameter value, a mode item a flag, the others integers.
 constexpr bool ArgFitsValue(const DesignValue& row) {
-  const EngineArg& a = row.Arg;
-  const int members = (a.Int ? 1 : 0) + (a.Real ? 1 : 0) + (a.Flag ? 1 : 0);
-  if (!row.FillsArg()) return members == 0;
-  if (members != 1) return false;
+  if (!row.FillsArg()) return true;
   switch (row.Where) {
     case Holder::SliderPosition:
-      return IsRealValued(row.Bar) ? a.Real != nullptr : a.Int != nullptr;
+      return IsRealValued(row.Bar) ? std::holds_alternative<InputMember<double>>(row.Arg)
+                                   : std::holds_alternative<InputMember<int32_t>>(row.Arg);
     case Holder::TangentFactor:
-      return a.Real != nullptr;
+      return std::holds_alternative<InputMember<double>>(row.Arg);
     case Holder::ModeCheck:
-      return a.Flag != nullptr;
+      return std::holds_alternative<InputMember<bool>>(row.Arg);
     case Holder::SpanLaw:
     case Holder::SliderMaximum:
     case Holder::SplitSurface:
-      return a.Int != nullptr;
+      return std::holds_alternative<InputMember<int32_t>>(row.Arg);
     default:
       return false;
   }
 }
+static_assert(std::ranges::all_of(kDesignValues, ArgFitsValue),
+              "a row's member has the type of its value");
 
-// BuildModel's 62 arguments, less the bitmap (2), the view size (3, 4) and
-// the info text (61), come from exactly one row each.
-constexpr bool EveryArgumentHasOneRow() {
+// The rows that fill the member at `at` of in.
+template <class T>
+constexpr int RowsFilling(BuildInputs& in, const T* at) {
+  int rows = 0;
   for (const DesignValue& row : kDesignValues) {
-    if (!ArgFitsValue(row)) return false;
+    if (std::holds_alternative<InputMember<T>>(row.Arg)) {
+      rows += &std::get<InputMember<T>>(row.Arg).Of(in) == at ? 1 : 0;
+    }
   }
-  for (int number = 0; number <= 61; ++number) {
-    int rows = 0;
-    for (const DesignValue& row : kDesignValues) rows += row.Arg.Number == number ? 1 : 0;
-    const bool apart = number >= 2 && number <= 4;
-    if (rows != (apart || number == 61 ? 0 : 1)) return false;
-  }
-  return true;
+  return rows;
 }
-static_assert(EveryArgumentHasOneRow(), "every BuildModel argument needs exactly one row");
+
+template <class... T>
+constexpr bool OneRowEach(BuildInputs& in, const T&... members) {
+  return ((RowsFilling(in, &members) == 1) && ...);
+}
+
+// Every member of BuildInputs comes from exactly one row, but the view size,
+// which the caller gives. The bindings name every group and every member: a
+// member or a group added to BuildInputs stops this from compiling until it
+// is listed here, and then until a row fills it.
+constexpr bool EveryInputHasOneRow() {
+  BuildInputs in;
+  auto& [counts, modes, shape, angles, set3, set2, stretch, planform, tip, cuts, orientation,
+         factors, aoa, split, view] = in;
+  bool ok = OneRowEach(in, aoa, split) && RowsFilling(in, &view.Width) == 0 &&
+            RowsFilling(in, &view.Height) == 0;
+  {
+    auto& [a, b, c] = counts;
+    ok = ok && OneRowEach(in, a, b, c);
+  }
+  {
+    auto& [a, b, c, d, e] = modes;
+    ok = ok && OneRowEach(in, a, b, c, d, e);
+  }
+  {
+    auto& [a, b, c, d, e] = shape;
+    ok = ok && OneRowEach(in, a, b, c, d, e);
+  }
+  {
+    auto& [a, b, c, d] = angles;
+    ok = ok && OneRowEach(in, a, b, c, d);
+  }
+  for (ModellerSet* set : {&set3, &set2}) {
+    auto& [a, b, c, d, e, f] = *set;
+    ok = ok && OneRowEach(in, a, b, c, d, e, f);
+  }
+  {
+    auto& [a, b, c] = stretch;
+    ok = ok && OneRowEach(in, a, b, c);
+  }
+  {
+    auto& [a, b, c, d] = planform;
+    ok = ok && OneRowEach(in, a, b, c, d);
+  }
+  {
+    auto& [a, b, c] = tip;
+    ok = ok && OneRowEach(in, a, b, c);
+  }
+  {
+    auto& [a, b, c, d, e, f, g, h, i] = cuts;
+    ok = ok && OneRowEach(in, a, b, c, d, e, f, g, h, i);
+  }
+  {
+    auto& [a, b, c, d] = orientation;
+    ok = ok && OneRowEach(in, a, b, c, d);
+  }
+  {
+    auto& [a, b, c, d] = factors;
+    ok = ok && OneRowEach(in, a, b, c, d);
+  }
+  return ok;
+}
+static_assert(EveryInputHasOneRow(), "every member of BuildInputs needs exactly one row");
 
 constexpr bool IndicesOnce(int32_t ModelRecord::*index, int32_t limit) {
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
@@ -187,20 +249,19 @@ RowValue ReadRow(const DesignValue& row, const DesignerParams& params, const Eng
 }
 
 void FillArg(const DesignValue& row, RowValue value, BuildInputs& in) {
-  if (row.Arg.Int) {
-    in.*row.Arg.Int = value.Int;
-  } else if (row.Arg.Real) {
-    in.*row.Arg.Real = value.Real;
-  } else if (row.Arg.Flag) {
-    in.*row.Arg.Flag = value.Int != 0;
+  if (const auto* member = std::get_if<InputMember<int32_t>>(&row.Arg)) {
+    member->Of(in) = value.Int;
+  } else if (const auto* real = std::get_if<InputMember<double>>(&row.Arg)) {
+    real->Of(in) = value.Real;
+  } else if (const auto* flag = std::get_if<InputMember<bool>>(&row.Arg)) {
+    flag->Of(in) = value.Int != 0;
   }
 }
 
 BuildInputs DesignerBuildInputs(const DesignerParams& params, const EngineState& st,
                                 const AirfoilOptions& airfoil) {
   BuildInputs in;
-  in.ViewWidth = kDefaultViewWidth;
-  in.ViewHeight = kDefaultViewHeight;
+  in.View = {kDefaultViewWidth, kDefaultViewHeight};
   for (const DesignValue& row : kDesignValues) {
     if (row.FillsArg()) FillArg(row, ReadRow(row, params, st, airfoil), in);
   }

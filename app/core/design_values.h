@@ -8,20 +8,23 @@
 // (tag, range, default, scale, steps, popup), the parameter file's section
 // and key with the text an absent key reads as and the accepted range, the
 // record of the model file and the entry of its legacy layout, and the
-// BuildModel argument it fills (its number in the argument list and the
-// BuildInputs member).
+// member of BuildInputs it fills (through its group, geometry/build_inputs.h).
+// The table is the one place where a design value's member is named.
 //
 // Orders: the rows stand in the parameter file's key order, the rows that
-// the file does not carry at the end. Record indices and argument numbers
-// are carried by each row. design_values.cpp and model_file.cpp check at
-// compile time that every slider, argument, record and legacy entry occurs
-// once; the tests hold the three orders against the file layouts and the
-// argument list.
+// the file does not carry at the end. Record indices are carried by each
+// row. design_values.cpp and model_file.cpp check at compile time that every
+// slider, record, legacy entry and member of BuildInputs (but the view size)
+// occurs once; the tests hold the record and entry orders against the model
+// file's layouts, and the writer's tests the key order.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "app/core/slider_table.h"
 #include "geometry/build_model.h"
@@ -71,27 +74,62 @@ struct ModelRecord {
   int32_t Legacy = -1;  // entry index of the legacy layout; -1: none
 };
 
-// The BuildModel argument that a value fills: its 0-based number in the
-// argument list and the BuildInputs member (exactly one of the three).
-struct EngineArg {
-  int32_t Number = -1;  // -1: none
-  int32_t BuildInputs::*Int = nullptr;
-  double BuildInputs::*Real = nullptr;
-  bool BuildInputs::*Flag = nullptr;
+// A member of BuildInputs, reached through its group: Of(in) is the member
+// of in, for reading or, in a BuildInputs that is not const, for writing.
+template <class T>
+struct InputMember {
+  T& (*Reach)(BuildInputs&) = nullptr;
+  const T& (*ReachConst)(const BuildInputs&) = nullptr;
+
+  constexpr T& Of(BuildInputs& in) const { return Reach(in); }
+  constexpr const T& Of(const BuildInputs& in) const { return ReachConst(in); }
 };
 
+// The member at the end of a path of member pointers from object.
+template <auto Member, auto... Rest, class Object>
+constexpr auto& MemberAt(Object& object) {
+  if constexpr (sizeof...(Rest) == 0) {
+    return object.*Member;
+  } else {
+    return MemberAt<Rest...>(object.*Member);
+  }
+}
+
+// The member of BuildInputs at the end of a path: a group and its member
+// (Input<&BuildInputs::Shape, &SectionShape::x0>), or a member of BuildInputs
+// itself (Input<&BuildInputs::AOA>).
+template <auto... Path>
+struct InputPath {
+  static constexpr auto& Of(BuildInputs& in) { return MemberAt<Path...>(in); }
+  static constexpr const auto& OfConst(const BuildInputs& in) { return MemberAt<Path...>(in); }
+  using Type = std::remove_cvref_t<decltype(Of(std::declval<BuildInputs&>()))>;
+};
+
+template <auto... Path>
+inline constexpr InputMember<typename InputPath<Path...>::Type> Input{&InputPath<Path...>::Of,
+                                                                      &InputPath<Path...>::OfConst};
+
+// The member of BuildInputs that a value fills, by its type; none for a
+// value that the build does not read.
+using EngineArg =
+    std::variant<std::monostate, InputMember<int32_t>, InputMember<double>, InputMember<bool>>;
+
+// One design value. A slider's row names its slider in Bar, a mode item's in
+// Item; the other rows have a Name of their own.
 struct DesignValue {
-  std::string_view Name;  // empty for sliders and mode items, which have their own names
   Holder Where = Holder::SliderPosition;
-  SliderSpec Bar{};   // SliderPosition: the slider; SliderMaximum: Bar.Id names it
-  ModeItem Item{};    // ModeCheck
-  int32_t Index = 0;  // TangentFactor: its tag; DimensionOverride: 0 length, 1 width, 2 height
-  FileKey Key{};
+  // Empty for sliders and mode items, which have their own names.
+  std::string_view Name{};
+  SliderSpec Bar{};  // SliderPosition: the slider; SliderMaximum: Bar.Id names it
+  ModeItem Item{};   // ModeCheck
+  // TangentFactor: its tag; DimensionOverride: 0 length, 1 width, 2 height.
+  int32_t Index = 0;
+  FileKey Key{};  // no Section: the parameter file does not carry the value
   ModelRecord Record{};
   EngineArg Arg{};
 
   constexpr bool InParamsFile() const { return !Key.Section.empty(); }
-  constexpr bool FillsArg() const { return Arg.Number >= 0; }
+  constexpr bool FillsArg() const { return !std::holds_alternative<std::monostate>(Arg); }
 };
 
 // The largest count of a subdivision slider (BarNPX chordwise, BarMPX
@@ -119,23 +157,6 @@ constexpr SliderPopup V = SliderPopup::Value;
 constexpr SliderPopup M = SliderPopup::MaxValue;
 constexpr SliderPopup N = SliderPopup::None;
 
-constexpr DesignValue Bar(SliderSpec bar, FileKey key, ModelRecord record, EngineArg arg) {
-  return {{}, Holder::SliderPosition, bar, {}, 0, key, record, arg};
-}
-constexpr DesignValue Item(ModeItem item, FileKey key, ModelRecord record, EngineArg arg) {
-  return {{}, Holder::ModeCheck, {}, item, 0, key, record, arg};
-}
-constexpr DesignValue Maximum(SliderId id, std::string_view name, ModelRecord record,
-                              EngineArg arg) {
-  SliderSpec bar{};
-  bar.Id = id;
-  return {name, Holder::SliderMaximum, bar, {}, 0, {}, record, arg};
-}
-constexpr DesignValue Value(Holder where, std::string_view name, int32_t index, FileKey key,
-                            ModelRecord record, EngineArg arg) {
-  return {name, where, {}, {}, index, key, record, arg};
-}
-
 constexpr FileKey Key(std::string_view section, std::string_view name, double min, double max,
                       std::string_view absent = "0") {
   return {section, name, absent, KeyRange::Fixed, min, max};
@@ -154,172 +175,316 @@ constexpr FileKey Count(std::string_view name, KeyRange range) {
   return {"Subdivisions", name, "64", range};
 }
 constexpr FileKey kCutChoice{"Cut", "c", "0", KeyRange::CutChoice};
-constexpr FileKey kNoKey{};
-
-constexpr ModelRecord Record(int32_t index, int32_t legacy = -1) { return {index, legacy}; }
-constexpr ModelRecord kNoRecord{};
-
-constexpr EngineArg Arg(int32_t number, int32_t BuildInputs::*member) {
-  return {number, member, nullptr, nullptr};
-}
-constexpr EngineArg Arg(int32_t number, double BuildInputs::*member) {
-  return {number, nullptr, member, nullptr};
-}
-constexpr EngineArg Arg(int32_t number, bool BuildInputs::*member) {
-  return {number, nullptr, nullptr, member};
-}
-constexpr EngineArg kNoArg{};
 
 using enum SliderId;
 using enum ModeItem;
 using I = BuildInputs;
 
-// Slider: id, name, tag, group, min, max, default, scale factor (0: integer),
-// step, page, popup. Then the parameter file's key, the model file's record
-// (16-byte index, legacy index) and the BuildModel argument.
+// Each row names its fields, its slider's as well: where the value is held,
+// then the parameter file's key and the model file's record, then the member
+// of BuildInputs. The key's helpers above give its range: Key(section, name,
+// min, max, absent text), InSliderRange and UpToSliderMax (the row's slider),
+// Flag, Dimension and Count.
+// clang-format off
 inline constexpr auto kRows = std::to_array<DesignValue>({
     // [Dimensions]
-    Value(Holder::DimensionOverride, "LengthXOverride", 0, Dimension("LengthX"), Record(50, 45),
-          kNoArg),
-    Value(Holder::DimensionOverride, "WidthYOverride", 1, Dimension("WidthY"), Record(51, 46),
-          kNoArg),
-    Value(Holder::DimensionOverride, "HeightZOverride", 2, Dimension("HeightZ"), Record(52, 47),
-          kNoArg),
+    {.Where = Holder::DimensionOverride, .Name = "LengthXOverride", .Index = 0,
+     .Key = Dimension("LengthX"), .Record = {.Index = 50, .Legacy = 45}},
+    {.Where = Holder::DimensionOverride, .Name = "WidthYOverride", .Index = 1,
+     .Key = Dimension("WidthY"), .Record = {.Index = 51, .Legacy = 46}},
+    {.Where = Holder::DimensionOverride, .Name = "HeightZOverride", .Index = 2,
+     .Key = Dimension("HeightZ"), .Record = {.Index = 52, .Legacy = 47}},
     // [Mod]
-    Item(Act3D, Flag("Mod", "Mod3D", "1"), Record(1, 38), Arg(22, &I::Mode3D)),
-    Item(ActCut, Flag("Mod", "ModCut", "0"), Record(2, 42), Arg(19, &I::CutMode)),
-    Item(ActMirror, Flag("Mod", "ModMirror", "0"), Record(4, 40), Arg(20, &I::Mirror)),
-    Item(ActCutSec, Flag("Mod", "ModCutSection", "1"), Record(3, 39), Arg(18, &I::CutSec)),
-    Item(ActWing, Flag("Mod", "ModWing", "0"), Record(0, 37), Arg(23, &I::Wing)),
-    Value(Holder::SpanLaw, "SpanLaw", 0, Key("Mod", "ModSpan", 0, 2), Record(5, 41),
-          Arg(14, &I::Elliptical)),
+    {.Where = Holder::ModeCheck, .Item = Act3D,
+     .Key = Flag("Mod", "Mod3D", "1"), .Record = {.Index = 1, .Legacy = 38},
+     .Arg = Input<&I::Modes, &BuildModes::Mode3D>},
+    {.Where = Holder::ModeCheck, .Item = ActCut,
+     .Key = Flag("Mod", "ModCut", "0"), .Record = {.Index = 2, .Legacy = 42},
+     .Arg = Input<&I::Cuts, &CutSettings::CutMode>},
+    {.Where = Holder::ModeCheck, .Item = ActMirror,
+     .Key = Flag("Mod", "ModMirror", "0"), .Record = {.Index = 4, .Legacy = 40},
+     .Arg = Input<&I::Orientation, &ModelOrientation::Mirror>},
+    {.Where = Holder::ModeCheck, .Item = ActCutSec,
+     .Key = Flag("Mod", "ModCutSection", "1"), .Record = {.Index = 3, .Legacy = 39},
+     .Arg = Input<&I::Modes, &BuildModes::CutSec>},
+    {.Where = Holder::ModeCheck, .Item = ActWing,
+     .Key = Flag("Mod", "ModWing", "0"), .Record = {.Index = 0, .Legacy = 37},
+     .Arg = Input<&I::Modes, &BuildModes::Wing>},
+    {.Where = Holder::SpanLaw, .Name = "SpanLaw",
+     .Key = Key("Mod", "ModSpan", 0, 2), .Record = {.Index = 5, .Legacy = 41},
+     .Arg = Input<&I::Planform, &WingPlanform::Elliptical>},
     // [Flip]
-    Bar({BarFlipVertical, "BarFlipVertical", 48, "BoxFlip", 0, 1, 0, 0, 1, 1, N},
-        Key("Flip", "Vertical", 0, 1), Record(48, 48), Arg(15, &I::FlipVertical)),
-    Bar({BarFlipHorizontal, "BarFlipHorizontal", 49, "BoxFlip", 0, 1, 0, 0, 1, 1, N},
-        Key("Flip", "Horizontal", 0, 1), Record(47, 55), Arg(16, &I::FlipHorizontal)),
+    {.Bar = {.Id = BarFlipVertical, .Name = "BarFlipVertical", .Tag = 48, .Group = "BoxFlip",
+             .Min = 0, .Max = 1, .Default = 0, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 1, .Popup = N},
+     .Key = Key("Flip", "Vertical", 0, 1), .Record = {.Index = 48, .Legacy = 48},
+     .Arg = Input<&I::Orientation, &ModelOrientation::FlipVertical>},
+    {.Bar = {.Id = BarFlipHorizontal, .Name = "BarFlipHorizontal", .Tag = 49, .Group = "BoxFlip",
+             .Min = 0, .Max = 1, .Default = 0, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 1, .Popup = N},
+     .Key = Key("Flip", "Horizontal", 0, 1), .Record = {.Index = 47, .Legacy = 55},
+     .Arg = Input<&I::Orientation, &ModelOrientation::FlipHorizontal>},
     // [Subdivisions]
-    Bar({BarNPX, "BarNPX", 0, "BoxPoints", kMinSubdivisions, 64, 40, 0, 8, 16, M},
-        Count("nX", KeyRange::Chordwise), Record(8, 51), Arg(0, &I::ChordwisePosition)),
-    Bar({BarMPX, "BarMPX", 1, "BoxPoints", kMinSubdivisions, 64, 40, 0, 4, 8, M},
-        Count("mYZ", KeyRange::Spanwise), Record(9, 52), Arg(1, &I::SpanwisePosition)),
+    {.Bar = {.Id = BarNPX, .Name = "BarNPX", .Tag = 0, .Group = "BoxPoints",
+             .Min = kMinSubdivisions, .Max = 64, .Default = 40, .ScaleFactor = 0,
+             .SmallChange = 8, .LargeChange = 16, .Popup = M},
+     .Key = Count("nX", KeyRange::Chordwise), .Record = {.Index = 8, .Legacy = 51},
+     .Arg = Input<&I::Counts, &SubdivisionCounts::ChordwisePosition>},
+    {.Bar = {.Id = BarMPX, .Name = "BarMPX", .Tag = 1, .Group = "BoxPoints",
+             .Min = kMinSubdivisions, .Max = 64, .Default = 40, .ScaleFactor = 0,
+             .SmallChange = 4, .LargeChange = 8, .Popup = M},
+     .Key = Count("mYZ", KeyRange::Spanwise), .Record = {.Index = 9, .Legacy = 52},
+     .Arg = Input<&I::Counts, &SubdivisionCounts::SpanwisePosition>},
     // [EdgeAngle]
-    Bar({BarTEAU, "BarTEAU", 2, "BoxTeau", 0, 9000, 2200, 100, 1, 10, V},
-        Key("EdgeAngle", "TeaUpper", 0, 180), Record(15, 6), Arg(30, &I::TeaUpper)),
-    Bar({BarLEAU, "BarLEAU", 3, "BoxTeau", 0, 9000, 0, 100, 1, 10, V},
-        Key("EdgeAngle", "LeaUpper", 0, 180), Record(16, 7), Arg(31, &I::LeaUpper)),
-    Bar({BarTEAL, "BarTEAL", 40, "BoxTeal", 0, 9000, 2200, 100, 1, 10, V},
-        Key("EdgeAngle", "TeaLower", 0, 180), Record(61), Arg(32, &I::TeaLower)),
-    Bar({BarLEAL, "BarLEAL", 41, "BoxTeal", 0, 9000, 0, 100, 1, 10, V},
-        Key("EdgeAngle", "LeaLower", 0, 180), Record(62), Arg(33, &I::LeaLower)),
+    {.Bar = {.Id = BarTEAU, .Name = "BarTEAU", .Tag = 2, .Group = "BoxTeau",
+             .Min = 0, .Max = 9000, .Default = 2200, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("EdgeAngle", "TeaUpper", 0, 180), .Record = {.Index = 15, .Legacy = 6},
+     .Arg = Input<&I::Angles, &EdgeAngles::TeaUpper>},
+    {.Bar = {.Id = BarLEAU, .Name = "BarLEAU", .Tag = 3, .Group = "BoxTeau",
+             .Min = 0, .Max = 9000, .Default = 0, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("EdgeAngle", "LeaUpper", 0, 180), .Record = {.Index = 16, .Legacy = 7},
+     .Arg = Input<&I::Angles, &EdgeAngles::LeaUpper>},
+    {.Bar = {.Id = BarTEAL, .Name = "BarTEAL", .Tag = 40, .Group = "BoxTeal",
+             .Min = 0, .Max = 9000, .Default = 2200, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("EdgeAngle", "TeaLower", 0, 180), .Record = {.Index = 61},
+     .Arg = Input<&I::Angles, &EdgeAngles::TeaLower>},
+    {.Bar = {.Id = BarLEAL, .Name = "BarLEAL", .Tag = 41, .Group = "BoxTeal",
+             .Min = 0, .Max = 9000, .Default = 0, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("EdgeAngle", "LeaLower", 0, 180), .Record = {.Index = 62},
+     .Arg = Input<&I::Angles, &EdgeAngles::LeaLower>},
     // [Thickness]
-    Bar({BarX0, "BarX0", 5, "BoxThick", 1, 4900, 575, 10000, 1, 10, V},
-        InSliderRange("Thickness", "x0"), Record(10, 1), Arg(28, &I::x0)),
-    Bar({BarRB1, "BarRB1", 6, "BoxThick", 5100, 10000, 9815, 10000, 1, 10, V},
-        InSliderRange("Thickness", "rb"), Record(12, 3), Arg(44, &I::rb)),
-    Bar({BarRC1, "BarRC1", 7, "BoxThick", 5100, 10000, 9815, 10000, 1, 10, V},
-        InSliderRange("Thickness", "rc1"), Record(13, 4), Arg(45, &I::rc1)),
-    Bar({BarRC2, "BarRC2", 8, "BoxThick", 5100, 10000, 9815, 10000, 1, 10, V},
-        InSliderRange("Thickness", "rc2"), Record(14, 5), Arg(46, &I::rc2)),
+    {.Bar = {.Id = BarX0, .Name = "BarX0", .Tag = 5, .Group = "BoxThick",
+             .Min = 1, .Max = 4900, .Default = 575, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Thickness", "x0"), .Record = {.Index = 10, .Legacy = 1},
+     .Arg = Input<&I::Shape, &SectionShape::x0>},
+    {.Bar = {.Id = BarRB1, .Name = "BarRB1", .Tag = 6, .Group = "BoxThick",
+             .Min = 5100, .Max = 10000, .Default = 9815, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Thickness", "rb"), .Record = {.Index = 12, .Legacy = 3},
+     .Arg = Input<&I::Shape, &SectionShape::rb>},
+    {.Bar = {.Id = BarRC1, .Name = "BarRC1", .Tag = 7, .Group = "BoxThick",
+             .Min = 5100, .Max = 10000, .Default = 9815, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Thickness", "rc1"), .Record = {.Index = 13, .Legacy = 4},
+     .Arg = Input<&I::Shape, &SectionShape::rc1>},
+    {.Bar = {.Id = BarRC2, .Name = "BarRC2", .Tag = 8, .Group = "BoxThick",
+             .Min = 5100, .Max = 10000, .Default = 9815, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Thickness", "rc2"), .Record = {.Index = 14, .Legacy = 5},
+     .Arg = Input<&I::Shape, &SectionShape::rc2>},
     // [Camber]
-    Bar({BarY0, "BarY0", 9, "BoxCamber", -5000, 5000, 0, 10000, 1, 100, V},
-        InSliderRange("Camber", "y0"), Record(11, 2), Arg(29, &I::y0)),
+    {.Bar = {.Id = BarY0, .Name = "BarY0", .Tag = 9, .Group = "BoxCamber",
+             .Min = -5000, .Max = 5000, .Default = 0, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("Camber", "y0"), .Record = {.Index = 11, .Legacy = 2},
+     .Arg = Input<&I::Shape, &SectionShape::y0>},
     // [Mdlr]: modeller set 1 (keys ...3), then set 2 (keys ...2)
-    Bar({BarTX, "BarTX", 10, "BoxMdlr", 0, 12000, 0, 1000, 1, 10, V}, InSliderRange("Mdlr", "tx3"),
-        Record(18, 10), Arg(34, &I::tx3)),
-    Bar({BarTZ, "BarTZ", 11, "BoxMdlr", 4, 12000, 4, 1000, 1, 10, V}, InSliderRange("Mdlr", "tz3"),
-        Record(19, 11), Arg(35, &I::tz3)),
-    Bar({BarKTc, "BarKTc", 12, "BoxMdlr", 100, 20000, 100, 1000, 1, 100, V},
-        InSliderRange("Mdlr", "kc3"), Record(20, 12), Arg(36, &I::kc3)),
-    Bar({BarKTt, "BarKTt", 13, "BoxMdlr", 0, 36000, 0, 100, 1, 10, V}, Key("Mdlr", "kt3", 0, 360),
-        Record(21, 13), Arg(37, &I::kt3)),
-    Bar({BarVersus, "BarVersus", 14, "BoxMdlr", 0, 1, 0, 0, 1, 1, N}, Key("Mdlr", "vs3", 0, 1),
-        Record(23, 15), Arg(9, &I::Versus)),
-    Bar({BarNorm, "BarNorm", 15, "BoxMdlr", 50, 150000, 5000, 10000, 1, 10, V},
-        InSliderRange("Mdlr", "nm3"), Record(22, 14), Arg(38, &I::nm3)),
-    Bar({BarTX2, "BarTX2", 32, "BoxMdlr", 0, 12000, 0, 1000, 1, 10, V},
-        InSliderRange("Mdlr", "tx2"), Record(24, 16), Arg(39, &I::tx2)),
-    Bar({BarTZ2, "BarTZ2", 33, "BoxMdlr", 4, 12000, 4, 1000, 1, 10, V},
-        InSliderRange("Mdlr", "tz2"), Record(25, 17), Arg(40, &I::tz2)),
-    Bar({BarKTc2, "BarKTc2", 34, "BoxMdlr", 100, 20000, 100, 1000, 1, 100, V},
-        InSliderRange("Mdlr", "kc2"), Record(26, 18), Arg(41, &I::kc2)),
-    Bar({BarKTt2, "BarKTt2", 35, "BoxMdlr", 0, 36000, 0, 100, 1, 10, V}, Key("Mdlr", "kt2", 0, 360),
-        Record(27, 19), Arg(42, &I::kt2)),
-    Bar({BarVersus2, "BarVersus2", 36, "BoxMdlr", 0, 1, 0, 0, 1, 1, N}, Key("Mdlr", "vs2", 0, 1),
-        Record(29, 21), Arg(10, &I::Versus2)),
-    Bar({BarNorm2, "BarNorm2", 37, "BoxMdlr", 50, 150000, 5000, 10000, 1, 10, V},
-        InSliderRange("Mdlr", "nm2"), Record(28, 20), Arg(43, &I::nm2)),
+    {.Bar = {.Id = BarTX, .Name = "BarTX", .Tag = 10, .Group = "BoxMdlr",
+             .Min = 0, .Max = 12000, .Default = 0, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Mdlr", "tx3"), .Record = {.Index = 18, .Legacy = 10},
+     .Arg = Input<&I::Modeller3, &ModellerSet::tx>},
+    {.Bar = {.Id = BarTZ, .Name = "BarTZ", .Tag = 11, .Group = "BoxMdlr",
+             .Min = 4, .Max = 12000, .Default = 4, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Mdlr", "tz3"), .Record = {.Index = 19, .Legacy = 11},
+     .Arg = Input<&I::Modeller3, &ModellerSet::tz>},
+    {.Bar = {.Id = BarKTc, .Name = "BarKTc", .Tag = 12, .Group = "BoxMdlr",
+             .Min = 100, .Max = 20000, .Default = 100, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("Mdlr", "kc3"), .Record = {.Index = 20, .Legacy = 12},
+     .Arg = Input<&I::Modeller3, &ModellerSet::kc>},
+    {.Bar = {.Id = BarKTt, .Name = "BarKTt", .Tag = 13, .Group = "BoxMdlr",
+             .Min = 0, .Max = 36000, .Default = 0, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("Mdlr", "kt3", 0, 360), .Record = {.Index = 21, .Legacy = 13},
+     .Arg = Input<&I::Modeller3, &ModellerSet::kt>},
+    {.Bar = {.Id = BarVersus, .Name = "BarVersus", .Tag = 14, .Group = "BoxMdlr",
+             .Min = 0, .Max = 1, .Default = 0, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 1, .Popup = N},
+     .Key = Key("Mdlr", "vs3", 0, 1), .Record = {.Index = 23, .Legacy = 15},
+     .Arg = Input<&I::Modeller3, &ModellerSet::Versus>},
+    {.Bar = {.Id = BarNorm, .Name = "BarNorm", .Tag = 15, .Group = "BoxMdlr",
+             .Min = 50, .Max = 150000, .Default = 5000, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Mdlr", "nm3"), .Record = {.Index = 22, .Legacy = 14},
+     .Arg = Input<&I::Modeller3, &ModellerSet::nm>},
+    {.Bar = {.Id = BarTX2, .Name = "BarTX2", .Tag = 32, .Group = "BoxMdlr",
+             .Min = 0, .Max = 12000, .Default = 0, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Mdlr", "tx2"), .Record = {.Index = 24, .Legacy = 16},
+     .Arg = Input<&I::Modeller2, &ModellerSet::tx>},
+    {.Bar = {.Id = BarTZ2, .Name = "BarTZ2", .Tag = 33, .Group = "BoxMdlr",
+             .Min = 4, .Max = 12000, .Default = 4, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Mdlr", "tz2"), .Record = {.Index = 25, .Legacy = 17},
+     .Arg = Input<&I::Modeller2, &ModellerSet::tz>},
+    {.Bar = {.Id = BarKTc2, .Name = "BarKTc2", .Tag = 34, .Group = "BoxMdlr",
+             .Min = 100, .Max = 20000, .Default = 100, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("Mdlr", "kc2"), .Record = {.Index = 26, .Legacy = 18},
+     .Arg = Input<&I::Modeller2, &ModellerSet::kc>},
+    {.Bar = {.Id = BarKTt2, .Name = "BarKTt2", .Tag = 35, .Group = "BoxMdlr",
+             .Min = 0, .Max = 36000, .Default = 0, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("Mdlr", "kt2", 0, 360), .Record = {.Index = 27, .Legacy = 19},
+     .Arg = Input<&I::Modeller2, &ModellerSet::kt>},
+    {.Bar = {.Id = BarVersus2, .Name = "BarVersus2", .Tag = 36, .Group = "BoxMdlr",
+             .Min = 0, .Max = 1, .Default = 0, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 1, .Popup = N},
+     .Key = Key("Mdlr", "vs2", 0, 1), .Record = {.Index = 29, .Legacy = 21},
+     .Arg = Input<&I::Modeller2, &ModellerSet::Versus>},
+    {.Bar = {.Id = BarNorm2, .Name = "BarNorm2", .Tag = 37, .Group = "BoxMdlr",
+             .Min = 50, .Max = 150000, .Default = 5000, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = InSliderRange("Mdlr", "nm2"), .Record = {.Index = 28, .Legacy = 20},
+     .Arg = Input<&I::Modeller2, &ModellerSet::nm>},
     // [Stretch]
-    Bar({BarStretchYF, "BarStretchYF", 16, "BoxStretch", 0, 500000, 10000, 10000, 1, 100, V},
-        UpToSliderMax("Stretch", "fY"), Record(32, 24), Arg(47, &I::fY)),
-    Bar({BarStretchZF, "BarStretchZF", 17, "BoxStretch", 0, 10000, 1000, 1000, 1, 100, V},
-        UpToSliderMax("Stretch", "fZ"), Record(33, 25), Arg(48, &I::fZ)),
-    Bar({BarStretchYD, "BarStretchYD", 18, "BoxStretch", 0, 500000, 10000, 10000, 1, 100, V},
-        UpToSliderMax("Stretch", "dY"), Record(31, 23), Arg(49, &I::dY)),
+    {.Bar = {.Id = BarStretchYF, .Name = "BarStretchYF", .Tag = 16, .Group = "BoxStretch",
+             .Min = 0, .Max = 500000, .Default = 10000, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = UpToSliderMax("Stretch", "fY"), .Record = {.Index = 32, .Legacy = 24},
+     .Arg = Input<&I::Stretch, &StretchFactors::fY>},
+    {.Bar = {.Id = BarStretchZF, .Name = "BarStretchZF", .Tag = 17, .Group = "BoxStretch",
+             .Min = 0, .Max = 10000, .Default = 1000, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = UpToSliderMax("Stretch", "fZ"), .Record = {.Index = 33, .Legacy = 25},
+     .Arg = Input<&I::Stretch, &StretchFactors::fZ>},
+    {.Bar = {.Id = BarStretchYD, .Name = "BarStretchYD", .Tag = 18, .Group = "BoxStretch",
+             .Min = 0, .Max = 500000, .Default = 10000, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = UpToSliderMax("Stretch", "dY"), .Record = {.Index = 31, .Legacy = 23},
+     .Arg = Input<&I::Stretch, &StretchFactors::dY>},
     // [Fold]
-    Bar({BarFoldX, "BarFoldX", 20, "BoxFold", -50000, 50000, 0, 1000, 1, 100, V},
-        InSliderRange("Fold", "foldX"), Record(34, 26), Arg(50, &I::foldX)),
-    Bar({BarFoldZ, "BarFoldZ", 21, "BoxFold", -20000, 20000, 0, 1000, 1, 100, V},
-        InSliderRange("Fold", "foldZ"), Record(35, 27), Arg(51, &I::foldZ)),
+    {.Bar = {.Id = BarFoldX, .Name = "BarFoldX", .Tag = 20, .Group = "BoxFold",
+             .Min = -50000, .Max = 50000, .Default = 0, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("Fold", "foldX"), .Record = {.Index = 34, .Legacy = 26},
+     .Arg = Input<&I::Planform, &WingPlanform::foldX>},
+    {.Bar = {.Id = BarFoldZ, .Name = "BarFoldZ", .Tag = 21, .Group = "BoxFold",
+             .Min = -20000, .Max = 20000, .Default = 0, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("Fold", "foldZ"), .Record = {.Index = 35, .Legacy = 27},
+     .Arg = Input<&I::Planform, &WingPlanform::foldZ>},
     // [SpanSection]
-    Bar({BarSS, "BarSS", 31, "BoxSpanSection", 0, 50000, 10000, 10000, 1, 100, V},
-        UpToSliderMax("SpanSection", "ss"), Record(36, 28), Arg(52, &I::ss)),
+    {.Bar = {.Id = BarSS, .Name = "BarSS", .Tag = 31, .Group = "BoxSpanSection",
+             .Min = 0, .Max = 50000, .Default = 10000, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = UpToSliderMax("SpanSection", "ss"), .Record = {.Index = 36, .Legacy = 28},
+     .Arg = Input<&I::Planform, &WingPlanform::ss>},
     // [WingTip]
-    Bar({BarWTY, "BarWTY", 19, "BoxWingTip", 0, 500000, 0, 10000, 1, 100, V},
-        UpToSliderMax("WingTip", "wty"), Record(45, 43), Arg(53, &I::wty)),
-    Bar({BarWTX, "BarWTX", 38, "BoxWingTip", -10000, 10000, 0, 1000, 1, 100, V},
-        InSliderRange("WingTip", "wtx"), Record(44, 56), Arg(54, &I::wtx)),
-    Bar({BarWTZ, "BarWTZ", 39, "BoxWingTip", -10000, 10000, 0, 1000, 1, 100, V},
-        InSliderRange("WingTip", "wtz"), Record(46, 57), Arg(55, &I::wtz)),
+    {.Bar = {.Id = BarWTY, .Name = "BarWTY", .Tag = 19, .Group = "BoxWingTip",
+             .Min = 0, .Max = 500000, .Default = 0, .ScaleFactor = 10000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = UpToSliderMax("WingTip", "wty"), .Record = {.Index = 45, .Legacy = 43},
+     .Arg = Input<&I::Tip, &WingTip::wty>},
+    {.Bar = {.Id = BarWTX, .Name = "BarWTX", .Tag = 38, .Group = "BoxWingTip",
+             .Min = -10000, .Max = 10000, .Default = 0, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("WingTip", "wtx"), .Record = {.Index = 44, .Legacy = 56},
+     .Arg = Input<&I::Tip, &WingTip::wtx>},
+    {.Bar = {.Id = BarWTZ, .Name = "BarWTZ", .Tag = 39, .Group = "BoxWingTip",
+             .Min = -10000, .Max = 10000, .Default = 0, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 100, .Popup = V},
+     .Key = InSliderRange("WingTip", "wtz"), .Record = {.Index = 46, .Legacy = 57},
+     .Arg = Input<&I::Tip, &WingTip::wtz>},
     // [Cut]
-    Bar({BarCut, "BarCut", 22, "BoxCut", 1, 4, 1, 0, 1, 1, N}, kCutChoice, Record(30, 22),
-        Arg(11, &I::Cut)),
+    {.Bar = {.Id = BarCut, .Name = "BarCut", .Tag = 22, .Group = "BoxCut",
+             .Min = 1, .Max = 4, .Default = 1, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 1, .Popup = N},
+     .Key = kCutChoice, .Record = {.Index = 30, .Legacy = 22},
+     .Arg = Input<&I::Cuts, &CutSettings::Cut>},
     // [CutSection]
-    Bar({BarTypeSecX, "BarTypeSecX", 23, "BoxCutSec", 1, 2, 1, 0, 1, 10, N},
-        InSliderRange("CutSection", "tX"), Record(37, 29), Arg(5, &I::TypeSecX)),
-    Bar({BarTypeSecY, "BarTypeSecY", 24, "BoxCutSec", 1, 2, 1, 0, 1, 10, N},
-        InSliderRange("CutSection", "tY"), Record(39, 31), Arg(6, &I::TypeSecY)),
-    Bar({BarTypeSecZ, "BarTypeSecZ", 25, "BoxCutSec", 1, 2, 1, 0, 1, 10, N},
-        InSliderRange("CutSection", "tZ"), Record(41, 33), Arg(7, &I::TypeSecZ)),
-    Bar({BarCutSecX, "BarCutSecX", 27, "BoxCutSec", 0, 1000, 1000, 1000, 1, 10, V},
-        Key("CutSection", "csX", 0, 1), Record(38, 30), Arg(25, &I::csX)),
-    Bar({BarCutSecY, "BarCutSecY", 28, "BoxCutSec", 0, 1000, 1000, 1000, 1, 10, V},
-        Key("CutSection", "csY", 0, 1), Record(40, 32), Arg(26, &I::csY)),
-    Bar({BarCutSecZ, "BarCutSecZ", 29, "BoxCutSec", 0, 1000, 1000, 1000, 1, 10, V},
-        Key("CutSection", "csZ", 0, 1), Record(42, 34), Arg(27, &I::csZ)),
+    {.Bar = {.Id = BarTypeSecX, .Name = "BarTypeSecX", .Tag = 23, .Group = "BoxCutSec",
+             .Min = 1, .Max = 2, .Default = 1, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 10, .Popup = N},
+     .Key = InSliderRange("CutSection", "tX"), .Record = {.Index = 37, .Legacy = 29},
+     .Arg = Input<&I::Cuts, &CutSettings::TypeSecX>},
+    {.Bar = {.Id = BarTypeSecY, .Name = "BarTypeSecY", .Tag = 24, .Group = "BoxCutSec",
+             .Min = 1, .Max = 2, .Default = 1, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 10, .Popup = N},
+     .Key = InSliderRange("CutSection", "tY"), .Record = {.Index = 39, .Legacy = 31},
+     .Arg = Input<&I::Cuts, &CutSettings::TypeSecY>},
+    {.Bar = {.Id = BarTypeSecZ, .Name = "BarTypeSecZ", .Tag = 25, .Group = "BoxCutSec",
+             .Min = 1, .Max = 2, .Default = 1, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 10, .Popup = N},
+     .Key = InSliderRange("CutSection", "tZ"), .Record = {.Index = 41, .Legacy = 33},
+     .Arg = Input<&I::Cuts, &CutSettings::TypeSecZ>},
+    {.Bar = {.Id = BarCutSecX, .Name = "BarCutSecX", .Tag = 27, .Group = "BoxCutSec",
+             .Min = 0, .Max = 1000, .Default = 1000, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("CutSection", "csX", 0, 1), .Record = {.Index = 38, .Legacy = 30},
+     .Arg = Input<&I::Cuts, &CutSettings::csX>},
+    {.Bar = {.Id = BarCutSecY, .Name = "BarCutSecY", .Tag = 28, .Group = "BoxCutSec",
+             .Min = 0, .Max = 1000, .Default = 1000, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("CutSection", "csY", 0, 1), .Record = {.Index = 40, .Legacy = 32},
+     .Arg = Input<&I::Cuts, &CutSettings::csY>},
+    {.Bar = {.Id = BarCutSecZ, .Name = "BarCutSecZ", .Tag = 29, .Group = "BoxCutSec",
+             .Min = 0, .Max = 1000, .Default = 1000, .ScaleFactor = 1000,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Key = Key("CutSection", "csZ", 0, 1), .Record = {.Index = 42, .Legacy = 34},
+     .Arg = Input<&I::Cuts, &CutSettings::csZ>},
     // [SurfaceTangentFactors]: no slider; their tags follow the sliders'
-    Value(Holder::TangentFactor, "UpperLeadingEdge", kTagUpperLeadingEdge,
-          Key("SurfaceTangentFactors", "UpperLeadingEdge", 0, 1, "0.65"), Record(55),
-          Arg(57, &I::UpperLeadingEdge)),
-    Value(Holder::TangentFactor, "UpperRoundedTrailingEdge", kTagUpperRoundedTrailingEdge,
-          Key("SurfaceTangentFactors", "UpperRoundedTrailingEdge", 0, 1, "0.65"), Record(56),
-          Arg(58, &I::UpperRoundedTrailingEdge)),
-    Value(Holder::TangentFactor, "LowerLeadingEdge", kTagLowerLeadingEdge,
-          Key("SurfaceTangentFactors", "LowerLeadingEdge", 0, 1, "0.65"), Record(57),
-          Arg(59, &I::LowerLeadingEdge)),
-    Value(Holder::TangentFactor, "LowerRoundedTrailingEdge", kTagLowerRoundedTrailingEdge,
-          Key("SurfaceTangentFactors", "LowerRoundedTrailingEdge", 0, 1, "0.65"), Record(58),
-          Arg(60, &I::LowerRoundedTrailingEdge)),
+    {.Where = Holder::TangentFactor, .Name = "UpperLeadingEdge", .Index = kTagUpperLeadingEdge,
+     .Key = Key("SurfaceTangentFactors", "UpperLeadingEdge", 0, 1, "0.65"), .Record = {.Index = 55},
+     .Arg = Input<&I::TangentFactors, &SurfaceTangentFactors::UpperLeadingEdge>},
+    {.Where = Holder::TangentFactor, .Name = "UpperRoundedTrailingEdge",
+     .Index = kTagUpperRoundedTrailingEdge,
+     .Key = Key("SurfaceTangentFactors", "UpperRoundedTrailingEdge", 0, 1, "0.65"),
+     .Record = {.Index = 56},
+     .Arg = Input<&I::TangentFactors, &SurfaceTangentFactors::UpperRoundedTrailingEdge>},
+    {.Where = Holder::TangentFactor, .Name = "LowerLeadingEdge", .Index = kTagLowerLeadingEdge,
+     .Key = Key("SurfaceTangentFactors", "LowerLeadingEdge", 0, 1, "0.65"), .Record = {.Index = 57},
+     .Arg = Input<&I::TangentFactors, &SurfaceTangentFactors::LowerLeadingEdge>},
+    {.Where = Holder::TangentFactor, .Name = "LowerRoundedTrailingEdge",
+     .Index = kTagLowerRoundedTrailingEdge,
+     .Key = Key("SurfaceTangentFactors", "LowerRoundedTrailingEdge", 0, 1, "0.65"),
+     .Record = {.Index = 58},
+     .Arg = Input<&I::TangentFactors, &SurfaceTangentFactors::LowerRoundedTrailingEdge>},
     // [Rotation]
-    Bar({BarRotation, "BarRotation", 40, "BoxRotation", 0, 3, 0, 0, 1, 1, N},
-        Key("Rotation", "r", 0, 3), Record(60), Arg(12, &I::Rotation)),
+    {.Bar = {.Id = BarRotation, .Name = "BarRotation", .Tag = 40, .Group = "BoxRotation",
+             .Min = 0, .Max = 3, .Default = 0, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 1, .Popup = N},
+     .Key = Key("Rotation", "r", 0, 3), .Record = {.Index = 60},
+     .Arg = Input<&I::Orientation, &ModelOrientation::Rotation>},
     // [Output]: the airfoil export options (the key XYPlane carries XZPlane)
-    Value(Holder::ChordLength, "ChordLength", 0, Key("Output", "ChordLength", 0, 999999, "1"),
-          Record(53, 53), kNoArg),
-    Value(Holder::XZPlane, "XZPlane", 0, Flag("Output", "XYPlane", "1"), Record(54, 54), kNoArg),
-    Value(Holder::SplitSurface, "SplitSurface", 0, Flag("Output", "SplitSurface", "0"), Record(59),
-          Arg(17, &I::SplitSurface)),
+    {.Where = Holder::ChordLength, .Name = "ChordLength",
+     .Key = Key("Output", "ChordLength", 0, 999999, "1"), .Record = {.Index = 53, .Legacy = 53}},
+    {.Where = Holder::XZPlane, .Name = "XZPlane",
+     .Key = Flag("Output", "XYPlane", "1"), .Record = {.Index = 54, .Legacy = 54}},
+    {.Where = Holder::SplitSurface, .Name = "SplitSurface",
+     .Key = Flag("Output", "SplitSurface", "0"), .Record = {.Index = 59},
+     .Arg = Input<&I::SplitSurface>},
     // Not in the parameter file
-    Bar({BarTypeSec2D, "BarTypeSec2D", 26, "BoxCutSec", 0, 2, 0, 0, 1, 10, N}, kNoKey,
-        Record(43, 36), Arg(8, &I::TypeSec2D)),
-    Bar({BarAOA, "BarAOA", 30, "BoxAOA", -9000, 9000, 0, 100, 1, 10, V}, kNoKey, Record(17, 8),
-        Arg(56, &I::AOA)),
-    Item(ActTunnel, kNoKey, kNoRecord, Arg(21, &I::Tunnel)),
-    Item(ActAxes, kNoKey, kNoRecord, Arg(24, &I::Axes)),
-    Maximum(BarNPX, "BarNPX.Max", Record(6, 49), kNoArg),
-    Maximum(BarMPX, "BarMPX.Max", Record(7, 50), Arg(13, &I::SpanwiseMax)),
-    Value(Holder::KeepProportions, "KeepProportions", 0, kNoKey, Record(49, 44), kNoArg),
+    {.Bar = {.Id = BarTypeSec2D, .Name = "BarTypeSec2D", .Tag = 26, .Group = "BoxCutSec",
+             .Min = 0, .Max = 2, .Default = 0, .ScaleFactor = 0,
+             .SmallChange = 1, .LargeChange = 10, .Popup = N},
+     .Record = {.Index = 43, .Legacy = 36},
+     .Arg = Input<&I::Cuts, &CutSettings::TypeSec2D>},
+    {.Bar = {.Id = BarAOA, .Name = "BarAOA", .Tag = 30, .Group = "BoxAOA",
+             .Min = -9000, .Max = 9000, .Default = 0, .ScaleFactor = 100,
+             .SmallChange = 1, .LargeChange = 10, .Popup = V},
+     .Record = {.Index = 17, .Legacy = 8},
+     .Arg = Input<&I::AOA>},
+    {.Where = Holder::ModeCheck, .Item = ActTunnel,
+     .Arg = Input<&I::Modes, &BuildModes::Tunnel>},
+    {.Where = Holder::ModeCheck, .Item = ActAxes,
+     .Arg = Input<&I::Modes, &BuildModes::Axes>},
+    {.Where = Holder::SliderMaximum, .Name = "BarNPX.Max", .Bar = {.Id = BarNPX},
+     .Record = {.Index = 6, .Legacy = 49}},
+    {.Where = Holder::SliderMaximum, .Name = "BarMPX.Max", .Bar = {.Id = BarMPX},
+     .Record = {.Index = 7, .Legacy = 50},
+     .Arg = Input<&I::Counts, &SubdivisionCounts::SpanwiseMax>},
+    {.Where = Holder::KeepProportions, .Name = "KeepProportions",
+     .Record = {.Index = 49, .Legacy = 44}},
 });
+// clang-format on
 
 // Row of each slider, by SliderId.
 inline constexpr auto kSliderRows = [] {
@@ -366,11 +531,12 @@ struct RowValue {
 RowValue ReadRow(const DesignValue& row, const DesignerParams& params, const EngineState& st,
                  const AirfoilOptions& airfoil);
 
-// Sets the row's BuildInputs member from the value; nothing for a row that
-// fills no argument.
+// Sets the row's member of BuildInputs from the value; nothing for a row
+// that fills none.
 void FillArg(const DesignValue& row, RowValue value, BuildInputs& in);
 
-// Every argument from the designer's state, with the default view size.
+// Every member of BuildInputs from the designer's state, with the default
+// view size.
 BuildInputs DesignerBuildInputs(const DesignerParams& params, const EngineState& st,
                                 const AirfoilOptions& airfoil);
 

@@ -409,8 +409,7 @@ void Designer::WriteCaptions() {
 
 BuildInputs Designer::CurrentBuildInputs() const {
   BuildInputs in = DesignerBuildInputs(Params, Engine, Airfoil);
-  in.ViewWidth = ViewWidth;
-  in.ViewHeight = ViewHeight;
+  in.View = {ViewWidth, ViewHeight};
   return in;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "app/core/design_values.h"
@@ -78,21 +79,21 @@ const std::vector<Key>& KeyTable() {
 
 constexpr std::array<double V::*, 3> kOverrideFields = {&V::LengthX, &V::WidthY, &V::HeightZ};
 
-// Where a design value's key lives in values (const or not): its BuildModel
-// argument, or one of the file's own fields. Exactly one pointer is set.
+// Where a design value's key lives in values (const or not): its member of
+// BuildInputs, or one of the file's own fields. Exactly one pointer is set.
 template <class Values>
 auto SlotOf(const DesignValue& row, Values& values) {
   struct {
     decltype(&values.ChordLength) Real = nullptr;
-    decltype(&values.Inputs.Cut) Int = nullptr;
+    decltype(&values.Inputs.SplitSurface) Int = nullptr;
     decltype(&values.XYPlane) Flag = nullptr;
   } slot;
-  if (row.Arg.Real) {
-    slot.Real = &(values.Inputs.*row.Arg.Real);
-  } else if (row.Arg.Int) {
-    slot.Int = &(values.Inputs.*row.Arg.Int);
-  } else if (row.Arg.Flag) {
-    slot.Flag = &(values.Inputs.*row.Arg.Flag);
+  if (const auto* real = std::get_if<InputMember<double>>(&row.Arg)) {
+    slot.Real = &real->Of(values.Inputs);
+  } else if (const auto* integer = std::get_if<InputMember<int32_t>>(&row.Arg)) {
+    slot.Int = &integer->Of(values.Inputs);
+  } else if (const auto* flag = std::get_if<InputMember<bool>>(&row.Arg)) {
+    slot.Flag = &flag->Of(values.Inputs);
   } else if (row.Where == Holder::DimensionOverride) {
     slot.Real = &(values.*kOverrideFields[static_cast<std::size_t>(row.Index)]);
   } else if (row.Where == Holder::ChordLength) {
@@ -158,7 +159,7 @@ std::pair<double, double> RealRange(const DesignValue& row) {
 std::pair<int32_t, int32_t> IntRange(const DesignValue& row, const V& values) {
   switch (row.Key.Range) {
     case KeyRange::CutChoice:
-      return {row.Bar.Min, values.Inputs.Wing ? kMaxCutWithWing : row.Bar.Max};
+      return {row.Bar.Min, values.Inputs.Modes.Wing ? kMaxCutWithWing : row.Bar.Max};
     case KeyRange::Chordwise:
     case KeyRange::Spanwise:
       return {kMinSubdivisions, SubdivisionLimit(row.Bar.Id, values.SurfaceBuild())};
@@ -266,7 +267,7 @@ Status FormatParamsFile(const ParamsFileValues& values, std::string_view Desktop
   std::string file(DesktopFolder);
   if (!file.empty() && file.back() != '/') file += '/';
   out += "[Output]\r\n";
-  if (values.Inputs.Mode3D) {
+  if (values.Inputs.Modes.Mode3D) {
     out += "format=stl\r\n";
     file += kDefaultOutputName3D;
   } else {
@@ -455,13 +456,12 @@ void CommitParamsFileState(const ParamsFileValues& values, EngineState& st,
 
 BuildInputs BatchBuildInputs(const ParamsFileValues& values) {
   BuildInputs in = values.Inputs;
-  in.ViewWidth = kDefaultViewWidth;
-  in.ViewHeight = kDefaultViewHeight;
-  in.TypeSec2D = 0;
-  in.Tunnel = false;
-  in.Axes = true;
+  in.View = {kDefaultViewWidth, kDefaultViewHeight};
+  in.Cuts.TypeSec2D = 0;
+  in.Modes.Tunnel = false;
+  in.Modes.Axes = true;
   in.AOA = 0.0;
-  in.SpanwiseMax = Slider(SliderId::BarMPX).Max;
+  in.Counts.SpanwiseMax = Slider(SliderId::BarMPX).Max;
   return in;
 }
 

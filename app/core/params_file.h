@@ -32,9 +32,9 @@
 
 namespace orvane {
 
-// What a parameter file holds: the BuildModel arguments that it carries
-// (each key fills the argument of its design value; the others stay zero
-// until BatchBuildInputs), the dimension overrides and the [Output] values.
+// What a parameter file holds: the members of BuildInputs that it carries
+// (each key fills its design value's member; the others stay zero until
+// BatchBuildInputs), the dimension overrides and the [Output] values.
 struct ParamsFileValues {
   BuildInputs Inputs;
   double LengthX = -1.0;  // -1: the computed extent
@@ -46,7 +46,7 @@ struct ParamsFileValues {
   std::string format;    // lower-cased on reading
   std::string file;
 
-  bool SurfaceBuild() const { return Inputs.Mode3D || Inputs.CutSec; }
+  bool SurfaceBuild() const { return Inputs.Modes.Mode3D || Inputs.Modes.CutSec; }
 };
 
 inline constexpr std::string_view kParamsFileComment = "; ORVANE https://orvane.example";
@@ -107,10 +107,10 @@ Status ReadParamsText(const std::string& FileName, std::string& text);
 void CommitParamsFileState(const ParamsFileValues& values, EngineState& st,
                            AirfoilOptions& airfoil);
 
-// The BuildModel arguments of a batch build: the file's values, and for the
-// arguments that the file does not carry the section type 0, no tunnel,
-// axes on, angle of attack 0, the spanwise slider's default maximum and the
-// default view size (above the 10-pixel limit).
+// The inputs of a batch build: the file's values, and for the values that
+// the file does not carry the section type 0, no tunnel, axes on, angle of
+// attack 0, the spanwise slider's default maximum and the default view size
+// (above the 10-pixel limit).
 BuildInputs BatchBuildInputs(const ParamsFileValues& values);
 
 // --- Parsers (they only ever clear Valid) -------------------------------------

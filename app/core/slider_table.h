@@ -1,7 +1,7 @@
 // The designer's sliders and mode items: names, tags, ranges, defaults,
 // scales and steps. Each slider's data stands in its row of the design value
-// table (design_values.h), beside its file key, model record and BuildModel
-// argument; SliderTable() lists them in SliderId order.
+// table (design_values.h), beside its file key, model record and member of
+// BuildInputs; SliderTable() lists them in SliderId order.
 //
 // A real-valued slider's value is its integer position divided by its scale
 // factor (100, 1000 or 10000): the division is correctly rounded, so the
@@ -74,17 +74,17 @@ inline constexpr int kSliderCount = 44;
 enum class SliderPopup { None, Value, MaxValue };
 
 struct SliderSpec {
-  SliderId Id;
-  std::string_view Name;
-  int32_t Tag;
-  std::string_view Group;
-  int32_t Min;
-  int32_t Max;
-  int32_t Default;
-  int32_t ScaleFactor;  // position = value x ScaleFactor; 0 for an integer slider
-  int32_t SmallChange;
-  int32_t LargeChange;
-  SliderPopup Popup;
+  SliderId Id{};
+  std::string_view Name{};
+  int32_t Tag = 0;
+  std::string_view Group{};
+  int32_t Min = 0;
+  int32_t Max = 0;
+  int32_t Default = 0;
+  int32_t ScaleFactor = 0;  // position = value x ScaleFactor; 0 for an integer slider
+  int32_t SmallChange = 0;
+  int32_t LargeChange = 0;
+  SliderPopup Popup = SliderPopup::None;
 };
 
 const std::array<SliderSpec, kSliderCount>& SliderTable();

@@ -185,24 +185,24 @@ struct Design {
 
 std::vector<Design> SmallDesigns() {
   BuildInputs cut = testing::DefaultDesign();
-  cut.ChordwisePosition = 24;
-  cut.SpanwisePosition = 16;
-  cut.CutSec = true;
-  cut.csX = 0.6;
-  cut.csY = 0.5;
-  cut.csZ = 0.4;
-  cut.Mirror = true;
+  cut.Counts.ChordwisePosition = 24;
+  cut.Counts.SpanwisePosition = 16;
+  cut.Modes.CutSec = true;
+  cut.Cuts.csX = 0.6;
+  cut.Cuts.csY = 0.5;
+  cut.Cuts.csZ = 0.4;
+  cut.Orientation.Mirror = true;
   BuildInputs wing = testing::DefaultWing();
-  wing.ChordwisePosition = 24;
-  wing.SpanwisePosition = 16;
-  wing.CutMode = true;
-  wing.Cut = 2;
+  wing.Counts.ChordwisePosition = 24;
+  wing.Counts.SpanwisePosition = 16;
+  wing.Cuts.CutMode = true;
+  wing.Cuts.Cut = 2;
   BuildInputs section = testing::DefaultDesign();
-  section.Mode3D = false;
-  section.ChordwisePosition = 120;
-  section.Tunnel = true;
-  section.ViewWidth = 400;
-  section.ViewHeight = 300;
+  section.Modes.Mode3D = false;
+  section.Counts.ChordwisePosition = 120;
+  section.Modes.Tunnel = true;
+  section.View.Width = 400;
+  section.View.Height = 300;
   return {{"foil cut at three planes, mirrored", cut},
           {"wing with its cut", wing},
           {"2D section with its figures", section}};
@@ -304,7 +304,7 @@ TEST(AllocationFailure, ABuildThatFailsLeavesNoHalfBuiltModel) {
 TEST(AllocationFailure, AFailedBuildLeavesNothingToExport) {
   EngineState st;
   BuildInputs in = testing::DefaultDesign();
-  in.ChordwisePosition = in.SpanwisePosition = 2000;
+  in.Counts.ChordwisePosition = in.Counts.SpanwisePosition = 2000;
   {
     const auto failing = FailingAllocations::Above(kBigArray);
     EXPECT_EQ(BuildModel(st, in).code(), StatusCode::OutOfMemory);
@@ -318,11 +318,11 @@ TEST(AllocationFailure, AFailedBuildLeavesNothingToExport) {
 TEST(AllocationFailure, TheEnginesThreadsShareTheFailingAllocator) {
   ASSERT_GT(std::thread::hardware_concurrency(), 1u) << "no second thread to test on";
   BuildInputs in = testing::DefaultDesign();
-  in.ChordwisePosition = in.SpanwisePosition = 400;
-  in.CutSec = true;
-  in.csX = 0.6;
-  in.csY = 0.5;
-  in.csZ = 0.4;
+  in.Counts.ChordwisePosition = in.Counts.SpanwisePosition = 400;
+  in.Modes.CutSec = true;
+  in.Cuts.csX = 0.6;
+  in.Cuts.csY = 0.5;
+  in.Cuts.csZ = 0.4;
   EngineState st;
   AllocationsOf([&] { ASSERT_TRUE(BuildModel(st, in).ok()); });
   EXPECT_GT(g_otherThreads.load(), 0) << "the build made no allocation on a thread of its own";

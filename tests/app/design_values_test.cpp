@@ -1,131 +1,44 @@
-// The design value table against the orders that the files and the engine
-// fix: BuildModel's argument list, the model file's records and the legacy
-// layout's entries. (The parameter file's key order is held by the writer's
-// byte-for-byte test.)
+// The design value table against the orders that the model file fixes (its
+// records and the legacy layout's entries; the parameter file's key order is
+// held by the writer's byte-for-byte test), and its members of BuildInputs:
+// each row fills one of its own, and both fills agree on the default design.
 #include "app/core/design_values.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iterator>
 #include <map>
-#include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/core/designer.h"
 
 namespace orvane {
 namespace {
 
-using I = BuildInputs;
-
-// One argument of BuildModel: its number and its BuildInputs member.
-struct Argument {
-  Argument(int n, int32_t I::*m) : number(n), integer(m) {}
-  Argument(int n, double I::*m) : number(n), real(m) {}
-  Argument(int n, bool I::*m) : number(n), flag(m) {}
-
-  std::ptrdiff_t Offset() const {
-    static const I in;
-    const void* at = integer ? static_cast<const void*>(&(in.*integer))
-                     : real  ? static_cast<const void*>(&(in.*real))
-                             : static_cast<const void*>(&(in.*flag));
-    return static_cast<const char*>(at) - reinterpret_cast<const char*>(&in);
-  }
-
-  int number;
-  int32_t I::*integer = nullptr;
-  double I::*real = nullptr;
-  bool I::*flag = nullptr;
-};
-
-// BuildModel's argument list, less the bitmap (2) and the info text (61).
-const Argument kArguments[] = {
-    {0, &I::ChordwisePosition},
-    {1, &I::SpanwisePosition},
-    {3, &I::ViewWidth},
-    {4, &I::ViewHeight},
-    {5, &I::TypeSecX},
-    {6, &I::TypeSecY},
-    {7, &I::TypeSecZ},
-    {8, &I::TypeSec2D},
-    {9, &I::Versus},
-    {10, &I::Versus2},
-    {11, &I::Cut},
-    {12, &I::Rotation},
-    {13, &I::SpanwiseMax},
-    {14, &I::Elliptical},
-    {15, &I::FlipVertical},
-    {16, &I::FlipHorizontal},
-    {17, &I::SplitSurface},
-    {18, &I::CutSec},
-    {19, &I::CutMode},
-    {20, &I::Mirror},
-    {21, &I::Tunnel},
-    {22, &I::Mode3D},
-    {23, &I::Wing},
-    {24, &I::Axes},
-    {25, &I::csX},
-    {26, &I::csY},
-    {27, &I::csZ},
-    {28, &I::x0},
-    {29, &I::y0},
-    {30, &I::TeaUpper},
-    {31, &I::LeaUpper},
-    {32, &I::TeaLower},
-    {33, &I::LeaLower},
-    {34, &I::tx3},
-    {35, &I::tz3},
-    {36, &I::kc3},
-    {37, &I::kt3},
-    {38, &I::nm3},
-    {39, &I::tx2},
-    {40, &I::tz2},
-    {41, &I::kc2},
-    {42, &I::kt2},
-    {43, &I::nm2},
-    {44, &I::rb},
-    {45, &I::rc1},
-    {46, &I::rc2},
-    {47, &I::fY},
-    {48, &I::fZ},
-    {49, &I::dY},
-    {50, &I::foldX},
-    {51, &I::foldZ},
-    {52, &I::ss},
-    {53, &I::wty},
-    {54, &I::wtx},
-    {55, &I::wtz},
-    {56, &I::AOA},
-    {57, &I::UpperLeadingEdge},
-    {58, &I::UpperRoundedTrailingEdge},
-    {59, &I::LowerLeadingEdge},
-    {60, &I::LowerRoundedTrailingEdge},
-};
-
-TEST(DesignValues, BuildInputsStandInTheArgumentOrder) {
-  std::ptrdiff_t previous = -1;
-  for (const Argument& a : kArguments) {
-    EXPECT_GT(a.Offset(), previous) << "argument " << a.number;
-    previous = a.Offset();
-  }
+// The row's member of in, as a number (a flag as 1 or 0).
+double MemberValue(const DesignValue& row, const BuildInputs& in) {
+  if (const auto* integer = std::get_if<InputMember<int32_t>>(&row.Arg)) return integer->Of(in);
+  if (const auto* real = std::get_if<InputMember<double>>(&row.Arg)) return real->Of(in);
+  return std::get<InputMember<bool>>(row.Arg).Of(in) ? 1.0 : 0.0;
 }
 
-TEST(DesignValues, EveryRowFillsTheMemberOfItsArgumentNumber) {
-  std::map<int, int> rows;  // argument number -> rows that fill it
+// A row's value lands in its own member and in no other row's.
+TEST(DesignValues, EachRowFillsAMemberOfItsOwn) {
   for (const DesignValue& row : kDesignValues) {
     if (!row.FillsArg()) continue;
-    ++rows[row.Arg.Number];
-    const auto listed = std::find_if(std::begin(kArguments), std::end(kArguments),
-                                     [&](const Argument& a) { return a.number == row.Arg.Number; });
-    ASSERT_NE(listed, std::end(kArguments)) << NameOf(row);
-    EXPECT_TRUE(row.Arg.Int == listed->integer && row.Arg.Real == listed->real &&
-                row.Arg.Flag == listed->flag)
-        << NameOf(row) << " fills argument " << row.Arg.Number;
-  }
-  for (const Argument& a : kArguments) {
-    const bool viewSize = a.number == 3 || a.number == 4;
-    EXPECT_EQ(rows[a.number], viewSize ? 0 : 1) << "argument " << a.number;
+    BuildInputs in;
+    FillArg(row, {7, 7.5}, in);
+    for (const DesignValue& other : kDesignValues) {
+      if (!other.FillsArg()) continue;
+      const double expected = &other != &row                                         ? 0.0
+                              : std::holds_alternative<InputMember<bool>>(row.Arg)   ? 1.0
+                              : std::holds_alternative<InputMember<double>>(row.Arg) ? 7.5
+                                                                                     : 7.0;
+      EXPECT_EQ(MemberValue(other, in), expected) << NameOf(row) << " read as " << NameOf(other);
+    }
+    EXPECT_EQ(in.View.Width, 0) << NameOf(row);
+    EXPECT_EQ(in.View.Height, 0) << NameOf(row);
   }
 }
 
@@ -281,16 +194,13 @@ TEST(DesignValues, TheDefaultDesignIsTheOneANewWindowBuilds) {
   d.StartUp();
   const BuildInputs window = d.CurrentBuildInputs();
   const BuildInputs fresh = DefaultBuildInputs();
-  for (const Argument& a : kArguments) {
-    SCOPED_TRACE(a.number);
-    if (a.integer) {
-      EXPECT_EQ(fresh.*a.integer, window.*a.integer);
-    } else if (a.real) {
-      EXPECT_EQ(fresh.*a.real, window.*a.real);
-    } else {
-      EXPECT_EQ(fresh.*a.flag, window.*a.flag);
+  for (const DesignValue& row : kDesignValues) {
+    if (row.FillsArg()) {
+      EXPECT_EQ(MemberValue(row, fresh), MemberValue(row, window)) << NameOf(row);
     }
   }
+  EXPECT_EQ(fresh.View.Width, window.View.Width);
+  EXPECT_EQ(fresh.View.Height, window.View.Height);
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ TEST(Designer, DisabledScrollBarsUpdateCaptionsOnly) {
   EXPECT_EQ(d.Undo.UndoIndex(), undoIndex);
   d.ClickModeItem(ModeItem::ActBars);  // check again: one build with the new values
   EXPECT_EQ(d.BuildCount, builds + 1);
-  EXPECT_EQ(d.CurrentBuildInputs().TeaUpper, 30.0);
-  EXPECT_EQ(d.CurrentBuildInputs().LeaUpper, 12.5);
+  EXPECT_EQ(d.CurrentBuildInputs().Angles.TeaUpper, 30.0);
+  EXPECT_EQ(d.CurrentBuildInputs().Angles.LeaUpper, 12.5);
 }
 
 TEST(Designer, AFailedBuildSaysWhyUntilTheNextGoodBuild) {
@@ -218,42 +218,42 @@ TEST(Designer, BuildInputsTakeEveryValueFromItsPlace) {
   for (int t = 0; t < kParamCount; ++t) d.Params.ParamByTag[static_cast<std::size_t>(t)] = t + 0.5;
   const BuildInputs in = d.CurrentBuildInputs();
   const std::pair<double, int> reals[] = {
-      {in.csX, 27},
-      {in.csY, 28},
-      {in.csZ, 29},
-      {in.x0, 5},
-      {in.y0, 9},
-      {in.TeaUpper, 2},
-      {in.LeaUpper, 3},
-      {in.TeaLower, 40},
-      {in.LeaLower, 41},
-      {in.tx3, 10},
-      {in.tz3, 11},
-      {in.kc3, 12},
-      {in.kt3, 13},
-      {in.nm3, 15},
-      {in.tx2, 32},
-      {in.tz2, 33},
-      {in.kc2, 34},
-      {in.kt2, 35},
-      {in.nm2, 37},
-      {in.rb, 6},
-      {in.rc1, 7},
-      {in.rc2, 8},
-      {in.fY, 16},
-      {in.fZ, 17},
-      {in.dY, 18},
-      {in.foldX, 20},
-      {in.foldZ, 21},
-      {in.ss, 31},
-      {in.wty, 19},
-      {in.wtx, 38},
-      {in.wtz, 39},
+      {in.Cuts.csX, 27},
+      {in.Cuts.csY, 28},
+      {in.Cuts.csZ, 29},
+      {in.Shape.x0, 5},
+      {in.Shape.y0, 9},
+      {in.Angles.TeaUpper, 2},
+      {in.Angles.LeaUpper, 3},
+      {in.Angles.TeaLower, 40},
+      {in.Angles.LeaLower, 41},
+      {in.Modeller3.tx, 10},
+      {in.Modeller3.tz, 11},
+      {in.Modeller3.kc, 12},
+      {in.Modeller3.kt, 13},
+      {in.Modeller3.nm, 15},
+      {in.Modeller2.tx, 32},
+      {in.Modeller2.tz, 33},
+      {in.Modeller2.kc, 34},
+      {in.Modeller2.kt, 35},
+      {in.Modeller2.nm, 37},
+      {in.Shape.rb, 6},
+      {in.Shape.rc1, 7},
+      {in.Shape.rc2, 8},
+      {in.Stretch.fY, 16},
+      {in.Stretch.fZ, 17},
+      {in.Stretch.dY, 18},
+      {in.Planform.foldX, 20},
+      {in.Planform.foldZ, 21},
+      {in.Planform.ss, 31},
+      {in.Tip.wty, 19},
+      {in.Tip.wtx, 38},
+      {in.Tip.wtz, 39},
       {in.AOA, 30},
-      {in.UpperLeadingEdge, 45},
-      {in.UpperRoundedTrailingEdge, 46},
-      {in.LowerLeadingEdge, 47},
-      {in.LowerRoundedTrailingEdge, 48},
+      {in.TangentFactors.UpperLeadingEdge, 45},
+      {in.TangentFactors.UpperRoundedTrailingEdge, 46},
+      {in.TangentFactors.LowerLeadingEdge, 47},
+      {in.TangentFactors.LowerRoundedTrailingEdge, 48},
   };
   for (const auto& [value, tag] : reals) EXPECT_EQ(value, tag + 0.5) << "tag " << tag;
 }
@@ -288,25 +288,26 @@ TEST(Designer, BuildInputsTakeEveryPositionAndFlagFromItsPlace) {
     d.ViewWidth = 321;
     d.ViewHeight = 234;
     const BuildInputs in = d.CurrentBuildInputs();
-    const bool got[] = {in.CutSec, in.CutMode, in.Mirror, in.Tunnel, in.Mode3D, in.Wing, in.Axes};
+    const bool got[] = {in.Modes.CutSec, in.Cuts.CutMode, in.Orientation.Mirror, in.Modes.Tunnel,
+                        in.Modes.Mode3D, in.Modes.Wing,   in.Modes.Axes};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(got[i], on(i + 1)) << "flag " << i;
-    EXPECT_EQ(in.TypeSecX, on(1) ? 2 : 1);
-    EXPECT_EQ(in.TypeSecY, on(2) ? 2 : 1);
-    EXPECT_EQ(in.TypeSecZ, on(3) ? 2 : 1);
-    EXPECT_EQ(in.Versus, on(4) ? 1 : 0);
-    EXPECT_EQ(in.Versus2, on(5) ? 1 : 0);
-    EXPECT_EQ(in.FlipVertical, on(6) ? 1 : 0);
-    EXPECT_EQ(in.FlipHorizontal, on(7) ? 1 : 0);
-    EXPECT_EQ(in.Elliptical, on(3) ? 1 : 0);
+    EXPECT_EQ(in.Cuts.TypeSecX, on(1) ? 2 : 1);
+    EXPECT_EQ(in.Cuts.TypeSecY, on(2) ? 2 : 1);
+    EXPECT_EQ(in.Cuts.TypeSecZ, on(3) ? 2 : 1);
+    EXPECT_EQ(in.Modeller3.Versus, on(4) ? 1 : 0);
+    EXPECT_EQ(in.Modeller2.Versus, on(5) ? 1 : 0);
+    EXPECT_EQ(in.Orientation.FlipVertical, on(6) ? 1 : 0);
+    EXPECT_EQ(in.Orientation.FlipHorizontal, on(7) ? 1 : 0);
+    EXPECT_EQ(in.Planform.Elliptical, on(3) ? 1 : 0);
     EXPECT_EQ(in.SplitSurface, on(5) ? 1 : 0);
-    EXPECT_EQ(in.ChordwisePosition, 17);
-    EXPECT_EQ(in.SpanwisePosition, 19);
-    EXPECT_EQ(in.TypeSec2D, 2);
-    EXPECT_EQ(in.Cut, 3);
-    EXPECT_EQ(in.Rotation, 1);
-    EXPECT_EQ(in.SpanwiseMax, 123);
-    EXPECT_EQ(in.ViewWidth, 321);
-    EXPECT_EQ(in.ViewHeight, 234);
+    EXPECT_EQ(in.Counts.ChordwisePosition, 17);
+    EXPECT_EQ(in.Counts.SpanwisePosition, 19);
+    EXPECT_EQ(in.Cuts.TypeSec2D, 2);
+    EXPECT_EQ(in.Cuts.Cut, 3);
+    EXPECT_EQ(in.Orientation.Rotation, 1);
+    EXPECT_EQ(in.Counts.SpanwiseMax, 123);
+    EXPECT_EQ(in.View.Width, 321);
+    EXPECT_EQ(in.View.Height, 234);
   }
 }
 
@@ -321,7 +322,7 @@ TEST(Designer, ResizesAndPanelHidingRecordNoUndoStep) {
   EXPECT_EQ(d.BuildCount, builds + 2);
   EXPECT_EQ(d.Undo.UndoIndex(), undoIndex);
   EXPECT_FALSE(d.Window.RedoEnabled);
-  EXPECT_EQ(d.CurrentBuildInputs().ViewWidth, 640);
+  EXPECT_EQ(d.CurrentBuildInputs().View.Width, 640);
   d.ClickModeItem(ModeItem::Act3D);
   const int64_t builds3D = d.BuildCount;
   d.ViewResized(800, 600);  // the 3D view adapts itself

@@ -183,7 +183,7 @@ TEST(ModeRules, SpanItemsNeedTheWing) {
   d.ClickModeItem(ModeItem::ActElliptical);
   EXPECT_FALSE(d.Params.IsChecked(ModeItem::ActLinear));
   EXPECT_FALSE(d.Params.pmiLChecked);
-  EXPECT_EQ(d.CurrentBuildInputs().Elliptical, 1);
+  EXPECT_EQ(d.CurrentBuildInputs().Planform.Elliptical, 1);
 }
 
 }  // namespace

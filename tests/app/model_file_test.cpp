@@ -180,7 +180,7 @@ TEST_F(ModelFileTest, StoredValuesWinOverPositions) {
   ASSERT_TRUE(OpenBytes(d, bytes).ok());
   EXPECT_EQ(d.Params.ParamByTag[2], 30.0);  // 1008 bytes: no halving
   EXPECT_EQ(d.Params.Bars.Position(BarTEAU), 2200);
-  EXPECT_EQ(d.CurrentBuildInputs().TeaUpper, 30.0);
+  EXPECT_EQ(d.CurrentBuildInputs().Angles.TeaUpper, 30.0);
 }
 
 TEST_F(ModelFileTest, OlderRecordsHalveTheAngles) {

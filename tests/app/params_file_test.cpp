@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/core/design_values.h"
@@ -174,7 +175,8 @@ TEST(ParamsFile, EverySliderAtItsEndsReadsBackValidAndEqual) {
       const ParamsReadResult read = ParseParamsText(text);
       EXPECT_TRUE(read.status.ok())
           << s.Name << " at " << position << ": " << read.InvalidKey << "=" << read.InvalidText;
-      EXPECT_EQ(read.Values.Inputs.*row.Arg.Real, params.ParamByTag[s.Tag])
+      EXPECT_EQ(std::get<InputMember<double>>(row.Arg).Of(read.Values.Inputs),
+                params.ParamByTag[s.Tag])
           << s.Name << " at " << position;
       std::string again;
       ASSERT_TRUE(FormatParamsFile(read.Values, "/d", again).ok());
@@ -203,15 +205,16 @@ TEST(ParamsFile, IntegerSettingsAndTangentFactorsReadBack) {
   const ParamsReadResult read = ParseParamsText(ParamsText(params, EngineState{}, "/d"));
   ASSERT_TRUE(read.status.ok()) << read.InvalidKey;
   const BuildInputs& v = read.Values.Inputs;
-  EXPECT_TRUE(v.Wing && v.CutMode && v.Mirror && v.CutSec && v.Mode3D);
-  EXPECT_EQ(v.Elliptical, 1);
-  EXPECT_EQ(v.FlipVertical, 1);
-  EXPECT_EQ(v.Versus2, 1);
-  EXPECT_EQ(v.Cut, 2);
-  EXPECT_EQ(v.TypeSecY, 2);
-  EXPECT_EQ(v.Rotation, 3);
-  EXPECT_EQ(v.SpanwisePosition, 2000);
-  EXPECT_EQ(v.LowerLeadingEdge, 1.0);
+  EXPECT_TRUE(v.Modes.Wing && v.Cuts.CutMode && v.Orientation.Mirror && v.Modes.CutSec &&
+              v.Modes.Mode3D);
+  EXPECT_EQ(v.Planform.Elliptical, 1);
+  EXPECT_EQ(v.Orientation.FlipVertical, 1);
+  EXPECT_EQ(v.Modeller2.Versus, 1);
+  EXPECT_EQ(v.Cuts.Cut, 2);
+  EXPECT_EQ(v.Cuts.TypeSecY, 2);
+  EXPECT_EQ(v.Orientation.Rotation, 3);
+  EXPECT_EQ(v.Counts.SpanwisePosition, 2000);
+  EXPECT_EQ(v.TangentFactors.LowerLeadingEdge, 1.0);
 }
 
 TEST(ParamsFileReader, EdgeCases) {
@@ -232,14 +235,17 @@ TEST(ParamsFileReader, EdgeCases) {
        {{"file", " C:\\Out\\Wing.STL "}},
        true,
        [](const V& v) { return v.file == "C:\\Out\\Wing.STL"; }},
-      {"c 3 without wing", {{"c", "3"}}, true, [](const V& v) { return v.Inputs.Cut == 3; }},
+      {"c 3 without wing", {{"c", "3"}}, true, [](const V& v) { return v.Inputs.Cuts.Cut == 3; }},
       {"c 3 with wing", {{"c", "3"}, {"ModWing", "1"}}, false, nullptr},
       {"c 2 with wing",
        {{"c", "2"}, {"ModWing", "1"}},
        true,
-       [](const V& v) { return v.Inputs.Cut == 2; }},
+       [](const V& v) { return v.Inputs.Cuts.Cut == 2; }},
       {"c 0", {{"c", "0"}}, false, nullptr},
-      {"ModSpan 2", {{"ModSpan", "2"}}, true, [](const V& v) { return v.Inputs.Elliptical == 2; }},
+      {"ModSpan 2",
+       {{"ModSpan", "2"}},
+       true,
+       [](const V& v) { return v.Inputs.Planform.Elliptical == 2; }},
       {"ModSpan 3", {{"ModSpan", "3"}}, false, nullptr},
       {"LengthX 2,5",
        {{"LengthX", "2,5"}, {"WidthY", "1"}, {"HeightZ", "3"}},
@@ -256,9 +262,9 @@ TEST(ParamsFileReader, EdgeCases) {
       {"TeaUpper 120",
        {{"TeaUpper", "120"}},
        true,
-       [](const V& v) { return v.Inputs.TeaUpper == 120.0; }},
+       [](const V& v) { return v.Inputs.Angles.TeaUpper == 120.0; }},
       {"TeaUpper 180.5", {{"TeaUpper", "180.5"}}, false, nullptr},
-      {"wtx -2.5", {{"wtx", "-2.5"}}, true, [](const V& v) { return v.Inputs.wtx == -2.5; }},
+      {"wtx -2.5", {{"wtx", "-2.5"}}, true, [](const V& v) { return v.Inputs.Tip.wtx == -2.5; }},
       {"wtx -10.001", {{"wtx", "-10.001"}}, false, nullptr},
       {"x0 empty reads 0", {{"x0", ""}}, false, nullptr},
       {"ChordLength 0",
@@ -272,12 +278,13 @@ TEST(ParamsFileReader, EdgeCases) {
        {{"Mod3D", "TRUE"}, {"ModCut", "true"}, {"ModMirror", "2"}, {"ModWing", "0.5"}},
        true,
        [](const V& v) {
-         return v.Inputs.Mode3D && v.Inputs.CutMode && v.Inputs.Mirror && v.Inputs.Wing;
+         return v.Inputs.Modes.Mode3D && v.Inputs.Cuts.CutMode && v.Inputs.Orientation.Mirror &&
+                v.Inputs.Modes.Wing;
        }},
       {"Mod3D 0 and False",
        {{"Mod3D", "0"}, {"ModCut", "False"}},
        true,
-       [](const V& v) { return !v.Inputs.Mode3D && !v.Inputs.CutMode; }},
+       [](const V& v) { return !v.Inputs.Modes.Mode3D && !v.Inputs.Cuts.CutMode; }},
       {"nX -3", {{"nX", "-3"}}, false, nullptr},
       {"nX 0", {{"nX", "0"}}, false, nullptr},
       {"nX 5", {{"nX", "5"}}, false, nullptr},
@@ -289,19 +296,19 @@ TEST(ParamsFileReader, EdgeCases) {
        {{"nX", "8"}, {"mYZ", "2000"}},
        true,
        [](const V& v) {
-         return v.Inputs.ChordwisePosition == 8 && v.Inputs.SpanwisePosition == 2000;
+         return v.Inputs.Counts.ChordwisePosition == 8 && v.Inputs.Counts.SpanwisePosition == 2000;
        }},
       {"nX 2001 in 3D", {{"nX", "2001"}}, false, nullptr},
       {"nX 10000 in 2D",
        {{"nX", "10000"}, {"Mod3D", "0"}},
        true,
-       [](const V& v) { return v.Inputs.ChordwisePosition == 10000; }},
+       [](const V& v) { return v.Inputs.Counts.ChordwisePosition == 10000; }},
       {"nX 10001 in 2D", {{"nX", "10001"}, {"Mod3D", "0"}}, false, nullptr},
       {"nX 2.5", {{"nX", "2.5"}}, false, nullptr},
       {"tangent factor absent",
        {{"UpperLeadingEdge", std::nullopt}},
        true,
-       [](const V& v) { return v.Inputs.UpperLeadingEdge == 0.65; }},
+       [](const V& v) { return v.Inputs.TangentFactors.UpperLeadingEdge == 0.65; }},
       {"tangent factor 1.01", {{"LowerLeadingEdge", "1.01"}}, false, nullptr},
       {"r 4", {{"r", "4"}}, false, nullptr},
   };
@@ -337,7 +344,7 @@ TEST(ParamsFileReader, NamesMatchWithoutCaseAndLinesAreTrimmed) {
   text += "; a comment\n\t[EDGEANGLE]\n  TEAUPPER =  30,5 \t\nteaupper=40\n";
   const ParamsReadResult read = ParseParamsText(text);
   ASSERT_TRUE(read.status.ok()) << read.InvalidKey;
-  EXPECT_EQ(read.Values.Inputs.TeaUpper, 30.5);  // the first occurrence wins
+  EXPECT_EQ(read.Values.Inputs.Angles.TeaUpper, 30.5);  // the first occurrence wins
 }
 
 // An editor may save the file as UTF-8 with a byte-order mark. Before the
@@ -366,7 +373,7 @@ TEST(ParamsFileReader, ReadsWhatTheWriterWroteUnderACommaLocale) {
   params.ParamByTag[9] = -0.1234;
   const ParamsReadResult read = ParseParamsText(ParamsText(params, EngineState{}, "/d"));
   ASSERT_TRUE(read.status.ok());
-  EXPECT_EQ(read.Values.Inputs.y0, -0.1234);
+  EXPECT_EQ(read.Values.Inputs.Shape.y0, -0.1234);
 }
 
 TEST(ParamsFile, CommitSetsTheSevenPiecesOfLastingState) {
@@ -395,11 +402,11 @@ TEST(ParamsFile, CommitSetsTheSevenPiecesOfLastingState) {
   EXPECT_TRUE(airfoil.SplitSurface);
 
   const BuildInputs in = BatchBuildInputs(read.Values);
-  EXPECT_EQ(in.SpanwiseMax, 64);
-  EXPECT_GT(in.ViewWidth, 10);
-  EXPECT_GT(in.ViewHeight, 10);
-  EXPECT_TRUE(in.Axes);
-  EXPECT_FALSE(in.Tunnel);
+  EXPECT_EQ(in.Counts.SpanwiseMax, 64);
+  EXPECT_GT(in.View.Width, 10);
+  EXPECT_GT(in.View.Height, 10);
+  EXPECT_TRUE(in.Modes.Axes);
+  EXPECT_FALSE(in.Modes.Tunnel);
   EXPECT_EQ(in.SplitSurface, 1);
 }
 

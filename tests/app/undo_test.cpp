@@ -92,7 +92,7 @@ TEST(Undo, ParametersComeBackAsStored) {
   d.UndoStep();
   EXPECT_EQ(d.Params.ParamByTag[2], 22.125);
   EXPECT_EQ(d.Params.Bars.Position(BarTEAU), 2212);
-  EXPECT_EQ(d.CurrentBuildInputs().TeaUpper, 22.125);
+  EXPECT_EQ(d.CurrentBuildInputs().Angles.TeaUpper, 22.125);
   EXPECT_EQ(d.Window.Caption(GroupBox::BoxTeau), "Edge Angle Upper: 22.125° ; 0°");
 }
 

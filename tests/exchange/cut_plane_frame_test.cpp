@@ -190,17 +190,17 @@ TEST(CutPlaneFrame, EveryCutFaceLiesWhereTheBodyEnds) {
                                  ((combination & 4) ? "z" : "");
         SCOPED_TRACE(name);
         BuildInputs in = wing ? DefaultWing() : DefaultDesign();
-        in.ChordwisePosition = 24;
-        in.SpanwisePosition = 16;
-        in.Rotation = variant.rotation;
-        in.Mirror = variant.mirror;
-        in.CutSec = true;
-        in.csX = (combination & 1) ? fractions[0] : 1.0;
-        in.csY = (combination & 2) ? fractions[1] : 1.0;
-        in.csZ = (combination & 4) ? fractions[2] : 1.0;
-        in.TypeSecX = variant.sides[0];
-        in.TypeSecY = variant.sides[1];
-        in.TypeSecZ = variant.sides[2];
+        in.Counts.ChordwisePosition = 24;
+        in.Counts.SpanwisePosition = 16;
+        in.Orientation.Rotation = variant.rotation;
+        in.Orientation.Mirror = variant.mirror;
+        in.Modes.CutSec = true;
+        in.Cuts.csX = (combination & 1) ? fractions[0] : 1.0;
+        in.Cuts.csY = (combination & 2) ? fractions[1] : 1.0;
+        in.Cuts.csZ = (combination & 4) ? fractions[2] : 1.0;
+        in.Cuts.TypeSecX = variant.sides[0];
+        in.Cuts.TypeSecY = variant.sides[1];
+        in.Cuts.TypeSecZ = variant.sides[2];
         EngineState st;
         ResetDimensionOverrides(st);
         if (variant.dimensions) {
@@ -235,7 +235,9 @@ TEST(CutPlaneFrame, EveryCutFaceLiesWhereTheBodyEnds) {
         std::vector<std::pair<int, double>> ends;
         for (int a = 0; a < 3; ++a) {
           if (!present[static_cast<std::size_t>(a)]) continue;
-          const bool keepLower = (a == 0 ? in.TypeSecX : a == 1 ? in.TypeSecY : in.TypeSecZ) == 1;
+          const bool keepLower = (a == 0   ? in.Cuts.TypeSecX
+                                  : a == 1 ? in.Cuts.TypeSecY
+                                           : in.Cuts.TypeSecZ) == 1;
           ends.push_back({a, keepLower ? hi[a] : lo[a]});
         }
         std::vector<Point> away = body;

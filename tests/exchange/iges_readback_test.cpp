@@ -219,8 +219,8 @@ TEST_P(IgesSurfaceReadback, ReadsBackOnItsPoints) {
   EngineState st;
   ResetDimensionOverrides(st);
   BuildInputs in = DefaultDesign();
-  in.ChordwisePosition = 24;
-  in.SpanwisePosition = 16;
+  in.Counts.ChordwisePosition = 24;
+  in.Counts.SpanwisePosition = 16;
   c.setup(in, st);
   Build(st, in);
   const int patches = PresentPatches(st);
@@ -286,20 +286,20 @@ const SurfaceCase kSurfaceCases[] = {
     {"foil", 4, 0, [](BuildInputs&, EngineState&) {}},
     {"foil_section_cut", 4, 1,
      [](BuildInputs& in, EngineState&) {
-       in.CutSec = true;
-       in.csX = 0.5;
+       in.Modes.CutSec = true;
+       in.Cuts.csX = 0.5;
      }},
-    {"foil_cut_mode", -1, 0, [](BuildInputs& in, EngineState&) { in.CutMode = true; }},
+    {"foil_cut_mode", -1, 0, [](BuildInputs& in, EngineState&) { in.Cuts.CutMode = true; }},
     {"foil_override", 4, 0, [](BuildInputs&, EngineState& st) { st.LengthXOverride = 250.0; }},
-    {"foil_rotation1", 4, 0, [](BuildInputs& in, EngineState&) { in.Rotation = 1; }},
-    {"foil_rotation2", 4, 0, [](BuildInputs& in, EngineState&) { in.Rotation = 2; }},
-    {"foil_rotation3", 4, 0, [](BuildInputs& in, EngineState&) { in.Rotation = 3; }},
-    {"wing", -1, 0, [](BuildInputs& in, EngineState&) { in.Wing = true; }},
+    {"foil_rotation1", 4, 0, [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 1; }},
+    {"foil_rotation2", 4, 0, [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 2; }},
+    {"foil_rotation3", 4, 0, [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 3; }},
+    {"wing", -1, 0, [](BuildInputs& in, EngineState&) { in.Modes.Wing = true; }},
     {"wing_section_cut", -1, 1,
      [](BuildInputs& in, EngineState&) {
-       in.Wing = true;
-       in.CutSec = true;
-       in.csY = 0.5;
+       in.Modes.Wing = true;
+       in.Modes.CutSec = true;
+       in.Cuts.csY = 0.5;
      }},
 };
 
@@ -329,8 +329,8 @@ TEST(IgesSurfaces, ExportLeavesTangentTablesAlone) {
   EngineState st;
   ResetDimensionOverrides(st);
   BuildInputs in = DefaultDesign();
-  in.CutSec = true;
-  in.csZ = 0.5;
+  in.Modes.CutSec = true;
+  in.Cuts.csZ = 0.5;
   Build(st, in);
   ASSERT_TRUE(st.CutPresent[2]);
   const EngineState before = st;
@@ -402,7 +402,7 @@ TEST_P(IgesCurveReadback, PassesThroughTheScaledSection) {
   EngineState st;
   ResetDimensionOverrides(st);
   BuildInputs in = DefaultDesign();
-  in.Mode3D = false;
+  in.Modes.Mode3D = false;
   in.SplitSurface = c.split ? 1 : 0;
   Build(st, in);
   ASSERT_GE(st.SectionLastIndex, 16);
@@ -473,7 +473,7 @@ TEST(IgesGlobalSection, ReadsBackOptionsAndLongTexts) {
   EngineState st;
   ResetDimensionOverrides(st);
   BuildInputs in = DefaultDesign();
-  in.Mode3D = false;
+  in.Modes.Mode3D = false;
   Build(st, in);
   IgesExportOptions options;
   options.IgesAuthor = std::string(69, 'a') + "\t";  // 70 characters, one a control character

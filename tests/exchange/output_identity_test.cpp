@@ -55,49 +55,49 @@ struct Design {
 
 BuildInputs Foil(int32_t c, int32_t s) {
   BuildInputs in = DefaultDesign();
-  in.ChordwisePosition = c;
-  in.SpanwisePosition = s;
+  in.Counts.ChordwisePosition = c;
+  in.Counts.SpanwisePosition = s;
   return in;
 }
 
 BuildInputs ThreeCuts(BuildInputs in, double x, double y, double z) {
-  in.CutSec = true;
-  in.csX = x;
-  in.csY = y;
-  in.csZ = z;
+  in.Modes.CutSec = true;
+  in.Cuts.csX = x;
+  in.Cuts.csY = y;
+  in.Cuts.csZ = z;
   return in;
 }
 
 BuildInputs Wing(BuildInputs in) {
-  in.Wing = true;
-  in.wty = 1.0;
-  in.fY = 3.0;
+  in.Modes.Wing = true;
+  in.Tip.wty = 1.0;
+  in.Stretch.fY = 3.0;
   return in;
 }
 
 BuildInputs Mirrored(BuildInputs in) {
-  in.Mirror = true;
+  in.Orientation.Mirror = true;
   return in;
 }
 
 BuildInputs Rotated(BuildInputs in, int32_t rotation) {
-  in.Rotation = rotation;
+  in.Orientation.Rotation = rotation;
   return in;
 }
 
 BuildInputs UpperKept(BuildInputs in) {
-  in.TypeSecX = 2;
-  in.TypeSecY = 2;
-  in.TypeSecZ = 2;
+  in.Cuts.TypeSecX = 2;
+  in.Cuts.TypeSecY = 2;
+  in.Cuts.TypeSecZ = 2;
   return in;
 }
 
 BuildInputs Section2D() {
   BuildInputs in = DefaultDesign();
-  in.Mode3D = false;
-  in.Tunnel = true;
+  in.Modes.Mode3D = false;
+  in.Modes.Tunnel = true;
   in.AOA = 5.0;
-  in.ChordwisePosition = 632;
+  in.Counts.ChordwisePosition = 632;
   return in;
 }
 
@@ -160,7 +160,7 @@ Hashes Measure(const Design& d) {
   EXPECT_EQ(BuildModel(st, d.in).code(), first.code()) << d.name;
   Hashes h;
   h.model = ModelHash(st);
-  if (!d.in.Mode3D) return h;
+  if (!d.in.Modes.Mode3D) return h;
   static const testing::TempFolder dir("identity");
   const std::string path = dir.File("orvane_identity_" + std::string(d.name));
   EXPECT_TRUE(SaveStl(st, path + ".stl", AxisOrder::Keep).ok());

@@ -445,9 +445,9 @@ TEST(StepLayout, CurveNumberingSplitAndUnsplit) {
 TEST(StepLayout, ExportsLeaveTheEngineAsItWas) {
   EngineState st;
   BuildInputs in = DefaultDesign();
-  in.CutSec = true;
-  in.csX = 0.5;
-  in.csZ = 0.5;
+  in.Modes.CutSec = true;
+  in.Cuts.csX = 0.5;
+  in.Cuts.csZ = 0.5;
   ASSERT_TRUE(BuildModel(st, in).ok());
   ASSERT_FALSE(st.GridX.empty()) << "the build made no grid";
   ASSERT_TRUE(st.CutPresent[0] || st.CutPresent[2]);

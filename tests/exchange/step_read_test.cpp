@@ -88,26 +88,30 @@ struct SurfaceCase {
 
 const SurfaceCase kSurfaceCases[] = {
     {"foil", [](BuildInputs&, EngineState&) {}},
-    {"foil_half_cut", [](BuildInputs& in, EngineState&) { in.CutMode = true, in.Cut = 1; }},
-    {"foil_plane_cut_x", [](BuildInputs& in, EngineState&) { in.CutSec = true, in.csX = 0.5; }},
+    {"foil_half_cut",
+     [](BuildInputs& in, EngineState&) { in.Cuts.CutMode = true, in.Cuts.Cut = 1; }},
+    {"foil_plane_cut_x",
+     [](BuildInputs& in, EngineState&) { in.Modes.CutSec = true, in.Cuts.csX = 0.5; }},
     {"foil_three_plane_cuts",
      [](BuildInputs& in, EngineState&) {
-       in.CutSec = true, in.csX = 0.6, in.csY = 0.5, in.csZ = 0.5;
+       in.Modes.CutSec = true, in.Cuts.csX = 0.6, in.Cuts.csY = 0.5, in.Cuts.csZ = 0.5;
      }},
     {"foil_dimensions",
      [](BuildInputs&, EngineState& st) {
        st.LengthXOverride = 250.0, st.WidthYOverride = 40.0, st.HeightZOverride = 12.5;
      }},
-    {"foil_rotation_1", [](BuildInputs& in, EngineState&) { in.Rotation = 1; }},
-    {"foil_rotation_2", [](BuildInputs& in, EngineState&) { in.Rotation = 2; }},
-    {"foil_rotation_3", [](BuildInputs& in, EngineState&) { in.Rotation = 3; }},
-    {"wing", [](BuildInputs& in, EngineState&) { in.Wing = true; }},
+    {"foil_rotation_1", [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 1; }},
+    {"foil_rotation_2", [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 2; }},
+    {"foil_rotation_3", [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 3; }},
+    {"wing", [](BuildInputs& in, EngineState&) { in.Modes.Wing = true; }},
     {"wing_tips_half_cut",
      [](BuildInputs& in, EngineState&) {
-       in.Wing = true, in.wty = 2.0, in.CutMode = true, in.Cut = 2;
+       in.Modes.Wing = true, in.Tip.wty = 2.0, in.Cuts.CutMode = true, in.Cuts.Cut = 2;
      }},
     {"wing_plane_cut_z",
-     [](BuildInputs& in, EngineState&) { in.Wing = true, in.CutSec = true, in.csZ = 0.4; }},
+     [](BuildInputs& in, EngineState&) {
+       in.Modes.Wing = true, in.Modes.CutSec = true, in.Cuts.csZ = 0.4;
+     }},
 };
 
 class StepSurfaceRead : public ::testing::TestWithParam<SurfaceCase> {};
@@ -271,9 +275,9 @@ TEST_P(StepCurveRead, CurvesPassThroughTheSection) {
   const CurveCase& c = GetParam();
   EngineState st;
   BuildInputs in = DefaultDesign();
-  in.Mode3D = false;
+  in.Modes.Mode3D = false;
   in.SplitSurface = c.split ? 1 : 0;
-  in.FlipHorizontal = c.flipHorizontal;
+  in.Orientation.FlipHorizontal = c.flipHorizontal;
   ASSERT_TRUE(BuildModel(st, in).ok());
   ASSERT_FALSE(st.SectionX.empty()) << "the build made no section";
 

@@ -41,22 +41,25 @@ struct ModelCase {
 
 const ModelCase kModels[] = {
     {"foil", [](BuildInputs&, EngineState&) {}},
-    {"foil_rotation_1", [](BuildInputs& in, EngineState&) { in.Rotation = 1; }},
-    {"foil_rotation_3", [](BuildInputs& in, EngineState&) { in.Rotation = 3; }},
+    {"foil_rotation_1", [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 1; }},
+    {"foil_rotation_3", [](BuildInputs& in, EngineState&) { in.Orientation.Rotation = 3; }},
     {"foil_three_plane_cuts",
      [](BuildInputs& in, EngineState&) {
-       in.CutSec = true, in.csX = 0.6, in.csY = 0.5, in.csZ = 0.5;
+       in.Modes.CutSec = true, in.Cuts.csX = 0.6, in.Cuts.csY = 0.5, in.Cuts.csZ = 0.5;
      }},
     {"foil_dimensions",
      [](BuildInputs&, EngineState& st) {
        st.LengthXOverride = 250.0, st.WidthYOverride = 40.0, st.HeightZOverride = 12.5;
      }},
     {"foil_64_by_64",
-     [](BuildInputs& in, EngineState&) { in.ChordwisePosition = 64, in.SpanwisePosition = 64; }},
-    {"wing", [](BuildInputs& in, EngineState&) { in.Wing = true; }},
+     [](BuildInputs& in, EngineState&) {
+       in.Counts.ChordwisePosition = 64, in.Counts.SpanwisePosition = 64;
+     }},
+    {"wing", [](BuildInputs& in, EngineState&) { in.Modes.Wing = true; }},
     {"wing_plane_cuts",
      [](BuildInputs& in, EngineState&) {
-       in.Wing = true, in.CutSec = true, in.csX = 0.6, in.csY = 0.5, in.csZ = 0.4;
+       in.Modes.Wing = true, in.Modes.CutSec = true, in.Cuts.csX = 0.6, in.Cuts.csY = 0.5,
+       in.Cuts.csZ = 0.4;
      }},
 };
 

@@ -19,7 +19,7 @@ using orvane::testing::UnmatchedDirectedEdges;
 
 BuildInputs Default2D() {
   BuildInputs in = DefaultDesign();
-  in.Mode3D = false;
+  in.Modes.Mode3D = false;
   return in;
 }
 
@@ -29,14 +29,14 @@ class RecordingViews : public ModelViews {
   int dimensionViews = 0;
   double cl = -99.0;
   double cd = -99.0;
-  void DrawSectionPlot(EngineState&, int, int, bool, double Cl, double Cd, double,
+  void DrawSectionPlot(EngineState&, ViewSize, const SectionFigures& Figures,
                        std::string& InfoText) override {
     ++sectionPlots;
-    cl = Cl;
-    cd = Cd;
+    cl = Figures.Cl;
+    cd = Figures.Cd;
     InfoText += "section\n";
   }
-  void DrawDimensionViews(EngineState&, int, int, int, double, double, double,
+  void DrawDimensionViews(EngineState&, ViewSize, const DimensionCuts&,
                           std::string& InfoText) override {
     ++dimensionViews;
     InfoText += "dimensions\n";
@@ -61,9 +61,9 @@ TEST(BuildModel, RoundsTheCounts) {
   for (const auto& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.mode3D << " " << k.chordwise << " " << k.spanwise);
     BuildInputs in = DefaultDesign();
-    in.Mode3D = k.mode3D;
-    in.ChordwisePosition = k.chordwise;
-    in.SpanwisePosition = k.spanwise;
+    in.Modes.Mode3D = k.mode3D;
+    in.Counts.ChordwisePosition = k.chordwise;
+    in.Counts.SpanwisePosition = k.spanwise;
     EngineState st;
     ASSERT_TRUE(BuildModel(st, in).ok());
     EXPECT_EQ(st.ChordwiseCount, k.expectChordwise);
@@ -75,8 +75,8 @@ TEST(BuildModel, RoundsTheCounts) {
 TEST(BuildModel, WingSectionHasTwoPointsPerSpanwiseStep) {
   for (int32_t chordwise : {8, 40, 200}) {
     BuildInputs in = DefaultDesign();
-    in.Wing = true;
-    in.ChordwisePosition = chordwise;
+    in.Modes.Wing = true;
+    in.Counts.ChordwisePosition = chordwise;
     EngineState st;
     ASSERT_TRUE(BuildModel(st, in).ok());
     EXPECT_EQ(st.SectionPointCount, 81);
@@ -101,10 +101,10 @@ TEST(BuildModel, RefusesCountsOutOfRangeAndKeepsTheModel) {
   ASSERT_GT(facets, 0);
   for (const auto& k : cases) {
     BuildInputs in = DefaultDesign();
-    in.Mode3D = k.mode3D;
-    in.ChordwisePosition = k.chordwise;
-    in.SpanwisePosition = k.spanwise;
-    in.SpanwiseMax = k.spanwiseMax;
+    in.Modes.Mode3D = k.mode3D;
+    in.Counts.ChordwisePosition = k.chordwise;
+    in.Counts.SpanwisePosition = k.spanwise;
+    in.Counts.SpanwiseMax = k.spanwiseMax;
     const Status r = BuildModel(st, in);
     EXPECT_EQ(r.code(), StatusCode::CountOutOfRange) << k.chordwise << " " << k.spanwise;
     EXPECT_FALSE(r.message().empty());
@@ -115,8 +115,8 @@ TEST(BuildModel, RefusesCountsOutOfRangeAndKeepsTheModel) {
 
 TEST(BuildModel, SkipsA2DBuildInATinyPaintBox) {
   BuildInputs in = Default2D();
-  in.ViewWidth = 10;
-  in.ViewHeight = 500;
+  in.View.Width = 10;
+  in.View.Height = 500;
   EngineState st;
   ASSERT_TRUE(BuildModel(st, DefaultDesign()).ok());
   RecordingViews views;
@@ -131,9 +131,9 @@ TEST(BuildModel, SkipsA2DBuildInATinyPaintBox) {
 TEST(BuildModel, FiguresOnlyBelow640Points) {
   for (int32_t n : {632, 640}) {
     BuildInputs in = Default2D();
-    in.Tunnel = true;
+    in.Modes.Tunnel = true;
     in.AOA = 5.0;
-    in.ChordwisePosition = n;
+    in.Counts.ChordwisePosition = n;
     EngineState st;
     RecordingViews views;
     std::string info;
@@ -153,9 +153,9 @@ TEST(BuildModel, FiguresOnlyBelow640Points) {
 
 TEST(BuildModel, CutSectionModeDrawsTheDimensionViews) {
   BuildInputs in = DefaultDesign();
-  in.Mode3D = false;
-  in.CutSec = true;
-  in.csX = 0.5;
+  in.Modes.Mode3D = false;
+  in.Modes.CutSec = true;
+  in.Cuts.csX = 0.5;
   EngineState st;
   RecordingViews views;
   std::string info;
@@ -175,10 +175,10 @@ TEST(BuildModel, DefaultFoilIsClosedInEveryOrientation) {
           SCOPED_TRACE(::testing::Message() << "rotation " << rotation << " versus " << versus
                                             << " cut " << cut << " cutMode " << cutMode);
           BuildInputs in = DefaultDesign();
-          in.Rotation = rotation;
-          in.Versus = versus;
-          in.Cut = cut;
-          in.CutMode = cutMode;
+          in.Orientation.Rotation = rotation;
+          in.Modeller3.Versus = versus;
+          in.Cuts.Cut = cut;
+          in.Cuts.CutMode = cutMode;
           EngineState st;
           ASSERT_TRUE(BuildModel(st, in).ok());
           ASSERT_GT(st.TriangleLastIndex, 0);
@@ -239,28 +239,28 @@ std::vector<BuildInputs> HistoryDesigns() {
   std::vector<BuildInputs> designs;
   designs.push_back(DefaultDesign());
   BuildInputs cut = DefaultDesign();
-  cut.CutSec = true;
-  cut.csX = 0.4;
-  cut.csY = 0.6;
-  cut.TypeSecY = 2;
-  cut.Rotation = 2;
+  cut.Modes.CutSec = true;
+  cut.Cuts.csX = 0.4;
+  cut.Cuts.csY = 0.6;
+  cut.Cuts.TypeSecY = 2;
+  cut.Orientation.Rotation = 2;
   designs.push_back(cut);
   BuildInputs modeller = DefaultDesign();
-  modeller.tx3 = 0.5;
-  modeller.tz3 = 0.3;
-  modeller.kc3 = 1.0;
-  modeller.kt3 = 20.0;
-  modeller.Versus = 1;
-  modeller.CutMode = true;
-  modeller.Cut = 3;
+  modeller.Modeller3.tx = 0.5;
+  modeller.Modeller3.tz = 0.3;
+  modeller.Modeller3.kc = 1.0;
+  modeller.Modeller3.kt = 20.0;
+  modeller.Modeller3.Versus = 1;
+  modeller.Cuts.CutMode = true;
+  modeller.Cuts.Cut = 3;
   designs.push_back(modeller);
   BuildInputs wing = DefaultWing();
-  wing.Mirror = true;
+  wing.Orientation.Mirror = true;
   designs.push_back(wing);
   BuildInputs coarse = DefaultDesign();
-  coarse.ChordwisePosition = 16;
-  coarse.SpanwisePosition = 8;
-  coarse.Rotation = 3;
+  coarse.Counts.ChordwisePosition = 16;
+  coarse.Counts.SpanwisePosition = 8;
+  coarse.Orientation.Rotation = 3;
   designs.push_back(coarse);
   designs.push_back(Default2D());
   return designs;
@@ -270,7 +270,7 @@ TEST(BuildModel, SameInputsGiveTheSameModelWhateverCameBefore) {
   const std::vector<BuildInputs> designs = HistoryDesigns();
   for (bool override : {false, true}) {
     for (std::size_t target = 0; target < designs.size(); ++target) {
-      if (!designs[target].Mode3D && !designs[target].CutSec) continue;
+      if (!designs[target].Modes.Mode3D && !designs[target].Modes.CutSec) continue;
       EngineState fresh;
       if (override) fresh.LengthXOverride = 3.0;
       ASSERT_TRUE(BuildModel(fresh, designs[target]).ok());
@@ -281,7 +281,7 @@ TEST(BuildModel, SameInputsGiveTheSameModelWhateverCameBefore) {
         if (override) st.LengthXOverride = 3.0;
         ASSERT_TRUE(BuildModel(st, designs[before]).ok());
         ASSERT_TRUE(BuildModel(st, designs[target]).ok());
-        ExpectSameSurfaceModel(fresh, st, designs[target].Axes);
+        ExpectSameSurfaceModel(fresh, st, designs[target].Modes.Axes);
       }
     }
   }
@@ -290,7 +290,7 @@ TEST(BuildModel, SameInputsGiveTheSameModelWhateverCameBefore) {
 TEST(BuildModel, SameInputsGiveTheSameSectionWhateverCameBefore) {
   const std::vector<BuildInputs> designs = HistoryDesigns();
   BuildInputs target = Default2D();
-  target.Tunnel = true;
+  target.Modes.Tunnel = true;
   EngineState fresh;
   ASSERT_TRUE(BuildModel(fresh, target).ok());
   for (const auto& before : designs) {
@@ -313,8 +313,8 @@ TEST(BuildModel, AnEmptyMeshLeavesNoStaleFigures) {
   ASSERT_GT(st.Volume, 0.0);
   // No stretch across the axis: every ring collapses onto it, no facet is left.
   BuildInputs flat = DefaultDesign();
-  flat.fY = 0.0;
-  flat.fZ = 0.0;
+  flat.Stretch.fY = 0.0;
+  flat.Stretch.fZ = 0.0;
   ASSERT_TRUE(BuildModel(st, flat).ok());
   EXPECT_EQ(st.TriangleLastIndex, -1);
   EXPECT_EQ(st.ScaleX, 1.0);
@@ -329,15 +329,15 @@ TEST(BuildModel, AnEmptyMeshLeavesNoStaleFigures) {
 
 TEST(BuildModel, EndTangentsOfA2DSectionIgnoreHiddenFlips) {
   BuildInputs in = Default2D();
-  in.TeaUpper = 90.0;  // rounded trailing edge: the flip-dependent branches matter
-  in.TeaLower = 90.0;
-  in.LeaUpper = 10.0;
+  in.Angles.TeaUpper = 90.0;  // rounded trailing edge: the flip-dependent branches matter
+  in.Angles.TeaLower = 90.0;
+  in.Angles.LeaUpper = 10.0;
   EngineState reference;
   ASSERT_TRUE(BuildModel(reference, in).ok());
   for (int v = 0; v <= 1; ++v) {
     for (int h = 0; h <= 1; ++h) {
-      in.FlipVertical = v;
-      in.FlipHorizontal = h;
+      in.Orientation.FlipVertical = v;
+      in.Orientation.FlipHorizontal = h;
       EngineState st;
       ASSERT_TRUE(BuildModel(st, in).ok());
       EXPECT_EQ(st.SectionEndTangents, reference.SectionEndTangents) << v << " " << h;
@@ -352,23 +352,23 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
   };
   std::vector<Case> cases;
   BuildInputs kt360 = DefaultDesign();
-  kt360.tx3 = 0.5;
-  kt360.tz3 = 0.3;
-  kt360.kt3 = 360.0;
+  kt360.Modeller3.tx = 0.5;
+  kt360.Modeller3.tz = 0.3;
+  kt360.Modeller3.kt = 360.0;
   cases.push_back({"modeller angle 360", kt360});
   BuildInputs wing = kt360;
-  wing.Wing = true;
-  wing.CutSec = true;
-  wing.csX = 0.5;
-  wing.csZ = 0.5;
+  wing.Modes.Wing = true;
+  wing.Modes.CutSec = true;
+  wing.Cuts.csX = 0.5;
+  wing.Cuts.csZ = 0.5;
   cases.push_back({"wing, modeller angle 360, cut", wing});
   BuildInputs section = kt360;
-  section.Mode3D = false;
+  section.Modes.Mode3D = false;
   cases.push_back({"2D, modeller angle 360", section});
   BuildInputs cutView = kt360;
-  cutView.Mode3D = false;
-  cutView.CutSec = true;
-  cutView.csX = 0.5;
+  cutView.Modes.Mode3D = false;
+  cutView.Modes.CutSec = true;
+  cutView.Cuts.csX = 0.5;
   cases.push_back({"cut-section view, modeller angle 360", cutView});
   for (const auto& k : cases) {
     EngineState st;
@@ -385,10 +385,10 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
   for (double lea : {0.0, 90.0}) {
     for (bool mode3D : {true, false}) {
       BuildInputs in = DefaultDesign();
-      in.Mode3D = mode3D;
-      in.LeaUpper = lea;
-      in.LeaLower = lea;
-      in.TeaUpper = 90.0;
+      in.Modes.Mode3D = mode3D;
+      in.Angles.LeaUpper = lea;
+      in.Angles.LeaLower = lea;
+      in.Angles.TeaUpper = 90.0;
       EngineState st;
       const Status r = BuildModel(st, in);
       EXPECT_EQ(r.ok(), st.GeometryFinite);

@@ -20,12 +20,12 @@ using orvane::testing::UnmatchedDirectedEdges;
 
 BuildInputs Body(bool wing) {
   BuildInputs in = wing ? DefaultWing() : DefaultDesign();
-  in.ChordwisePosition = 32;
-  in.SpanwisePosition = 24;
+  in.Counts.ChordwisePosition = 32;
+  in.Counts.SpanwisePosition = 24;
   if (wing) {
-    in.ss = 0.5;
-    in.wtx = 0.2;
-    in.foldZ = 0.3;
+    in.Planform.ss = 0.5;
+    in.Tip.wtx = 0.2;
+    in.Planform.foldZ = 0.3;
   }
   return in;
 }
@@ -51,15 +51,15 @@ TEST(CutModel, EveryCombinationGivesAClosedMesh) {
                            << (wing ? "wing" : "foil") << " cut " << cut << " rotation " << rotation
                            << " mirror " << mirror << " planes " << p.name << " side " << side);
               BuildInputs in = Body(wing);
-              in.CutMode = cut > 0;
-              in.Cut = cut > 0 ? cut : 1;
-              in.Rotation = rotation;
-              in.Mirror = mirror;
-              in.CutSec = true;
-              in.csX = p.x;
-              in.csY = p.y;
-              in.csZ = p.z;
-              in.TypeSecX = in.TypeSecY = in.TypeSecZ = side;
+              in.Cuts.CutMode = cut > 0;
+              in.Cuts.Cut = cut > 0 ? cut : 1;
+              in.Orientation.Rotation = rotation;
+              in.Orientation.Mirror = mirror;
+              in.Modes.CutSec = true;
+              in.Cuts.csX = p.x;
+              in.Cuts.csY = p.y;
+              in.Cuts.csZ = p.z;
+              in.Cuts.TypeSecX = in.Cuts.TypeSecY = in.Cuts.TypeSecZ = side;
               EngineState st;
               ASSERT_TRUE(BuildModel(st, in).ok());
               ASSERT_GT(st.TriangleLastIndex, 0);
@@ -83,7 +83,7 @@ TEST(CutModel, TheTwoSidesOfACutAddUpToTheWhole) {
   for (bool wing : {false, true}) {
     for (bool mirror : {false, true}) {
       BuildInputs whole = Body(wing);
-      whole.Mirror = mirror;
+      whole.Orientation.Mirror = mirror;
       EngineState uncut;
       ASSERT_TRUE(BuildModel(uncut, whole).ok());
       for (int axis = 0; axis < 3; ++axis) {
@@ -94,9 +94,9 @@ TEST(CutModel, TheTwoSidesOfACutAddUpToTheWhole) {
                          << (wing ? "wing" : "foil") << " mirror " << mirror << " axis " << axis
                          << " fraction " << fraction << " side " << side);
             BuildInputs in = whole;
-            in.CutSec = true;
-            (axis == 0 ? in.csX : axis == 1 ? in.csY : in.csZ) = fraction;
-            (axis == 0 ? in.TypeSecX : axis == 1 ? in.TypeSecY : in.TypeSecZ) = side;
+            in.Modes.CutSec = true;
+            (axis == 0 ? in.Cuts.csX : axis == 1 ? in.Cuts.csY : in.Cuts.csZ) = fraction;
+            (axis == 0 ? in.Cuts.TypeSecX : axis == 1 ? in.Cuts.TypeSecY : in.Cuts.TypeSecZ) = side;
             EngineState st;
             ASSERT_TRUE(BuildModel(st, in).ok());
             ASSERT_TRUE(st.CutPresent[static_cast<std::size_t>(axis)]);

@@ -19,18 +19,10 @@ constexpr double kRootHalf = 0.7071067811865476;
 struct FoilDesign {
   int32_t c = 40;
   int32_t s = 40;
-  double x0 = 0.0575;
-  double TeaUpper = 44.0;
-  double LeaUpper = 0.0;
-  double TeaLower = 44.0;
-  double LeaLower = 0.0;
-  double nm = 1.0;
-  double rb = 0.9815;
-  double rc1 = 0.9815;
-  double rc2 = 0.9815;
-  double fY = 1.0;
-  double fZ = 1.0;
-  int Versus = 0;
+  SectionShape Shape{.x0 = 0.0575, .rb = 0.9815, .rc1 = 0.9815, .rc2 = 0.9815};
+  EdgeAngles Angles{.TeaUpper = 44.0, .LeaUpper = 0.0, .TeaLower = 44.0, .LeaLower = 0.0};
+  StretchFactors Stretch{.fY = 1.0, .fZ = 1.0};
+  Chord Body{.Norm = 1.0, .Versus = kTrailingEdgeAtZero};
   int Cut = 0;
 };
 
@@ -39,8 +31,7 @@ void BuildSurface(EngineState& st, const FoilDesign& d) {
   st.ChordwisePoints = d.c + 1;
   st.SpanwiseCount = d.s;
   st.SpanwisePoints = d.s + 1;
-  BuildFoilSurface(st, d.x0, d.TeaUpper, d.LeaUpper, d.TeaLower, d.LeaLower, d.nm, d.rb, d.rc1,
-                   d.rc2, d.fY, d.fZ, d.Versus, d.Cut);
+  BuildFoilSurface(st, d.Shape, d.Angles, d.Stretch, d.Body, d.Cut);
 }
 
 EngineState BuildGrid(const FoilDesign& d) {
@@ -53,14 +44,14 @@ EngineState BuildGrid(const FoilDesign& d) {
 // A foil whose halves differ: different edge angles and side extents.
 FoilDesign Lopsided() {
   FoilDesign d;
-  d.TeaUpper = 60.0;
-  d.LeaUpper = 20.0;
-  d.TeaLower = 30.0;
-  d.LeaLower = 90.0;
-  d.rc1 = 0.8;
-  d.rc2 = 0.6;
-  d.rb = 0.7;
-  d.fY = 1.3;
+  d.Angles.TeaUpper = 60.0;
+  d.Angles.LeaUpper = 20.0;
+  d.Angles.TeaLower = 30.0;
+  d.Angles.LeaLower = 90.0;
+  d.Shape.rc1 = 0.8;
+  d.Shape.rc2 = 0.6;
+  d.Shape.rb = 0.7;
+  d.Stretch.fY = 1.3;
   return d;
 }
 
@@ -224,10 +215,10 @@ TEST(FoilGrid, CutShiftsTheRingStart) {
 // x of the body built towards +x and towards -x adds up to the length.
 TEST(FoilGrid, VersusMirrorsTheChord) {
   FoilDesign d = Lopsided();
-  d.nm = 0.75;
+  d.Body.Norm = 0.75;
   EngineState forward;
   BuildSurface(forward, d);
-  d.Versus = 1;
+  d.Body.Versus = 1;
   EngineState backward;
   BuildSurface(backward, d);
   EXPECT_EQ(backward.FoilStartX, 0.75);
@@ -309,15 +300,15 @@ TEST(FoilGrid, CreaseDifferencesOfEveryInnerRow) {
 // sampled at s steps is the lowest z of the lower quarter column.
 TEST(FoilDepth, IsTheLowestPointOfTheLowerSide) {
   FoilDesign d = Lopsided();
-  d.TeaLower = 50.0;
-  d.LeaLower = 50.0;
-  d.nm = 0.8;
-  d.fZ = 1.4;
+  d.Angles.TeaLower = 50.0;
+  d.Angles.LeaLower = 50.0;
+  d.Body.Norm = 0.8;
+  d.Stretch.fZ = 1.4;
   EngineState st;
   BuildSurface(st, d);
   double lowest = 0.0;
   for (int j = 0; j <= d.s; ++j) lowest = std::min(lowest, At(st, j, d.c / 4).z);
-  const double depth = FoilDepth(st, d.x0, d.TeaLower, d.LeaLower, d.nm, d.fZ, d.rc1, d.s);
+  const double depth = FoilDepth(st, d.Shape, d.Angles.Lower(), d.Body.Norm, d.Stretch.fZ, d.s);
   EXPECT_LT(depth, 0.0);
   EXPECT_NEAR(depth, lowest, 1e-12);
 }
@@ -327,9 +318,9 @@ TEST(FoilDepth, IsTheLowestPointOfTheLowerSide) {
 TEST(FoilDepth, AnyStepCount) {
   const FoilDesign d = Lopsided();
   EngineState st;
-  const double at64 = FoilDepth(st, d.x0, d.TeaLower, d.LeaLower, d.nm, d.fZ, d.rc1, 64);
+  const double at64 = FoilDepth(st, d.Shape, d.Angles.Lower(), d.Body.Norm, d.Stretch.fZ, 64);
   for (int32_t n : {61, 62, 63, 65, 66, 68}) {
-    const double depth = FoilDepth(st, d.x0, d.TeaLower, d.LeaLower, d.nm, d.fZ, d.rc1, n);
+    const double depth = FoilDepth(st, d.Shape, d.Angles.Lower(), d.Body.Norm, d.Stretch.fZ, n);
     EXPECT_NEAR(depth, at64, 1e-3 * std::fabs(at64)) << n;
     ASSERT_EQ(st.RingSin.size(), static_cast<std::size_t>(n + 1));
     for (int m = 0; m <= n; ++m) {
@@ -344,13 +335,13 @@ TEST(FoilDepth, AnyStepCount) {
 TEST(Modeller, PutsTheTipsOnTheUnitChord) {
   for (int versus : {0, 1}) {
     FoilDesign d = Lopsided();
-    d.nm = 0.6;
-    d.Versus = versus;
+    d.Body.Norm = 0.6;
+    d.Body.Versus = versus;
     EngineState st;
     BuildSurface(st, d);
     std::vector<bool> yZero(st.GridY.size());
     for (std::size_t k = 0; k < st.GridY.size(); ++k) yZero[k] = st.GridY[k] == 0.0;
-    const double depth = FoilDepth(st, d.x0, d.TeaLower, d.LeaLower, d.nm, d.fZ, d.rc1, 64);
+    const double depth = FoilDepth(st, d.Shape, d.Angles.Lower(), d.Body.Norm, d.Stretch.fZ, 64);
     ApplyModeller(st, 0.3, 20.0, 0.2, 0.05 - depth, 1.5);
     for (int i = 0; i <= d.c; ++i) {
       EXPECT_NEAR(At(st, 0, i).x, 0.0, 1e-12);

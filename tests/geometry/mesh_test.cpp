@@ -50,10 +50,17 @@ void MakeSpindle(EngineState& st, int s, int c, double length) {
   });
 }
 
+// The three cut sections: the types, then the fractions.
+CutSettings Sections(int typeX, int typeY, int typeZ, double csX, double csY, double csZ) {
+  return {
+      .TypeSecX = typeX, .TypeSecY = typeY, .TypeSecZ = typeZ, .csX = csX, .csY = csY, .csZ = csZ};
+}
+
 CutOutputs Build(EngineState& st, int sign = 1, int rotation = 0, bool mirror = false,
                  bool mass = true) {
   CutOutputs out;
-  BuildMesh(st, sign, 1, 1, 1, rotation, 0.5, 0.5, 0.5, false, mirror, mass, out);
+  BuildMesh(st, sign, Sections(1, 1, 1, 0.5, 0.5, 0.5), {.Rotation = rotation, .Mirror = mirror},
+            false, mass, out);
   return out;
 }
 
@@ -273,7 +280,7 @@ TEST(Mesh, CutThatKeepsNothingLeavesAnEmptyMesh) {
   st.SurfaceArea = 5.0;
   st.Volume = 7.0;
   CutOutputs out;
-  BuildMesh(st, 1, 1, 1, 1, 0, 0.5, 0.5, 0.5, true, false, true, out);
+  BuildMesh(st, 1, Sections(1, 1, 1, 0.5, 0.5, 0.5), {}, true, true, out);
   EXPECT_EQ(st.TriangleLastIndex, -1);
   EXPECT_EQ(st.CutPresent, (std::array<bool, 3>{true, true, true}));
   EXPECT_EQ(st.ExtentX, 10.0);
@@ -303,7 +310,7 @@ TEST(Mesh, CutFractionAtTheEndsMakesNoCutButSetsThePositions) {
     MakeSpindle(st, 8, 16, 4.0);
     const int facets = 2 * 8 * 16 - 2 * 16;
     CutOutputs out;
-    BuildMesh(st, 1, 1, 2, 1, 0, f, f, f, true, false, false, out);
+    BuildMesh(st, 1, Sections(1, 2, 1, f, f, f), {}, true, false, out);
     EXPECT_EQ(st.TriangleLastIndex + 1, facets);
     EXPECT_EQ(st.CutPresent, (std::array<bool, 3>{false, false, false}));
     EXPECT_DOUBLE_EQ(out.CutPositionX, st.ExtentX);
@@ -321,12 +328,12 @@ TEST(Mesh, CutHalvesAddUpToTheWhole) {
   Build(whole);
 
   CutOutputs out;
-  BuildMesh(lower, 1, 1, 1, 1, 0, 0.3, 0.0, 0.0, true, false, true, out);
+  BuildMesh(lower, 1, Sections(1, 1, 1, 0.3, 0.0, 0.0), {}, true, true, out);
   EXPECT_EQ(lower.CutPresent, (std::array<bool, 3>{true, false, false}));
   EXPECT_TRUE(IsClosed(lower));
   EXPECT_NEAR(lower.ExtentX, 0.3 * whole.ExtentX, 1e-6);
 
-  BuildMesh(upper, 1, 2, 1, 1, 0, 0.3, 0.0, 0.0, true, false, true, out);
+  BuildMesh(upper, 1, Sections(2, 1, 1, 0.3, 0.0, 0.0), {}, true, true, out);
   EXPECT_TRUE(IsClosed(upper));
   EXPECT_NEAR(out.CutOffsetX, 0.3 * whole.ExtentX, 1e-12);
   EXPECT_EQ(out.CutPositionX, 0.0);

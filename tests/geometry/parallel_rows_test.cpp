@@ -157,13 +157,13 @@ TEST(ThreadCount, ComesFromTheAffinityMaskReadOnce) {
 // reading (CPUs brought on and off line) changes no bit of the model.
 TEST(ThreadCount, ACountThatChangesAtEveryReadingChangesNoBit) {
   BuildInputs in = orvane::testing::DefaultDesign();
-  in.ChordwisePosition = 512;
-  in.SpanwisePosition = 512;
-  in.CutSec = true;
-  in.csX = 0.6;
-  in.csY = 0.5;
-  in.csZ = 0.4;
-  in.Mirror = true;
+  in.Counts.ChordwisePosition = 512;
+  in.Counts.SpanwisePosition = 512;
+  in.Modes.CutSec = true;
+  in.Cuts.csX = 0.6;
+  in.Cuts.csY = 0.5;
+  in.Cuts.csZ = 0.4;
+  in.Orientation.Mirror = true;
   EngineState expected;
   {
     const ScopedThreads seam(1);

@@ -384,10 +384,14 @@ TEST(BuildCutPlaneNets, NetsSpanTheModelWithTenPercentMargins) {
   st.UncutExtentY = 4.0;
   st.UncutExtentZ = 6.0;
   st.CutNetZ[2][0][0] = -7.0;
-  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true);
+  CutOutputs cuts{.CutPositionX = 1.0, .CutPositionY = 3.0, .CutPositionZ = 5.0};
+  BuildCutPlaneNets(st, cuts, true);
   EXPECT_EQ(st.CutNetZ[2][0][0], -7.0);  // no flag, no net
   st.CutPresent = {true, true, false};
-  BuildCutPlaneNets(st, 1.0, 3.0, 5.0, 0.5, 0.0, 0.0, 0.25, 0.125, 0.0, true);
+  cuts.CutOffsetX = 0.5;
+  cuts.FrameShiftX = 0.25;
+  cuts.FrameShiftY = 0.125;
+  BuildCutPlaneNets(st, cuts, true);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
       EXPECT_EQ(st.CutNetX[0][r][c], 1.25);  // carried back by its frame shift

@@ -27,7 +27,8 @@ EngineState Generate(const Design& d = {}) {
   EngineState st;
   st.SectionLastIndex = d.lastIndex;
   st.SectionPointCount = d.lastIndex + 1;
-  GenerateSection(st, d.x0, d.y0, d.rc, d.rc, 1.0, d.norm, d.tea, d.lea, d.tea, d.lea, d.versus);
+  GenerateSection(st, {.x0 = d.x0, .y0 = d.y0, .rc1 = d.rc, .rc2 = d.rc},
+                  {d.tea, d.lea, d.tea, d.lea}, 1.0, {d.norm, d.versus});
   OrderSectionSurfaces(st);
   return st;
 }
@@ -100,7 +101,8 @@ TEST(Section, PositiveCamberThickensTheUpperSide) {
   EngineState st;
   st.SectionLastIndex = 40;
   st.SectionPointCount = 41;
-  GenerateSection(st, d.x0, d.y0, d.rc, d.rc, 1.0, 1.0, 44.0, 0.0, 44.0, 0.0, 1);
+  GenerateSection(st, {.x0 = d.x0, .y0 = d.y0, .rc1 = d.rc, .rc2 = d.rc}, {44.0, 0.0, 44.0, 0.0},
+                  1.0, {1.0, kLeadingEdgeAtZero});
   const EngineState generated = st;
   OrderSectionSurfaces(st);
   EXPECT_EQ(st.SectionX, generated.SectionX);

@@ -17,13 +17,11 @@ namespace {
 using orvane::testing::DefaultDesign;
 using orvane::testing::DefaultWing;
 
-struct Vec {
-  double x, y, z;
-};
+using Vec = Vec3;
 
 Vec Dir(double gx, double gy, double gz, Vec a, Vec b) {
   Vec t;
-  DirectionComponents(gx, gy, gz, a.x, a.y, a.z, b.x, b.y, b.z, t.x, t.y, t.z);
+  DirectionComponents({gx, gy, gz}, a, b, t);
   return t;
 }
 
@@ -103,11 +101,12 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
   st.ChordwisePoints = 25;
   st.SpanwiseCount = 16;
   st.SpanwisePoints = 17;
-  BuildFoilSurface(st, 0.08, 70.0, 30.0, 50.0, 10.0, 1.0, 0.8, 0.9, 0.7, 1.2, 1.0, 0, 0);
+  BuildFoilSurface(st, {.x0 = 0.08, .rb = 0.8, .rc1 = 0.9, .rc2 = 0.7}, {70.0, 30.0, 50.0, 10.0},
+                   {.fY = 1.2, .fZ = 1.0}, {1.0, kTrailingEdgeAtZero}, 0);
   FinishFoilGrid(st, 0, -1);
   const double f0 = 0.6;
   const double f1 = 0.45;
-  ComputeBoundaryTangents(st, false, 0, 0.0, f0, f1, 0.3, 0.2);
+  ComputeBoundaryTangents(st, false, 0, 0.0, {f0, f1, 0.3, 0.2});
   for (int i = 0; i <= 24; ++i) {
     const Vec lead = ChordEdge(st, 1, i + 1);
     const Vec trail = ChordEdge(st, 0, i + 1);
@@ -125,7 +124,7 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
 
   // A sharp trailing edge (f1 = 0) leaves its row not given, whatever f3 is.
   ClearTangents(st);
-  ComputeBoundaryTangents(st, false, 0, 0.0, f0, 0.0, 0.3, 0.9);
+  ComputeBoundaryTangents(st, false, 0, 0.0, {f0, 0.0, 0.3, 0.9});
   for (int e = 0; e <= 25; ++e) ExpectNotGiven(ChordEdge(st, 0, e), "trail " + std::to_string(e));
   EXPECT_EQ(ChordEdge(st, 1, 1).x, 0.0);
 }
@@ -133,16 +132,16 @@ TEST(FoilEndTangents, LieInTheTipPlaneAndPointAlongTheRing) {
 // A lopsided foil: no crease tangent is trivially an axis direction.
 BuildInputs LopsidedFoil() {
   BuildInputs in = DefaultDesign();
-  in.ChordwisePosition = 32;
-  in.SpanwisePosition = 24;
-  in.TeaUpper = 35.0;
-  in.LeaUpper = 5.0;
-  in.TeaLower = 15.0;
-  in.LeaLower = 40.0;
-  in.rb = 0.75;
-  in.rc1 = 0.9;
-  in.rc2 = 0.6;
-  in.fY = 1.4;
+  in.Counts.ChordwisePosition = 32;
+  in.Counts.SpanwisePosition = 24;
+  in.Angles.TeaUpper = 35.0;
+  in.Angles.LeaUpper = 5.0;
+  in.Angles.TeaLower = 15.0;
+  in.Angles.LeaLower = 40.0;
+  in.Shape.rb = 0.75;
+  in.Shape.rc1 = 0.9;
+  in.Shape.rc2 = 0.6;
+  in.Stretch.fY = 1.4;
   return in;
 }
 
@@ -165,7 +164,7 @@ TEST(CreaseTangents, FollowThePlacedAndScaledGrid) {
 
   for (const Case& c : cases) {
     BuildInputs in = LopsidedFoil();
-    in.Rotation = c.rotation;
+    in.Orientation.Rotation = c.rotation;
     EngineState st;
     // An earlier build with other overrides must leave no trace.
     st.LengthXOverride = 0.2;
@@ -245,8 +244,8 @@ TEST(CreaseTangents, ScaleFactorsAreThoseOfTheSameBuild) {
 TEST(CreaseTangents, CutLeavesTheFlatHalfNotGiven) {
   for (int cut : {1, 3}) {
     BuildInputs in = LopsidedFoil();
-    in.CutMode = true;
-    in.Cut = cut;
+    in.Cuts.CutMode = true;
+    in.Cuts.Cut = cut;
     EngineState st;
     ASSERT_TRUE(BuildModel(st, in).ok());
     for (int r = 2; r <= st.SpanwiseCount; ++r) {
@@ -268,9 +267,9 @@ TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
   }
 
   BuildInputs rounded = DefaultDesign();
-  rounded.TeaUpper = 90.0;
-  rounded.TeaLower = 90.0;
-  rounded.UpperRoundedTrailingEdge = 0.35;
+  rounded.Angles.TeaUpper = 90.0;
+  rounded.Angles.TeaLower = 90.0;
+  rounded.TangentFactors.UpperRoundedTrailingEdge = 0.35;
   ASSERT_TRUE(BuildModel(st, rounded).ok());
   for (int e = 1; e <= st.ChordwisePoints; ++e) {
     const Vec t = ChordEdge(st, 0, e);
@@ -282,13 +281,13 @@ TEST(FoilEndTangents, SharpTrailingEdgeThroughTheDriver) {
 
 BuildInputs RoundTippedWing(int cut) {
   BuildInputs in = DefaultWing();
-  in.ChordwisePosition = 48;
-  in.SpanwisePosition = 16;
-  in.ss = 0.6;
-  in.CutMode = cut != 0;
-  in.Cut = cut == 0 ? 1 : cut;
-  in.UpperLeadingEdge = 0.8;
-  in.LowerLeadingEdge = 0.5;
+  in.Counts.ChordwisePosition = 48;
+  in.Counts.SpanwisePosition = 16;
+  in.Planform.ss = 0.6;
+  in.Cuts.CutMode = cut != 0;
+  in.Cuts.Cut = cut == 0 ? 1 : cut;
+  in.TangentFactors.UpperLeadingEdge = 0.8;
+  in.TangentFactors.LowerLeadingEdge = 0.5;
   return in;
 }
 
@@ -308,7 +307,7 @@ TEST(WingTangents, RoundedTipTakesMAtItsMiddle) {
     const int F = st.PatchFirstColumn[c.patch];
     const int G = st.PatchLastColumn[c.patch];
     ASSERT_GT(G, F) << c.cut;
-    const double f0 = in.UpperLeadingEdge;
+    const double f0 = in.TangentFactors.UpperLeadingEdge;
     auto P = [&](int row, int column) { return Scaled(st, GridAt(st, row, column - 1)); };
     Vec d;
     if (c.first) {
@@ -326,7 +325,7 @@ TEST(WingTangents, RoundedTipTakesMAtItsMiddle) {
     // The tip's end columns keep the side values: unit directions times a factor.
     if (c.first) {
       EXPECT_NEAR(Length(ChordEdge(st, 1, F)), f0, 1e-12) << where;
-      EXPECT_NEAR(Length(ChordEdge(st, 1, G)), in.LowerLeadingEdge, 1e-12) << where;
+      EXPECT_NEAR(Length(ChordEdge(st, 1, G)), in.TangentFactors.LowerLeadingEdge, 1e-12) << where;
     }
     // Sharp trailing edge: row 0 not given, but the tip's span-edge rows are written.
     for (int e = 0; e < static_cast<int>(st.ChordEdgeTangentX[0].size()); ++e) {
@@ -363,7 +362,8 @@ TEST(SectionEndTangents, RoundedTrailingEdge) {
   const double f0 = 0.7, f1 = 0.4, f2 = 0.9, f3 = 0.3;
   for (int split : {0, 1}) {
     EngineState st = SectionFixture();
-    ComputeSectionEndTangents(st, 0, split, 180.0, 180.0, f0, f1, f2, f3);
+    ComputeSectionEndTangents(st, 0, split, {.TeaUpper = 180.0, .TeaLower = 180.0},
+                              {f0, f1, f2, f3});
     const Vec d = Unit(0.75 - 0.7, -0.05 - 0.06);  // from point 7 to point 1
     const double sign1 = split != 0 ? -1.0 : 1.0;
     ExpectNear(Tangent(st, 3), {d.x * f3, d.y * f3, 0}, 1e-15, "tangent 3");
@@ -378,7 +378,8 @@ TEST(SectionEndTangents, RoundedTrailingEdge) {
 TEST(SectionEndTangents, SharpEdgesAreUnitChords) {
   for (int split : {0, 1}) {
     EngineState st = SectionFixture();
-    ComputeSectionEndTangents(st, 0, split, 120.0, 180.0, 0.7, 0.4, 0.9, 0.3);
+    ComputeSectionEndTangents(st, 0, split, {.TeaUpper = 120.0, .TeaLower = 180.0},
+                              {0.7, 0.4, 0.9, 0.3});
     ExpectNear(Tangent(st, 3), Unit(-0.25, -0.05), 1e-15, "tangent 3");
     const Vec toEnd = Unit(0.3, -0.06);  // from point 7 to point 8
     const double sign1 = split != 0 ? -1.0 : 1.0;
@@ -386,7 +387,7 @@ TEST(SectionEndTangents, SharpEdgesAreUnitChords) {
   }
   // Mirrored chord with sharp edges: the leading edge is the sharp end.
   EngineState st = SectionFixture();
-  ComputeSectionEndTangents(st, 1, 0, 120.0, 120.0, 0.7, 0.4, 0.9, 0.3);
+  ComputeSectionEndTangents(st, 1, 0, {.TeaUpper = 120.0, .TeaLower = 120.0}, {0.7, 0.4, 0.9, 0.3});
   ExpectNear(Tangent(st, 2), Unit(-0.2, 0.06), 1e-15, "tangent 2");
   ExpectNear(Tangent(st, 0), Unit(-0.15, -0.07), 1e-15, "tangent 0");
   const Vec d = Unit(0.05, -0.11);

@@ -69,8 +69,8 @@ TEST(WingLoft, PlanformInvariants) {
                                               << " wty " << wty << " cut " << cut << " L " << L);
             EngineState st;
             MakeSection(st, s, c, 0.05);
-            double wtyVar = k.wty, wtx = 0.2, wtz = -0.1;
-            LoftWing(st, k.L, 0.0, 0.0, k.ss, wtyVar, wtx, wtz, k.elliptical, k.cut);
+            WingTip tip{.wty = k.wty, .wtx = 0.2, .wtz = -0.1};
+            LoftWing(st, k.L, {.ss = k.ss, .Elliptical = k.elliptical}, tip, k.cut);
 
             const int cw = st.ChordwiseCount;
             const std::size_t stride = std::size_t(cw) + 1;
@@ -86,7 +86,7 @@ TEST(WingLoft, PlanformInvariants) {
             EXPECT_EQ(st.FoilEndX, 0.0);
 
             if (k.ss == 0.0) {
-              EXPECT_EQ(wtyVar, 0.0);
+              EXPECT_EQ(tip.wty, 0.0);
               if (k.cut == 0) {
                 EXPECT_EQ(st.PatchLastColumn[2], 0);
                 EXPECT_EQ(st.PatchLastColumn[5], 0);
@@ -94,7 +94,7 @@ TEST(WingLoft, PlanformInvariants) {
                 EXPECT_EQ(st.PatchLastColumn[k.cut == 1 ? 1 : 3], 0);
               }
             } else {
-              EXPECT_EQ(wtyVar, k.wty);
+              EXPECT_EQ(tip.wty, k.wty);
             }
 
             double y0e = k.L / 2, y1e = -k.L / 2;
@@ -152,8 +152,8 @@ TEST(WingLoft, RoundedTipsBulgeBeyondTheSpanEnds) {
   for (int cut : {0, 1, 2}) {
     EngineState st;
     MakeSection(st, s, 32, 0.05);
-    double wty = 1.0, wtx = 0.0, wtz = 0.0;
-    LoftWing(st, 3.0, 0.0, 0.0, 0.5, wty, wtx, wtz, 0, cut);
+    WingTip tip{.wty = 1.0};
+    LoftWing(st, 3.0, {.ss = 0.5, .Elliptical = 0}, tip, cut);
     const Layout lay = LayoutOf(st, cut);
     const int cw = st.ChordwiseCount;
     const std::size_t mid = std::size_t(s / 2) * std::size_t(cw + 1);
@@ -181,8 +181,8 @@ TEST(WingLoft, ZeroSpanAndZeroThicknessGiveAFiniteFlatGrid) {
     for (int cut = 0; cut <= 4; ++cut) {
       EngineState st;
       MakeSection(st, 8, 32, 0.0);
-      double wtyVar = wty, wtx = 0.3, wtz = 0.3;
-      LoftWing(st, 0.0, 0.0, 0.0, 1.0, wtyVar, wtx, wtz, 1, cut);
+      WingTip tip{.wty = wty, .wtx = 0.3, .wtz = 0.3};
+      LoftWing(st, 0.0, {.ss = 1.0, .Elliptical = 1}, tip, cut);
       // One column per side and the smallest tips.
       EXPECT_EQ(st.ChordwiseCount, 8);
       for (std::size_t k = 0; k < st.GridX.size(); ++k) {
@@ -201,10 +201,10 @@ TEST(WingLoft, MeshOfTheWingIsClosed) {
     for (double wty : {0.0, 0.8}) {
       EngineState st;
       MakeSection(st, 8, 32, 0.06);
-      double wtyVar = wty, wtx = 0.2, wtz = 0.1;
-      LoftWing(st, 4.0, 0.3, 0.2, 0.4, wtyVar, wtx, wtz, cut % 2, cut);
+      WingTip tip{.wty = wty, .wtx = 0.2, .wtz = 0.1};
+      LoftWing(st, 4.0, {.foldX = 0.3, .foldZ = 0.2, .ss = 0.4, .Elliptical = cut % 2}, tip, cut);
       CutOutputs out;
-      BuildMesh(st, 1, 1, 1, 1, 0, 0.5, 0.5, 0.5, false, false, true, out);
+      BuildMesh(st, 1, {}, {}, false, true, out);
       std::map<std::pair<Vertex, Vertex>, int> edges;
       for (int t = 0; t <= st.TriangleLastIndex; ++t) {
         const float* f = st.Triangles[std::size_t(t)].c;

@@ -17,9 +17,9 @@ inline BuildInputs DefaultDesign() {
 
 inline BuildInputs DefaultWing() {
   BuildInputs in = DefaultDesign();
-  in.Wing = true;
-  in.wty = 1.0;
-  in.fY = 3.0;
+  in.Modes.Wing = true;
+  in.Tip.wty = 1.0;
+  in.Stretch.fY = 3.0;
   return in;
 }
 

@@ -12,7 +12,9 @@ inline EngineState DefaultSection(int LastIndex = 40) {
   EngineState st;
   st.SectionLastIndex = LastIndex;
   st.SectionPointCount = LastIndex + 1;
-  GenerateSection(st, 0.0575, 0.0, 0.9815, 0.9815, 1.0, 1.0, 44.0, 0.0, 44.0, 0.0, 1);
+  GenerateSection(st, {.x0 = 0.0575, .y0 = 0.0, .rc1 = 0.9815, .rc2 = 0.9815},
+                  {.TeaUpper = 44.0, .LeaUpper = 0.0, .TeaLower = 44.0, .LeaLower = 0.0}, 1.0,
+                  {.Norm = 1.0, .Versus = kLeadingEdgeAtZero});
   OrderSectionSurfaces(st);
   return st;
 }

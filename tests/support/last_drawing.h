@@ -16,13 +16,17 @@ class LastDrawing final : public ModelViews {
   // (the view's number and the three cut planes); empty before any drawing.
   std::vector<double> last;
 
-  void DrawSectionPlot(EngineState&, int Width, int Height, bool ShowCoefficients, double Cl,
-                       double Cd, double AOA, std::string&) override {
-    last = {0, double(Width), double(Height), double(ShowCoefficients), Cl, Cd, AOA};
+  void DrawSectionPlot(EngineState&, ViewSize Size, const SectionFigures& f,
+                       std::string&) override {
+    const double w = Size.Width;
+    const double h = Size.Height;
+    last = {0, w, h, f.ShowCoefficients ? 1.0 : 0.0, f.Cl, f.Cd, f.AOA};
   }
-  void DrawDimensionViews(EngineState&, int Width, int Height, int TypeSec2D, double X, double Y,
-                          double Z, std::string&) override {
-    last = {1, double(Width), double(Height), double(TypeSec2D), X, Y, Z};
+  void DrawDimensionViews(EngineState&, ViewSize Size, const DimensionCuts& c,
+                          std::string&) override {
+    const double w = Size.Width;
+    const double h = Size.Height;
+    last = {1, w, h, double(c.TypeSec2D), c.CutPositionX, c.CutPositionY, c.CutPositionZ};
   }
 };
 

@@ -116,7 +116,7 @@ TEST(DimensionViews, CapOfEachViewGivesItsFigures) {
     EngineState st = CapFixture(c.type);
     RecordingCanvas canvas;
     std::string info = c.before;
-    DrawDimensionViews(canvas, st, 415, 365, c.type, 0.5, 0.5, 0.5, info);
+    DrawDimensionViews(canvas, st, {415, 365}, {c.type, 0.5, 0.5, 0.5}, info);
     EXPECT_EQ(info, c.info);
     EXPECT_EQ(st.PlotWidth, 400);
     EXPECT_EQ(st.PlotHeight, 300);
@@ -185,7 +185,7 @@ TEST(DimensionViews, NoCutWritesNoFigures) {
     }
     RecordingCanvas canvas;
     std::string info = "Volume= 3";
-    DrawDimensionViews(canvas, st, 415, 365, 0, c.position, 0.0, 0.0, info);
+    DrawDimensionViews(canvas, st, {415, 365}, {0, c.position, 0.0, 0.0}, info);
     EXPECT_EQ(info, "Volume= 3") << c.name;
     // Only the two legend letters.
     EXPECT_EQ(canvas.OfKind(CanvasOpKind::Text).size(), 2u) << c.name;
@@ -209,15 +209,15 @@ TEST(DimensionViews, EveryCutShowsItsCapWhateverTheOtherCuts) {
         SCOPED_TRACE(::testing::Message()
                      << (wing ? "wing" : "foil") << ", cuts " << combination << ", view " << view);
         BuildInputs in = wing ? DefaultWing() : DefaultDesign();
-        in.Mode3D = false;
-        in.CutSec = true;
-        in.TypeSec2D = view;
-        in.csX = (combination & 1) ? fractions[0] : 1.0;
-        in.csY = (combination & 2) ? fractions[1] : 1.0;
-        in.csZ = (combination & 4) ? fractions[2] : 1.0;
-        in.TypeSecX = sides[0];
-        in.TypeSecY = sides[1];
-        in.TypeSecZ = sides[2];
+        in.Modes.Mode3D = false;
+        in.Modes.CutSec = true;
+        in.Cuts.TypeSec2D = view;
+        in.Cuts.csX = (combination & 1) ? fractions[0] : 1.0;
+        in.Cuts.csY = (combination & 2) ? fractions[1] : 1.0;
+        in.Cuts.csZ = (combination & 4) ? fractions[2] : 1.0;
+        in.Cuts.TypeSecX = sides[0];
+        in.Cuts.TypeSecY = sides[1];
+        in.Cuts.TypeSecZ = sides[2];
         EngineState st;
         RecordingCanvas canvas;
         CanvasModelViews views(canvas);
@@ -286,7 +286,7 @@ TEST(DimensionViews, SmallBitmapsAreLeftUntouched) {
     st.PlotWidth = 12;
     RecordingCanvas canvas;
     std::string info = "Volume= 3";
-    DrawDimensionViews(canvas, st, c.width, c.height, 0, 0.5, 0.0, 0.0, info);
+    DrawDimensionViews(canvas, st, {c.width, c.height}, {0, 0.5, 0.0, 0.0}, info);
     EXPECT_EQ(canvas.ops.empty(), !c.drawn) << c.width << " x " << c.height;
     EXPECT_EQ(st.PlotWidth == 12, !c.drawn) << c.width << " x " << c.height;
     EXPECT_EQ(info == "Volume= 3", !c.drawn) << c.width << " x " << c.height;

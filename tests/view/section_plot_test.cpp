@@ -82,7 +82,7 @@ TEST(SectionPlot, InfoText) {
   };
   for (const Case& c : cases) {
     std::string info = c.before;
-    AppendSectionInfo(info, 0.118871, 0.167752, c.showCoefficients, c.cl, c.cd, c.aoa);
+    AppendSectionInfo(info, 0.118871, 0.167752, {c.showCoefficients, c.cl, c.cd, c.aoa});
     EXPECT_EQ(info, c.after);
   }
 }
@@ -111,7 +111,7 @@ TEST(SectionPlot, DiagramAndTurnOfTheSection) {
     if (c.tunnel && c.N < 640) ComputeSectionCoefficients(st, c.aoa, cl, cd);
     RecordingCanvas canvas;
     std::string info;
-    DrawSectionPlot(canvas, st, 400, 301, c.tunnel, cl, cd, c.aoa, info);
+    DrawSectionPlot(canvas, st, {400, 301}, {c.tunnel, cl, cd, c.aoa}, info);
 
     EXPECT_EQ(st.PlotWidth, 400);
     EXPECT_EQ(st.PlotHeight, 300);
@@ -147,7 +147,7 @@ TEST(SectionPlot, CurvesAndLegendOfTheDefaultSection) {
   ComputeSectionCoefficients(st, 5.0, cl, cd);
   RecordingCanvas canvas(16);
   std::string info = "Length= 1";
-  DrawSectionPlot(canvas, st, 400, 301, true, cl, cd, 5.0, info);
+  DrawSectionPlot(canvas, st, {400, 301}, {true, cl, cd, 5.0}, info);
 
   // Legend at column 400 - 8 * 16 + 5, rows round(0.5 th), round(1.5 th), ...
   struct Text {

@@ -147,7 +147,7 @@ TEST(ImageCanvasSectionPlot, BackgroundSectionAndGrid) {
     EngineState st = testing::DefaultSection();
     ImageCanvas canvas;
     std::string info;
-    DrawSectionPlot(canvas, st, 400, 301, false, 0.0, 0.0, 0.0, info);
+    DrawSectionPlot(canvas, st, {400, 301}, {}, info);
     ASSERT_EQ(canvas.Width(), 400);
     for (const PlotPoint p : {PlotPoint{3, 3}, PlotPoint{200, 290}, PlotPoint{10, 150}}) {
       EXPECT_EQ(At(canvas, p.x, p.y), kBlack) << p.x << "," << p.y;
@@ -172,7 +172,7 @@ TEST(ImageCanvasSectionPlot, BackgroundSectionAndGrid) {
     const PressureScale scale = PressureScaleFor(layout, smallest);
     ImageCanvas canvas;
     std::string info;
-    DrawSectionPlot(canvas, st, 400, 301, true, cl, cd, 5.0, info);
+    DrawSectionPlot(canvas, st, {400, 301}, {true, cl, cd, 5.0}, info);
     for (const int k : {1, 5, 8}) {
       const int column = scale.GridColumns[k];
       int grey = 0;

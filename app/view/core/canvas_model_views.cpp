@@ -6,17 +6,14 @@
 
 namespace orvane {
 
-void CanvasModelViews::DrawSectionPlot(EngineState& st, int Width, int Height,
-                                       bool ShowCoefficients, double Cl, double Cd, double AOA,
-                                       std::string& InfoText) {
-  orvane::DrawSectionPlot(canvas_, st, Width, Height, ShowCoefficients, Cl, Cd, AOA, InfoText);
+void CanvasModelViews::DrawSectionPlot(EngineState& st, ViewSize Size,
+                                       const SectionFigures& Figures, std::string& InfoText) {
+  orvane::DrawSectionPlot(canvas_, st, Size, Figures, InfoText);
 }
 
-void CanvasModelViews::DrawDimensionViews(EngineState& st, int Width, int Height, int TypeSec2D,
-                                          double CutPositionX, double CutPositionY,
-                                          double CutPositionZ, std::string& InfoText) {
-  orvane::DrawDimensionViews(canvas_, st, Width, Height, TypeSec2D, CutPositionX, CutPositionY,
-                             CutPositionZ, InfoText);
+void CanvasModelViews::DrawDimensionViews(EngineState& st, ViewSize Size, const DimensionCuts& Cuts,
+                                          std::string& InfoText) {
+  orvane::DrawDimensionViews(canvas_, st, Size, Cuts, InfoText);
 }
 
 }  // namespace orvane

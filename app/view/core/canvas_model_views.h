@@ -14,10 +14,9 @@ class CanvasModelViews final : public ModelViews {
  public:
   explicit CanvasModelViews(PlotCanvas& canvas) : canvas_(canvas) {}
 
-  void DrawSectionPlot(EngineState& st, int Width, int Height, bool ShowCoefficients, double Cl,
-                       double Cd, double AOA, std::string& InfoText) override;
-  void DrawDimensionViews(EngineState& st, int Width, int Height, int TypeSec2D,
-                          double CutPositionX, double CutPositionY, double CutPositionZ,
+  void DrawSectionPlot(EngineState& st, ViewSize Size, const SectionFigures& Figures,
+                       std::string& InfoText) override;
+  void DrawDimensionViews(EngineState& st, ViewSize Size, const DimensionCuts& Cuts,
                           std::string& InfoText) override;
 
  private:

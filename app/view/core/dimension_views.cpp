@@ -181,9 +181,11 @@ void DrawViewAcrossZ(PlotCanvas& canvas, const EngineState& st, double Position,
   DrawView(canvas, st, AxesOfView(2), Position, sx, sy, ev, InfoText);
 }
 
-void DrawDimensionViews(PlotCanvas& canvas, EngineState& st, int Width, int Height, int SectionType,
-                        double PositionX, double PositionY, double PositionZ,
-                        std::string& InfoText) {
+void DrawDimensionViews(PlotCanvas& canvas, EngineState& st, ViewSize Size,
+                        const DimensionCuts& Cuts, std::string& InfoText) {
+  const int Width = Size.Width;
+  const int Height = Size.Height;
+  const int SectionType = Cuts.TypeSec2D;
   if (!DimensionViewsDrawn(Width, Height)) return;
   canvas.SetSize(Width, Height);
   canvas.SetBrushColour(kBlack);
@@ -202,13 +204,13 @@ void DrawDimensionViews(PlotCanvas& canvas, EngineState& st, int Width, int Heig
 
   switch (SectionType) {
     case 0:
-      DrawViewAcrossX(canvas, st, PositionX, fit.sx, fit.sy, fit.ev, InfoText);
+      DrawViewAcrossX(canvas, st, Cuts.CutPositionX, fit.sx, fit.sy, fit.ev, InfoText);
       break;
     case 1:
-      DrawViewAcrossY(canvas, st, PositionY, fit.sx, fit.sy, fit.ev, InfoText);
+      DrawViewAcrossY(canvas, st, Cuts.CutPositionY, fit.sx, fit.sy, fit.ev, InfoText);
       break;
     case 2:
-      DrawViewAcrossZ(canvas, st, PositionZ, fit.sx, fit.sy, fit.ev, InfoText);
+      DrawViewAcrossZ(canvas, st, Cuts.CutPositionZ, fit.sx, fit.sy, fit.ev, InfoText);
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 
 #include "app/view/core/plot_canvas.h"
 #include "geometry/engine_state.h"
+#include "geometry/model_views.h"
 
 namespace orvane {
 
@@ -90,11 +91,11 @@ void DrawViewAcrossY(PlotCanvas& canvas, const EngineState& st, double Position,
 void DrawViewAcrossZ(PlotCanvas& canvas, const EngineState& st, double Position, double sx,
                      double sy, double ev, std::string& InfoText);
 
-// Clears a Width x Height bitmap, fits the chosen view's scaled uncut
-// extents to it and draws that view; sets PlotWidth and PlotHeight. Does
-// nothing at all when the bitmap would be 70 pixels or less on a side.
-void DrawDimensionViews(PlotCanvas& canvas, EngineState& st, int Width, int Height, int SectionType,
-                        double PositionX, double PositionY, double PositionZ,
-                        std::string& InfoText);
+// Clears a bitmap of Size, fits to it the scaled uncut extents of the view
+// that Cuts.TypeSec2D chooses, and draws that view at its plane's cut
+// position; sets PlotWidth and PlotHeight. Does nothing at all when the
+// bitmap would be 70 pixels or less on a side.
+void DrawDimensionViews(PlotCanvas& canvas, EngineState& st, ViewSize Size,
+                        const DimensionCuts& Cuts, std::string& InfoText);
 
 }  // namespace orvane

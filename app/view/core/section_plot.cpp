@@ -78,9 +78,9 @@ void DrawPressureGrid(PlotCanvas& canvas, const SectionPlotLayout& layout,
 }
 
 void DrawPressureCurves(PlotCanvas& canvas, EngineState& st, const SectionPlotLayout& layout,
-                        const PressureScale& scale, double Cl, double Cd, double AOA) {
+                        const PressureScale& scale, const SectionFigures& Figures) {
   canvas.SetPenColour(kYellow);
-  st.PlotPoints = SectionOutlinePixels(layout, st, true, AOA, 0.35, 0.1);
+  st.PlotPoints = SectionOutlinePixels(layout, st, true, Figures.AOA, 0.35, 0.1);
   canvas.Polyline(st.PlotPoints);
 
   // The first half of the section (up to the leading edge) is the lower side.
@@ -100,8 +100,8 @@ void DrawPressureCurves(PlotCanvas& canvas, EngineState& st, const SectionPlotLa
   canvas.SetFontColour(kRed);
   canvas.TextOut(xl, RoundToPixel(1.5 * th), " LOWER SURFACE");
   canvas.SetFontColour(kWhite);
-  canvas.TextOut(xl, RoundToPixel(2.5 * th), " Cl = " + FormatNumber(Cl, "###"));
-  canvas.TextOut(xl, RoundToPixel(3.5 * th), " Cd = " + FormatNumber(Cd, "###"));
+  canvas.TextOut(xl, RoundToPixel(2.5 * th), " Cl = " + FormatNumber(Figures.Cl, "###"));
+  canvas.TextOut(xl, RoundToPixel(3.5 * th), " Cd = " + FormatNumber(Figures.Cd, "###"));
 }
 
 // The drawing reads every section point and, for the diagram, one
@@ -206,20 +206,22 @@ std::int32_t LegendColumn(std::int32_t PlotWidth, std::int32_t th) {
   return PlotWidth - 8 * th + 5;
 }
 
-void AppendSectionInfo(std::string& InfoText, double Area, double Height, bool ShowCoefficients,
-                       double Cl, double Cd, double AOA) {
+void AppendSectionInfo(std::string& InfoText, double Area, double Height,
+                       const SectionFigures& Figures) {
   if (!InfoText.empty()) InfoText += "\r\n";
   InfoText += "Height= " + FormatNumber(Height * 100.0, "#######") +
               "%\r\nArea= " + FormatNumber(Area, "#######");
-  if (ShowCoefficients) {
-    InfoText += "\r\nCl= " + FormatNumber(Cl, "###") + "\r\nCd= " + FormatNumber(Cd, "###") +
-                "\r\nAOA= " + FormatNumber(AOA, "###");
+  if (Figures.ShowCoefficients) {
+    InfoText += "\r\nCl= " + FormatNumber(Figures.Cl, "###") +
+                "\r\nCd= " + FormatNumber(Figures.Cd, "###") +
+                "\r\nAOA= " + FormatNumber(Figures.AOA, "###");
   }
 }
 
-void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, int Width, int Height,
-                     bool ShowCoefficients, double Cl, double Cd, double AOA,
-                     std::string& InfoText) {
+void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, ViewSize Size,
+                     const SectionFigures& Figures, std::string& InfoText) {
+  const int Width = Size.Width;
+  const int Height = Size.Height;
   PlotPointsRelease release(st);
 
   canvas.SetSize(Width, Height);
@@ -230,7 +232,7 @@ void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, int Width, int Height,
   const SectionPlotLayout layout = SectionPlotLayoutFor(canvas.Width(), canvas.Height());
   st.PlotWidth = layout.PlotWidth;
   st.PlotHeight = layout.PlotHeight;
-  const bool diagram = PressureDiagramDrawn(ShowCoefficients, st.SectionLastIndex);
+  const bool diagram = PressureDiagramDrawn(Figures.ShowCoefficients, st.SectionLastIndex);
   CheckSectionArrays(st, diagram);
 
   PressureScale scale{};
@@ -240,15 +242,15 @@ void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, int Width, int Height,
     DrawPressureGrid(canvas, layout, scale);
   }
 
-  const bool turned = !diagram && AOA != 0.0;
-  st.PlotPoints = SectionOutlinePixels(layout, st, turned, AOA, 0.9, 0.0);
+  const bool turned = !diagram && Figures.AOA != 0.0;
+  st.PlotPoints = SectionOutlinePixels(layout, st, turned, Figures.AOA, 0.9, 0.0);
   canvas.SetBrushColour(kNavy);
   canvas.SetPenColour(kWhite);
   canvas.Polygon(st.PlotPoints);
   canvas.Polyline(st.PlotPoints);
   canvas.SetBrushColour(kBlack);
 
-  if (diagram) DrawPressureCurves(canvas, st, layout, scale, Cl, Cd, AOA);
+  if (diagram) DrawPressureCurves(canvas, st, layout, scale, Figures);
 
   // The coefficients belong to this one drawing.
   st.PressureCoefficients.clear();
@@ -262,7 +264,7 @@ void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, int Width, int Height,
   canvas.TextOut(xl, RoundToPixel(4.5 * th),
                  " Height = " + FormatNumber(height * 100.0, "###") + "%");
   canvas.TextOut(xl, RoundToPixel(5.5 * th), " Area = " + FormatNumber(area, "###"));
-  AppendSectionInfo(InfoText, area, height, ShowCoefficients, Cl, Cd, AOA);
+  AppendSectionInfo(InfoText, area, height, Figures);
 }
 
 }  // namespace orvane

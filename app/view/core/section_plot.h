@@ -15,6 +15,7 @@
 
 #include "app/view/core/plot_canvas.h"
 #include "geometry/engine_state.h"
+#include "geometry/model_views.h"
 
 namespace orvane {
 
@@ -77,14 +78,13 @@ std::int32_t LegendColumn(std::int32_t PlotWidth, std::int32_t th);
 
 // Appends the section's figures to the info text (after a line break when it
 // is not empty); Cl, Cd and AOA only with ShowCoefficients.
-void AppendSectionInfo(std::string& InfoText, double Area, double Height, bool ShowCoefficients,
-                       double Cl, double Cd, double AOA);
+void AppendSectionInfo(std::string& InfoText, double Area, double Height,
+                       const SectionFigures& Figures);
 
-// Draws the whole plot into a Width x Height bitmap and appends the figures
-// to InfoText. Reads the section and, for the diagram, PressureCoefficients,
+// Draws the whole plot into a bitmap of Size and appends the figures to
+// InfoText. Reads the section and, for the diagram, PressureCoefficients,
 // which it empties; sets PlotWidth and PlotHeight; leaves PlotPoints empty.
-void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, int Width, int Height,
-                     bool ShowCoefficients, double Cl, double Cd, double AOA,
-                     std::string& InfoText);
+void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, ViewSize Size,
+                     const SectionFigures& Figures, std::string& InfoText);
 
 }  // namespace orvane
