@@ -36,8 +36,11 @@ if [ "$(cat "$BASE_ROOT/commit" 2>/dev/null)" != "$BASE_COMMIT" ]; then
   git archive "$BASE_COMMIT" | tar -x -C "$BASE_ROOT/src"
   echo "$BASE_COMMIT" >"$BASE_ROOT/commit"
 fi
-# The designer's core had no folder of its own in the baseline.
-sed 's#"app/core/#"app/#' bench/large_build_bench.cpp >"$BASE_ROOT/src/bench/large_build_bench.cpp"
+# The same cases in the baseline's terms: its designer core had no folder of
+# its own, and its BuildInputs no groups.
+sed -e 's#"app/core/#"app/#' \
+  -e 's#\bin\.\(Counts\|Modes\|Shape\|Angles\|Stretch\|Planform\|Tip\|Cuts\|Orientation\)\.#in.#g' \
+  bench/large_build_bench.cpp >"$BASE_ROOT/src/bench/large_build_bench.cpp"
 echo "Building the baseline ($BASE_REF)..." >&2
 cmake -S "$BASE_ROOT/src" -B "$BASE_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF >/dev/null
 cmake --build "$BASE_ROOT/build" -j"$JOBS" --target orvane_bench >/dev/null
