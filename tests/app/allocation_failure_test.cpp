@@ -41,6 +41,7 @@
 #include "tests/support/default_design.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/params_text.h"
+#include "tests/support/replaced_operator_new.h"
 #include "tests/support/same_model.h"
 #include "tests/support/temp_folder.h"
 
@@ -57,61 +58,17 @@ std::atomic<long> g_otherThreads{0};          // of those, made on another threa
 std::atomic<std::thread::id> g_owner{};       // the thread of the last Reset
 std::atomic<bool> g_failOtherThreads{false};  // every allocation on another thread fails
 
-void* Allocate(std::size_t size, std::size_t alignment, bool nothrow) {
+}  // namespace
+
+bool orvane::testing::AllocationFails(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   const bool otherThread = std::this_thread::get_id() != g_owner.load(std::memory_order_relaxed);
   if (otherThread) g_otherThreads.fetch_add(1, std::memory_order_relaxed);
-  const bool fail = g_countdown.load(std::memory_order_relaxed) > 0
-                        ? g_countdown.fetch_sub(1) == 1
-                        : size > g_limit.load(std::memory_order_relaxed) ||
-                              (otherThread && g_failOtherThreads.load(std::memory_order_relaxed));
-  void* p = nullptr;
-  if (!fail) {
-    if (size == 0) size = 1;
-    if (alignment <= alignof(std::max_align_t)) {
-      p = std::malloc(size);
-    } else if (::posix_memalign(&p, alignment, size) != 0) {
-      p = nullptr;
-    }
-  }
-  if (p == nullptr && !nothrow) throw std::bad_alloc();
-  return p;
+  return g_countdown.load(std::memory_order_relaxed) > 0
+             ? g_countdown.fetch_sub(1) == 1
+             : size > g_limit.load(std::memory_order_relaxed) ||
+                   (otherThread && g_failOtherThreads.load(std::memory_order_relaxed));
 }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size, 0, false); }
-void* operator new[](std::size_t size) { return Allocate(size, 0, false); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size, 0, true);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size, 0, true);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-  return Allocate(size, static_cast<std::size_t>(a), false);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return Allocate(size, static_cast<std::size_t>(a), false);
-}
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Allocate(size, static_cast<std::size_t>(a), true);
-}
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Allocate(size, static_cast<std::size_t>(a), true);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace orvane {
 namespace {
