@@ -132,6 +132,25 @@ void ReleaseTempSlot(int& slot) {
   slot = -1;
 }
 
+// Lists Name in the claimed Slot once it has been created; a name that was
+// not created, or does not fit the slot, gives the slot back.
+void ListTempName(int& Slot, bool Created, const std::string& Name) {
+  if (Slot >= 0 && Created && Name.size() < sizeof g_tempSlots[Slot].Path) {
+    std::memcpy(g_tempSlots[Slot].Path, Name.c_str(), Name.size() + 1);
+    g_tempSlots[Slot].State.store(kSlotListed);
+  } else {
+    ReleaseTempSlot(Slot);
+  }
+}
+
+// A hidden name beside Target, up to its random part; the base name is
+// shortened so that the temporary name stays within the usual 255-byte limit.
+std::string TempNamePrefix(const std::string& Target) {
+  std::string base = BaseNameOf(Target);
+  if (base.size() > 200) base.resize(200);
+  return FolderOf(Target) + "." + base + ".tmp-";
+}
+
 extern "C" void RemoveTemporaryFilesAndEnd(int sig) {
   g_ending.store(true);
   for (TempSlot& slot : g_tempSlots) {
@@ -247,11 +266,7 @@ bool AtomicFile::OpenUnnamed(const std::string& folder) {
 
 bool AtomicFile::OpenNamed() {
   if (!error_.ok()) return false;
-  // A hidden name beside the target; the base name is shortened so that the
-  // temporary name stays within the usual 255-byte limit.
-  std::string base = BaseNameOf(target_);
-  if (base.size() > 200) base.resize(200);
-  temp_ = FolderOf(target_) + "." + base + ".tmp-XXXXXX";
+  temp_ = TempNamePrefix(target_) + "XXXXXX";
   int error = EINTR;  // the process is ending: no new temporary file
   {
     const CleanupSignalsBlocked blocked;
@@ -260,12 +275,7 @@ bool AtomicFile::OpenNamed() {
       fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
       error = errno;
     }
-    if (slot_ >= 0 && fd_ >= 0 && temp_.size() < sizeof g_tempSlots[slot_].Path) {
-      std::memcpy(g_tempSlots[slot_].Path, temp_.c_str(), temp_.size() + 1);
-      g_tempSlots[slot_].State.store(kSlotListed);
-    } else {
-      ReleaseTempSlot(slot_);
-    }
+    ListTempName(slot_, fd_ >= 0, temp_);
   }
   if (fd_ < 0) {
     temp_.clear();
@@ -322,9 +332,7 @@ void AtomicFile::Write(const void* data, std::size_t size) {
 bool AtomicFile::LinkUnnamed() {
   // A fresh hidden name beside the target, listed for the signal handler
   // until the rename; a name that is taken is tried again with another.
-  std::string base = BaseNameOf(target_);
-  if (base.size() > 200) base.resize(200);
-  const std::string prefix = FolderOf(target_) + "." + base + ".tmp-";
+  const std::string prefix = TempNamePrefix(target_);
   const std::string source = DescriptorPath(fd_);
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
@@ -337,17 +345,8 @@ bool AtomicFile::LinkUnnamed() {
                   ? 0
                   : errno;
     }
-    if (error == 0) {
-      temp_ = std::move(name);
-      if (slot_ >= 0 && temp_.size() < sizeof g_tempSlots[slot_].Path) {
-        std::memcpy(g_tempSlots[slot_].Path, temp_.c_str(), temp_.size() + 1);
-        g_tempSlots[slot_].State.store(kSlotListed);
-      } else {
-        ReleaseTempSlot(slot_);
-      }
-    } else {
-      ReleaseTempSlot(slot_);
-    }
+    ListTempName(slot_, error == 0, name);
+    if (error == 0) temp_ = std::move(name);
   }
   if (error != 0) Fail("replace", error);
   return error == 0;
