@@ -172,9 +172,7 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
     BuildInputs in = BatchBuildInputs(values);
     in.Modes.Mode3D = false;
     in.Modes.CutSec = false;
-    NullModelViews noViews;
-    std::string noInfo;
-    const Status sectionBuilt = BuildModel(sectionState, in, noViews, noInfo);
+    const Status sectionBuilt = BuildModel(sectionState, in);
     if (!sectionBuilt.ok()) {
       return Fail(sectionBuilt.code(), job,
                   "the build of the section failed: " + sectionBuilt.message(), "");
