@@ -34,6 +34,38 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The kernel's own limit on the links one path name may pass through.
+constexpr int kMaxLinks = 40;
+
+// The file that Path names once the chain of symbolic links it starts is
+// followed, as an open would follow it: a link's relative text is read from
+// the link's own folder, and the chain ends at the first name that is no
+// link or does not exist (a dangling link names the file to create). Links
+// among the folders of a name are left to the system, which resolves them in
+// every call. Returns 0, or the error: ELOOP for a chain longer than the
+// kernel's limit (a loop), or that of lstat or readlink.
+int ResolveLinks(const std::string& Path, std::string& Resolved) {
+  Resolved = Path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(Resolved.c_str(), &info) != 0) {
+      // A name that is missing is the file to create; any other failure is
+      // left to the calls that follow, which meet it again and report it.
+      return 0;
+    }
+    if (!S_ISLNK(info.st_mode)) return 0;
+    if (hops == kMaxLinks) return ELOOP;
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(Resolved.c_str(), text.data(), text.size());
+    if (n <= 0) return n < 0 ? errno : ENOENT;
+    if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
+    text.resize(static_cast<std::size_t>(n));
+    // Not simplified: a ".." after a folder that is itself a link leads
+    // where the system says, which no rewriting of the text can know.
+    Resolved = text.front() == '/' ? std::move(text) : FolderOf(Resolved) + text;
+  }
+}
+
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -218,14 +250,20 @@ Status AtomicFile::Open() {
     error_ = {StatusCode::Io, "cannot write a file without a name"};
     return error_;
   }
+  // Through a symbolic link the file it names is replaced, and the link
+  // stays as it was; everything below works on that file and its folder.
+  if (const int error = ResolveLinks(target_, final_); error != 0) {
+    Fail("write", error);
+    return error_;
+  }
   struct stat existing {};
-  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  const bool exists = ::stat(final_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     error_ = RefuseWrite(StatusCode::NotRegularFile, target_, "not a regular file");
     return error_;
   }
 
-  const std::string folder = FolderOf(target_);
+  const std::string folder = FolderOf(final_);
   const bool opened =
       (kind_ == Temporary::Unnamed && OpenUnnamed(folder.empty() ? "." : folder)) || OpenNamed();
   if (!opened) return error_;
@@ -266,7 +304,7 @@ bool AtomicFile::OpenUnnamed(const std::string& folder) {
 
 bool AtomicFile::OpenNamed() {
   if (!error_.ok()) return false;
-  temp_ = TempNamePrefix(target_) + "XXXXXX";
+  temp_ = TempNamePrefix(final_) + "XXXXXX";
   int error = EINTR;  // the process is ending: no new temporary file
   {
     const CleanupSignalsBlocked blocked;
@@ -330,9 +368,10 @@ void AtomicFile::Write(const void* data, std::size_t size) {
 }
 
 bool AtomicFile::LinkUnnamed() {
-  // A fresh hidden name beside the target, listed for the signal handler
-  // until the rename; a name that is taken is tried again with another.
-  const std::string prefix = TempNamePrefix(target_);
+  // A fresh hidden name beside the file the target names, listed for the
+  // signal handler until the rename; a name that is taken is tried again
+  // with another.
+  const std::string prefix = TempNamePrefix(final_);
   const std::string source = DescriptorPath(fd_);
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
@@ -359,7 +398,7 @@ Status AtomicFile::Commit() {
   }
   // Nothing after the rename may fail on memory: the folder's name is taken
   // now.
-  const std::string folder = FolderOf(target_);
+  const std::string folder = FolderOf(final_);
   Flush();
   if (error_.ok() && ::fsync(fd_) != 0) Fail("write", errno);
   // An unnamed file gets its name while its descriptor is still open.
@@ -370,7 +409,7 @@ Status AtomicFile::Commit() {
     Discard();
     return error_;
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (::rename(temp_.c_str(), final_.c_str()) != 0) {
     Fail("replace", errno);
     Discard();
     return error_;

@@ -19,6 +19,15 @@
 // creation until its rename or removal, and the signal handler removes what
 // is listed.
 //
+// A target that is a symbolic link is followed to the file it names, link by
+// link as the system would open it (a relative link read from the link's own
+// folder), and that file is replaced: the temporary file goes in its folder,
+// its permission bits carry over, and every link of the chain stays as it
+// was. A dangling link gets the file it names created. A chain longer than
+// the system's limit of 40 links (a loop) fails, an Io error with the
+// system's text for ELOOP, before anything is created. Messages name the
+// target as given.
+//
 // A replaced file's permission bits carry over to the new file, except the
 // setuid, setgid and sticky bits; a new file gets those an ordinary create
 // would. A target that exists and is not a regular file (a folder, a FIFO, a
@@ -28,8 +37,9 @@
 // Not guaranteed: durability of the folder entry on file systems that ignore
 // fsync on folders; a clean folder after SIGKILL in the fallback, or in the
 // two system calls between link and rename; protection against another
-// process replacing the target between the check and the rename (the rename
-// then replaces that entry, it never writes through it).
+// process replacing the target, or a link of its chain, between the check and
+// the rename (the rename then replaces the entry the chain named at the
+// check, it never writes through it).
 #pragma once
 
 #include <cstddef>
@@ -60,8 +70,10 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Checks the target and creates the temporary file. A target that is no
-  // regular file fails with NotRegularFile, anything else with Io.
+  // Follows the target's symbolic links, checks the file they name and
+  // creates the temporary file beside it. A target that is no regular file
+  // fails with NotRegularFile, anything else (a loop of links among them)
+  // with Io.
   Status Open();
   // Whether the bytes go to a file without a name (after a successful Open).
   bool Unnamed() const { return unnamed_; }
@@ -87,6 +99,7 @@ class AtomicFile {
   void Discard();
 
   std::string target_;
+  std::string final_;  // the file target_ names, its symbolic links followed
   Temporary kind_;
   std::string temp_;  // the named file, or the name an unnamed one is linked under
   int fd_ = -1;

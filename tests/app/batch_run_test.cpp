@@ -180,6 +180,20 @@ TEST_F(BatchRunTest, DefaultSectionToDat) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40 + 1);  // nX 40: 42 lines
 }
 
+// Through a symbolic link the run writes the file the link names, the bytes
+// a plain file gets, and keeps the link.
+TEST_F(BatchRunTest, AnOutputThatIsALinkWritesTheFileItNames) {
+  ASSERT_EQ(Run(WriteParams(WithKey(DefaultParamsText(false), "file", "plain.dat"))), 0) << stderr_;
+  fs::create_directory(dir_ / "real");
+  testing::WriteFileBytes(dir_ / "real/foil.dat", "old");
+  fs::create_symlink("real/foil.dat", dir_ / "foil.dat");
+  ASSERT_EQ(Run(WriteParams(WithKey(DefaultParamsText(false), "file", "foil.dat"))), 0) << stderr_;
+  EXPECT_EQ(fs::read_symlink(dir_ / "foil.dat"), "real/foil.dat");
+  EXPECT_EQ(testing::ReadFileBytes(dir_ / "real/foil.dat"),
+            testing::ReadFileBytes(dir_ / "plain.dat"));
+  EXPECT_EQ(temp_.EntryCount(), 4u);  // job.orvnp, plain.dat, real, foil.dat
+}
+
 TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {
   std::ofstream(dir_ / "foil.stl", std::ios::binary) << "old";
   std::string text = WithKey(DefaultParamsText(true), "file", "foil.stl");
@@ -292,6 +306,7 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.stl").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", dir_ / "device.stl");
   fs::create_directory(dir_ / "folder.stl");
+  fs::create_symlink("loop.stl", dir_ / "loop.stl");
   struct Case {
     const char* name;
     bool mode3D;
@@ -309,6 +324,7 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
       {"stl after a 2D build", false, "stl", "model.stl", 2, "nothing written"},
       {"unknown format", true, "obj", "model.obj", 2, "unknown output format"},
       {"missing folder", true, "stl", "no/such/model.stl", 3, "no/such/model.stl"},
+      {"a loop of links", true, "stl", "loop.stl", 3, std::strerror(ELOOP)},
   };
   for (const Case& c : cases) {
     std::string text = WithKey(DefaultParamsText(c.mode3D), "format", c.format);
@@ -319,8 +335,10 @@ TEST_F(BatchRunTest, OutputsThatCannotOrMustNotBeWritten) {
   }
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.stl"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "device.stl"));
-  // Nothing else appeared: the parameter file, the FIFO, the link and the folder.
-  EXPECT_EQ(temp_.EntryCount(), 4u);
+  EXPECT_EQ(fs::read_symlink(dir_ / "loop.stl"), "loop.stl");
+  // Nothing else appeared: the parameter file, the FIFO, the two links and
+  // the folder.
+  EXPECT_EQ(temp_.EntryCount(), 5u);
 }
 
 // A mode of the window: its check items that the parameter file carries,

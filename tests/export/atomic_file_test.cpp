@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,108 @@ TEST_P(AtomicFileTest, ASignalDuringTheWriteLeavesNothingBehind) {
     EXPECT_EQ(testing::ReadFileBytes(Path("a.txt")), "old");
     EXPECT_EQ(dir_.EntryCount(), 1u);
   }
+}
+
+// Every name under Root, folders and links included (links not followed),
+// relative to Root.
+std::set<std::string> NamesUnder(const fs::path& Root, const fs::path& Folder = {}) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Root / Folder)) {
+    const fs::path name = Folder / entry.path().filename();
+    names.insert(name.string());
+    if (fs::is_directory(entry.symlink_status())) names.merge(NamesUnder(Root, name));
+  }
+  return names;
+}
+
+// The folders of the files this process holds open under Root: where a
+// temporary file lies, named or not ("/folder/#123 (deleted)").
+std::set<fs::path> FoldersOfOpenFilesUnder(const fs::path& Root) {
+  const std::string root = fs::canonical(Root).string() + "/";
+  std::set<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string file = fs::read_symlink(entry.path(), ec).string();
+    if (!ec && file.compare(0, root.size(), root) == 0) {
+      folders.insert(fs::path(file).parent_path());
+    }
+  }
+  return folders;
+}
+
+// A target that is a symbolic link: the file at the end of its chain is
+// replaced (or, for a dangling link, created) with the temporary file in that
+// file's folder; the links stay as they were and nothing else appears. A
+// loop is refused with ELOOP before anything is created.
+TEST_P(AtomicFileTest, ATargetThatIsALinkReplacesTheFileItNames) {
+  struct Link {
+    std::string name;
+    std::string text;
+    bool absolute;  // text is a path in the case's folder, written in full
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;
+    std::string names;  // the file the chain of model.stl names; "" for a loop
+  };
+  const Case cases[] = {
+      {"relative", {{"model.stl", "real/model.stl", false}}, "real/model.stl"},
+      {"absolute", {{"model.stl", "real/model.stl", true}}, "real/model.stl"},
+      {"two-link chain",
+       {{"model.stl", "hop/hop.stl", false}, {"hop/hop.stl", "../real/model.stl", false}},
+       "real/model.stl"},
+      {"dangling", {{"model.stl", "real/new.stl", false}}, "real/new.stl"},
+      {"loop", {{"model.stl", "hop/hop.stl", false}, {"hop/hop.stl", "../model.stl", false}}, ""},
+      {"loop of one", {{"model.stl", "model.stl", false}}, ""},
+  };
+  const mode_t savedMask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = fs::path(Path(c.name));
+    fs::create_directories(root / "real");
+    fs::create_directories(root / "hop");
+    WriteOld((root / "real/model.stl").string());
+    ASSERT_EQ(::chmod((root / "real/model.stl").c_str(), 0640), 0);
+    for (const Link& link : c.links) {
+      fs::create_symlink(link.absolute ? root / link.text : fs::path(link.text), root / link.name);
+    }
+    const std::set<std::string> before = NamesUnder(root);
+    const std::string target = (root / "model.stl").string();
+
+    AtomicFile file(target, GetParam());
+    const Status opened = file.Open();
+    Status result = opened;
+    if (opened.ok()) {
+      EXPECT_EQ(file.Unnamed(), GetParam() == Temporary::Unnamed);
+      EXPECT_EQ(FoldersOfOpenFilesUnder(root),
+                std::set<fs::path>{fs::canonical(root / fs::path(c.names).parent_path())});
+      file.Write("new");
+      result = file.Commit();
+    }
+
+    for (const Link& link : c.links) {
+      std::error_code notALink;
+      EXPECT_EQ(fs::read_symlink(root / link.name, notALink),
+                link.absolute ? root / link.text : fs::path(link.text))
+          << link.name << " " << notALink.message();
+    }
+    std::set<std::string> expected = before;
+    if (c.names.empty()) {
+      EXPECT_EQ(result.code(), StatusCode::Io);
+      EXPECT_NE(result.message().find(std::strerror(ELOOP)), std::string::npos) << result.message();
+      EXPECT_NE(result.message().find(target), std::string::npos) << result.message();
+      EXPECT_EQ(testing::ReadFileBytes(root / "real/model.stl"), "old");
+    } else {
+      ASSERT_TRUE(result.ok()) << result.message();
+      EXPECT_EQ(testing::ReadFileBytes(root / c.names), "new");
+      struct stat info {};
+      ASSERT_EQ(::stat((root / c.names).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, before.count(c.names) != 0 ? 0640u : 0644u);
+      expected.insert(c.names);
+    }
+    EXPECT_EQ(NamesUnder(root), expected);
+  }
+  ::umask(savedMask);
 }
 
 }  // namespace
