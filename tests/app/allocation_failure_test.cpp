@@ -21,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,11 +58,14 @@ std::atomic<long> g_allocations{0};           // allocations since the last Rese
 std::atomic<long> g_otherThreads{0};          // of those, made on another thread
 std::atomic<std::thread::id> g_owner{};       // the thread of the last Reset
 std::atomic<bool> g_failOtherThreads{false};  // every allocation on another thread fails
+std::atomic<long> g_failFrom{0};              // > 0: every allocation from this one on fails
 
 }  // namespace
 
 bool orvane::testing::AllocationFails(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const long n = g_allocations.fetch_add(1, std::memory_order_relaxed) + 1;
+  const long from = g_failFrom.load(std::memory_order_relaxed);
+  if (from > 0 && n >= from) return true;
   const bool otherThread = std::this_thread::get_id() != g_owner.load(std::memory_order_relaxed);
   if (otherThread) g_otherThreads.fetch_add(1, std::memory_order_relaxed);
   return g_countdown.load(std::memory_order_relaxed) > 0
@@ -85,13 +89,16 @@ void Reset() {
 }
 
 // For the life of the object: the k-th allocation from now fails (k >= 1),
-// every one above Limit bytes, or every one on another thread than this.
+// every one from the k-th on, every one above Limit bytes, or every one on
+// another thread than this.
 class FailingAllocations {
  public:
   static FailingAllocations Kth(long k) { return FailingAllocations(k, kNoLimit, false); }
+  static FailingAllocations FromKth(long k) { return FailingAllocations(0, kNoLimit, false, k); }
   static FailingAllocations Above(std::size_t Limit) { return FailingAllocations(0, Limit, false); }
   static FailingAllocations OnOtherThreads() { return FailingAllocations(0, kNoLimit, true); }
   ~FailingAllocations() {
+    g_failFrom = 0;
     g_countdown = 0;
     g_limit = kNoLimit;
     g_failOtherThreads = false;
@@ -100,11 +107,12 @@ class FailingAllocations {
   FailingAllocations& operator=(const FailingAllocations&) = delete;
 
  private:
-  FailingAllocations(long k, std::size_t Limit, bool OtherThreads) {
+  FailingAllocations(long k, std::size_t Limit, bool OtherThreads, long From = 0) {
     Reset();
     g_limit = Limit;
     g_failOtherThreads = OtherThreads;
     g_countdown = k;
+    g_failFrom = From;
   }
 };
 
@@ -533,6 +541,175 @@ TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
       if (::testing::Test::HasFailure()) return;
     }
     fs::remove(out);
+  }
+}
+
+// --- Memory that runs out for good ------------------------------------------------
+
+// Memory that has run out may stay out while the failure is reported: here
+// every allocation from the k-th of a whole batch run on fails, reading the
+// parameter file included. The run still ends with its status (exit status 3,
+// "memory ran out"), no exception leaves it, the old target stays and no
+// other file appears.
+TEST(AllocationFailure, ABatchLetsNothingOutWhenMemoryRunsOutForGood) {
+  testing::TempFolder dir("for-good");
+  const fs::path params = dir.Path() / "job.orvnp";
+  for (const char* format : {"stl", "iges", "step", "dat"}) {
+    SCOPED_TRACE(format);
+    const fs::path out = dir.Path() / (std::string("out.") + format);
+    std::string text = testing::WithKey(testing::DefaultParamsText(true), "format", format);
+    text = testing::WithKey(testing::WithKey(text, "nX", "24"), "mYZ", "16");
+    testing::WriteFileBytes(params, testing::WithKey(text, "file", out.filename().string()));
+    const std::string job = params.string();
+    const long n = AllocationsOf([&] { ASSERT_TRUE(RunParamsFile(job).status.ok()); });
+    for (long k : SampleOf(n)) {
+      SCOPED_TRACE("allocations from " + std::to_string(k) + " of " + std::to_string(n));
+      testing::WriteFileBytes(out, "old");
+      BatchResult result;
+      bool escaped = false;
+      {
+        const auto failing = FailingAllocations::FromKth(k);
+        try {
+          result = RunParamsFile(job);
+        } catch (...) {
+          escaped = true;
+        }
+      }
+      ASSERT_FALSE(escaped) << "an exception left the batch run";
+      ASSERT_FALSE(result.status.ok());
+      EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
+      EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
+          << result.status.message();
+      EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
+      EXPECT_EQ(dir.EntryCount(), 2u);
+      if (::testing::Test::HasFailure()) return;
+    }
+    fs::remove(out);
+  }
+}
+
+// A 2D build's view that stops the build with an exception of a long text,
+// after which no allocation succeeds while FailAfterThrow holds.
+class ViewThatStops final : public ModelViews {
+ public:
+  explicit ViewThatStops(bool FailAfterThrow) : failAfterThrow_(FailAfterThrow) {}
+  void DrawSectionPlot(EngineState&, ViewSize, const SectionFigures&, std::string&) override {
+    const std::runtime_error stop(std::string(200, 'v'));
+    if (failAfterThrow_) g_failFrom = g_allocations.load() + 1;
+    throw stop;
+  }
+  void DrawDimensionViews(EngineState&, ViewSize, const DimensionCuts&, std::string&) override {}
+
+ private:
+  bool failAfterThrow_;
+};
+
+// The handlers that turn an exception into a status, for exceptions whose
+// text needs memory to copy: with memory they report the exception; without
+// any they still report, as memory that ran out, and nothing leaves them.
+TEST(AllocationFailure, HandlersReportAnExceptionWithoutMemory) {
+  const std::string longText(200, 'v');
+  struct Case {
+    const char* name;
+    std::function<Status(bool)> run;  // the argument: no allocation succeeds after the throw
+    StatusCode withMemory;
+    std::string withMemoryText;
+  };
+  const Case cases[] = {
+      {"BuildModel, a view that throws",
+       [](bool fail) {
+         BuildInputs in = testing::DefaultDesign();
+         in.Modes.Mode3D = false;
+         in.View = {400, 300};
+         EngineState st;
+         ViewThatStops views(fail);
+         std::string info;
+         return BuildModel(st, in, views, info);
+       },
+       StatusCode::Failed, longText},
+      {"WriteGuarded, a writer that runs out of memory",
+       [](bool fail) {
+         return WriteGuarded(std::string(100, 'f'), [fail]() -> Status {
+           if (fail) g_failFrom = g_allocations.load() + 1;
+           throw std::bad_alloc();
+         });
+       },
+       StatusCode::OutOfMemory, "cannot write \"" + std::string(100, 'f') + "\": memory ran out"},
+      {"WriteGuarded, a writer that throws",
+       [](bool fail) {
+         return WriteGuarded("out.stl", [fail]() -> Status {
+           const std::runtime_error stop(std::string(200, 'v'));
+           if (fail) g_failFrom = g_allocations.load() + 1;
+           throw stop;
+         });
+       },
+       StatusCode::Failed, "cannot write \"out.stl\": " + longText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status reported;
+    bool escaped = false;
+    {
+      const auto failing = FailingAllocations::FromKth(std::numeric_limits<long>::max());
+      try {
+        reported = c.run(true);
+      } catch (...) {
+        escaped = true;
+      }
+    }
+    ASSERT_FALSE(escaped) << "an exception left the handler";
+    EXPECT_EQ(reported.code(), StatusCode::OutOfMemory);
+    EXPECT_EQ(reported.message(), kMemoryRanOutText);
+
+    reported = c.run(false);
+    EXPECT_EQ(reported.code(), c.withMemory);
+    EXPECT_EQ(reported.message(), c.withMemoryText);
+  }
+}
+
+// --- The readers -------------------------------------------------------------------
+
+// The open files of this process.
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A reader that runs out of memory at any allocation keeps no file open.
+TEST(AllocationFailure, TheReadersCloseTheirFileWhenMemoryRunsOut) {
+  testing::TempFolder dir("readers");
+  const std::string params = dir.File("job.orvnp");
+  const std::string model = dir.File("m.orvn");
+  const std::string tooLarge = dir.File("large.orvnp");
+  testing::WriteFileBytes(params, testing::DefaultParamsText(true));
+  testing::WriteFileBytes(model, std::string(kModelFileSize, '\0'));
+  testing::WriteFileBytes(tooLarge, std::string(kMaxParamsFileSize + 1, ';'));
+  const std::function<void()> reads[] = {
+      [&] {
+        std::string text;
+        (void)ReadParamsText(params, text);  // the status does not matter here
+      },
+      [&] {
+        std::string text;
+        (void)ReadParamsText(tooLarge, text);
+      },
+      [&] { (void)ReadModelFileContents(model); },
+  };
+  for (const auto& read : reads) {
+    const long n = AllocationsOf(read);
+    ASSERT_GT(n, 0);
+    const std::size_t open = OpenDescriptors();
+    for (long k = 1; k <= n; ++k) {
+      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
+      {
+        const auto failing = FailingAllocations::Kth(k);
+        try {
+          read();
+        } catch (const std::bad_alloc&) {
+        }
+      }
+      ASSERT_EQ(OpenDescriptors(), open) << "a file was left open";
+    }
   }
 }
 
