@@ -1,15 +1,17 @@
 // Allocation failure, tested the way trusted C and C++ libraries test it:
 // this program replaces the global operator new and delete, so that a test
-// can make the k-th allocation from a point on fail, or every allocation
-// above a size (memory that runs out for the big arrays while small ones
-// still succeed). The threads the engine and the writers start use the same
-// operators, as the whole program does.
+// can make the k-th allocation from a point on fail, every allocation from
+// the k-th on, or every allocation above a size (memory that runs out for the
+// big arrays while small ones still succeed). The threads the engine and the
+// writers start use the same operators, as the whole program does.
 //
 // For a sample of k over one small design's build and over each writer:
 // nothing crashes (and the sanitized pass reports nothing), a failed build
 // leaves no half-built model, a writer leaves the engine's model as it was,
 // and no file is left but the old target, unchanged. Then the designer's
-// Open, slider step and dialog, and the batch run, when memory runs out.
+// Open, slider step and dialog, and the batch run, when memory runs out; the
+// handlers that report an exception when memory stays short; and the
+// readers, which keep no file open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -485,8 +487,9 @@ TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
 
 // --- The batch run ---------------------------------------------------------------
 
-// A batch whose build or write runs out of memory ends with one message that
-// says so and exit status 3; the old target stays and no other file appears.
+// A batch whose reading, build or write runs out of memory ends with one
+// message that says so and exit status 3; the old target stays and no other
+// file appears.
 TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
   testing::TempFolder dir("batch");
   const fs::path target = dir.Path() / "big.stl";
@@ -507,53 +510,10 @@ TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
   EXPECT_EQ(dir.EntryCount(), 2u);
   fs::remove(target);
 
-  // Small jobs of each format, failing at the k-th allocation of the run.
-  for (const char* format : {"stl", "iges", "step"}) {
-    SCOPED_TRACE(format);
-    const fs::path out = dir.Path() / (std::string("out.") + format);
-    std::string text = testing::WithKey(testing::DefaultParamsText(true), "format", format);
-    text = testing::WithKey(testing::WithKey(text, "nX", "24"), "mYZ", "16");
-    testing::WriteFileBytes(params, testing::WithKey(text, "file", out.filename().string()));
-    const StatusOr<ParamsJob> read = ReadParamsJob(params.string());
-    ASSERT_TRUE(read.ok());
-    auto run = [&] {
-      EngineState st;
-      AirfoilOptions airfoil;
-      NullModelViews views;
-      std::string info;
-      return RunParamsJob(*read, st, airfoil, IgesExportOptions{}, views, info);
-    };
-    const long n = AllocationsOf([&] { ASSERT_EQ(run().status.code(), StatusCode::Ok); });
-    for (long k : SampleOf(n)) {
-      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
-      testing::WriteFileBytes(out, "old");
-      {
-        const auto failing = FailingAllocations::Kth(k);
-        result = run();
-      }
-      if (!result.status.ok()) {
-        EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
-        EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
-            << result.status.message();
-        EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
-      }
-      EXPECT_EQ(dir.EntryCount(), 2u);
-      if (::testing::Test::HasFailure()) return;
-    }
-    fs::remove(out);
-  }
-}
-
-// --- Memory that runs out for good ------------------------------------------------
-
-// Memory that has run out may stay out while the failure is reported: here
-// every allocation from the k-th of a whole batch run on fails, reading the
-// parameter file included. The run still ends with its status (exit status 3,
-// "memory ran out"), no exception leaves it, the old target stays and no
-// other file appears.
-TEST(AllocationFailure, ABatchLetsNothingOutWhenMemoryRunsOutForGood) {
-  testing::TempFolder dir("for-good");
-  const fs::path params = dir.Path() / "job.orvnp";
+  // Small jobs of each format. The run step fails at the k-th allocation;
+  // then the whole run, from reading the parameter file on, fails at every
+  // allocation from the k-th on: memory that stays short while the failure
+  // is reported. Either way no exception leaves the run.
   for (const char* format : {"stl", "iges", "step", "dat"}) {
     SCOPED_TRACE(format);
     const fs::path out = dir.Path() / (std::string("out.") + format);
@@ -561,32 +521,52 @@ TEST(AllocationFailure, ABatchLetsNothingOutWhenMemoryRunsOutForGood) {
     text = testing::WithKey(testing::WithKey(text, "nX", "24"), "mYZ", "16");
     testing::WriteFileBytes(params, testing::WithKey(text, "file", out.filename().string()));
     const std::string job = params.string();
-    const long n = AllocationsOf([&] { ASSERT_TRUE(RunParamsFile(job).status.ok()); });
-    for (long k : SampleOf(n)) {
-      SCOPED_TRACE("allocations from " + std::to_string(k) + " of " + std::to_string(n));
-      testing::WriteFileBytes(out, "old");
-      BatchResult result;
-      bool escaped = false;
-      {
-        const auto failing = FailingAllocations::FromKth(k);
-        try {
-          result = RunParamsFile(job);
-        } catch (...) {
-          escaped = true;
+    const StatusOr<ParamsJob> read = ReadParamsJob(job);
+    ASSERT_TRUE(read.ok());
+    const std::function<BatchResult()> runs[] = {
+        [&] {
+          EngineState st;
+          AirfoilOptions airfoil;
+          NullModelViews views;
+          std::string info;
+          return RunParamsJob(*read, st, airfoil, IgesExportOptions{}, views, info);
+        },
+        [&] { return RunParamsFile(job); },
+    };
+    for (const bool forGood : {false, true}) {
+      const std::function<BatchResult()>& run = runs[forGood ? 1 : 0];
+      const long n = AllocationsOf([&] { ASSERT_EQ(run().status.code(), StatusCode::Ok); });
+      for (long k : SampleOf(n)) {
+        SCOPED_TRACE((forGood ? "allocations from " : "allocation ") + std::to_string(k) + " of " +
+                     std::to_string(n));
+        testing::WriteFileBytes(out, "old");
+        bool escaped = false;
+        {
+          const auto failing =
+              forGood ? FailingAllocations::FromKth(k) : FailingAllocations::Kth(k);
+          try {
+            result = run();
+          } catch (...) {
+            escaped = true;
+          }
         }
+        ASSERT_FALSE(escaped) << "an exception left the batch run";
+        EXPECT_TRUE(!forGood || !result.status.ok());
+        if (!result.status.ok()) {
+          EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
+          EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
+              << result.status.message();
+          EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
+        }
+        EXPECT_EQ(dir.EntryCount(), 2u);
+        if (::testing::Test::HasFailure()) return;
       }
-      ASSERT_FALSE(escaped) << "an exception left the batch run";
-      ASSERT_FALSE(result.status.ok());
-      EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
-      EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
-          << result.status.message();
-      EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
-      EXPECT_EQ(dir.EntryCount(), 2u);
-      if (::testing::Test::HasFailure()) return;
     }
     fs::remove(out);
   }
 }
+
+// --- Memory that stays short ------------------------------------------------------
 
 // A 2D build's view that stops the build with an exception of a long text,
 // after which no allocation succeeds while FailAfterThrow holds.
