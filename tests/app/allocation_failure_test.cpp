@@ -66,10 +66,10 @@ std::atomic<long> g_failFrom{0};              // > 0: every allocation from this
 
 bool orvane::testing::AllocationFails(std::size_t size) {
   const long n = g_allocations.fetch_add(1, std::memory_order_relaxed) + 1;
-  const long from = g_failFrom.load(std::memory_order_relaxed);
-  if (from > 0 && n >= from) return true;
   const bool otherThread = std::this_thread::get_id() != g_owner.load(std::memory_order_relaxed);
   if (otherThread) g_otherThreads.fetch_add(1, std::memory_order_relaxed);
+  const long from = g_failFrom.load(std::memory_order_relaxed);
+  if (from > 0 && n >= from) return true;
   return g_countdown.load(std::memory_order_relaxed) > 0
              ? g_countdown.fetch_sub(1) == 1
              : size > g_limit.load(std::memory_order_relaxed) ||
