@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "export/utf8.h"
+
 namespace orvane {
 
 namespace {
@@ -176,12 +178,19 @@ std::string IgesResolutionText(std::string_view Typed) {
 }
 
 std::string IgesHollerith(std::string_view Text) {
-  std::string out = std::to_string(Text.size()) + "H";
-  for (const char c : Text) {
-    const auto u = static_cast<unsigned char>(c);
-    out += (u < 0x20 || u == 0x7F) ? '_' : c;
+  // A character outside printable ASCII, whatever its bytes, becomes one "_".
+  std::string ascii;
+  ascii.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size();) {
+    const auto u = static_cast<unsigned char>(Text[i]);
+    if (u >= 0x20 && u < 0x7F) {
+      ascii += Text[i++];
+    } else {
+      DecodeUtf8(Text, i);
+      ascii += '_';
+    }
   }
-  return out;
+  return std::to_string(ascii.size()) + "H" + ascii;
 }
 
 std::vector<std::string> IgesGlobalParameters(const IgesExportOptions& Options,

@@ -7,11 +7,12 @@
 // laid out before the D section is formatted, every D record carries its
 // final P pointer and P line count; nothing is patched afterwards.
 //
-// Numbers never depend on the locale (std::to_chars only). Hollerith texts
-// have their control characters replaced by "_", and a text too long for one
-// G record continues on the next, as IGES allows for strings. Not guaranteed:
-// that texts with bytes outside ASCII are understood by every reader (they are
-// written as given, counted in bytes).
+// Numbers never depend on the locale (std::to_chars only). The file is ASCII
+// throughout: in Hollerith texts (the file name, the author, the
+// organisation) every control character and every character outside ASCII
+// (a UTF-8 sequence, or a byte that is not part of one) is written as one
+// "_", and the count is that of the text as written. A text too long for one
+// G record continues on the next, as IGES allows for strings.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,8 @@ std::string IgesFloatToStr(double Value);
 // accepted); otherwise "0.001".
 std::string IgesResolutionText(std::string_view Typed);
 
-// nH followed by the text, control characters replaced by "_"; n counts bytes.
+// nH followed by the text, each control character and each character outside
+// ASCII replaced by "_"; n counts the characters written.
 std::string IgesHollerith(std::string_view Text);
 
 // Appends IgesFloatToStr(Value) to Out.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "export/utf8.h"
+
 namespace orvane {
 
 namespace {
@@ -25,42 +27,6 @@ void AppendInt(std::string& out, long long value, int minDigits) {
 void AppendHex4(std::string& out, unsigned value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns the code point and advances
-// i. A byte that does not start a valid, shortest-form sequence stands for
-// itself (its value as a code point), so no input is ever dropped.
-unsigned DecodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned b0 = byte(i);
-  int extra = 0;
-  unsigned cp = 0;
-  unsigned min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3, cp = b0 & 0x07, min = 0x10000;
-  }
-  if (extra == 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-    ++i;
-    return b0;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned b = byte(i + k);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return b0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return b0;
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
 }
 
 }  // namespace

@@ -371,10 +371,10 @@ Status BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views,
   } catch (const std::bad_alloc&) {
     // The model's memory goes first, so that the words below find some.
     DiscardModel(st);
-    return {StatusCode::OutOfMemory, std::string(kMemoryRanOutText)};
+    return MemoryRanOut();
   } catch (const std::exception& e) {
     DiscardModel(st);
-    return {StatusCode::Failed, e.what()};
+    return GuardedStatus([&e] { return Status(StatusCode::Failed, e.what()); });
   }
 }
 

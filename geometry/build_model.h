@@ -30,9 +30,10 @@ bool ModellerActive(double tx, double tz);
 // that another exception stops (in a builder or a view), leaves no half-built
 // model behind: the engine discards what it holds (DiscardModel), and the
 // status says why (OutOfMemory with kMemoryRanOutText, or Failed with the
-// exception's text). Nothing of the kind leaves BuildModel. Counts outside
-// their limits build nothing (CountOutOfRange); a model with coordinates
-// that are not finite is built and held, and fails with NonFiniteGeometry.
+// exception's text, or MemoryRanOut() when that text finds no memory).
+// Nothing of the kind leaves BuildModel. Counts outside their limits build
+// nothing (CountOutOfRange); a model with coordinates that are not finite is
+// built and held, and fails with NonFiniteGeometry.
 Status BuildModel(EngineState& st, const BuildInputs& in, ModelViews& views, std::string& InfoText);
 
 // Convenience for headless callers: no views, no info text.

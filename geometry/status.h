@@ -11,6 +11,11 @@
 // batch run prints it as one line and maps the code to its exit status, and
 // the window shows it in a message box. Exceptions stay for what cannot be a
 // value: an allocation that fails, and the standard library's own.
+//
+// A catch handler that turns an exception into a Status lets nothing out:
+// memory may still be short while it runs. It builds its message through
+// GuardedStatus, which falls back to MemoryRanOut(), a Status that allocates
+// nothing.
 #pragma once
 
 #include <optional>
@@ -48,7 +53,10 @@ enum class StatusCode {
 };
 
 // The words for an allocation that failed, in the engine and at the edges.
+// Short enough for a std::string's own buffer (15 characters in libstdc++,
+// more elsewhere): making a string of them allocates nothing.
 inline constexpr std::string_view kMemoryRanOutText = "memory ran out";
+static_assert(kMemoryRanOutText.size() <= 15);
 
 class [[nodiscard]] Status {
  public:
@@ -66,13 +74,36 @@ class [[nodiscard]] Status {
   std::string message_;
 };
 
+// An allocation that failed, as a Status made without allocating (the text
+// fits the string's own buffer), for a handler that has no memory left.
+inline Status MemoryRanOut() noexcept {
+  return {StatusCode::OutOfMemory, std::string(kMemoryRanOutText)};
+}
+
+// For a catch handler: the Status that Make returns, or MemoryRanOut() when
+// making it throws (its message found no memory). Nothing leaves it.
+template <typename Make>
+Status GuardedStatus(Make&& make) noexcept {
+  try {
+    return make();
+  } catch (...) {
+    return MemoryRanOut();
+  }
+}
+
+// The message of a StatusOr made from an ok Status.
+inline constexpr std::string_view kNoValueText = "internal error: a result without a value";
+
 // A value, or the failed Status that stands in its place. Made from a value
-// it is ok; made from a Status, that Status must have failed.
+// it is ok; made from a Status it has failed: an ok Status, which has no
+// value to stand for, becomes Failed, so that ok() always means a value.
 template <typename T>
 class [[nodiscard]] StatusOr {
  public:
   StatusOr(T Value) : value_(std::move(Value)) {}
-  StatusOr(Status Failure) : status_(std::move(Failure)) {}
+  StatusOr(Status Failure)
+      : status_(Failure.ok() ? Status(StatusCode::Failed, std::string(kNoValueText))
+                             : std::move(Failure)) {}
 
   bool ok() const { return status_.ok(); }
   const Status& status() const { return status_; }

@@ -59,9 +59,19 @@ BatchResult Fail(Status status) {
 }
 
 // A failure of the run, on its own line: "<file>": <reason><what became of it>.
+Status FailureOf(StatusCode code, std::string_view FileName, std::string_view reason,
+                 std::string_view outcome) {
+  std::string message = "\"";
+  message += FileName;
+  message += "\": ";
+  message += reason;
+  message += outcome;
+  return {code, std::move(message)};
+}
+
 BatchResult Fail(StatusCode code, const ParamsJob& job, std::string_view reason,
                  std::string_view outcome) {
-  return Fail({code, "\"" + job.FileName + "\": " + std::string(reason) + std::string(outcome)});
+  return Fail(FailureOf(code, job.FileName, reason, outcome));
 }
 
 constexpr std::string_view kNothingWritten = "; nothing written";
@@ -216,6 +226,24 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
   return result;
 }
 
+// Runs Step for the parameter file FileName, and turns an exception that
+// leaves it into the run's failure without letting anything out: the
+// message, which needs memory, falls back to MemoryRanOut() when there is
+// none.
+template <typename Step>
+BatchResult RunGuarded(std::string_view FileName, Step&& step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    return Fail(GuardedStatus([&] {
+      return FailureOf(StatusCode::OutOfMemory, FileName, kMemoryRanOutText, kNothingWritten);
+    }));
+  } catch (const std::exception& e) {
+    return Fail(GuardedStatus(
+        [&] { return FailureOf(StatusCode::Failed, FileName, e.what(), kNothingWritten); }));
+  }
+}
+
 }  // namespace
 
 BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
@@ -223,21 +251,19 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
                          std::string& InfoText) {
   // The build and the writers report their own failures, memory running out
   // among them; this catches what is left (a message that found no memory).
-  try {
-    return RunJob(job, st, airfoil, igesOptions, views, InfoText);
-  } catch (const std::bad_alloc&) {
-    return Fail(StatusCode::OutOfMemory, job, kMemoryRanOutText, kNothingWritten);
-  } catch (const std::exception& e) {
-    return Fail(StatusCode::Failed, job, e.what(), kNothingWritten);
-  }
+  return RunGuarded(job.FileName,
+                    [&] { return RunJob(job, st, airfoil, igesOptions, views, InfoText); });
 }
 
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
                           const IgesExportOptions& igesOptions, ModelViews& views,
                           std::string& InfoText) {
-  const StatusOr<ParamsJob> read = ReadParamsJob(FileName);
-  if (!read.ok()) return Fail(read.status());
-  return RunParamsJob(*read, st, airfoil, igesOptions, views, InfoText);
+  // Reading the file may run out of memory as well.
+  return RunGuarded(FileName, [&] {
+    const StatusOr<ParamsJob> read = ReadParamsJob(FileName);
+    if (!read.ok()) return Fail(read.status());
+    return RunParamsJob(*read, st, airfoil, igesOptions, views, InfoText);
+  });
 }
 
 BatchResult RunParamsFile(const std::string& FileName) {

@@ -12,9 +12,11 @@
 // placed in the parameter file's folder, and a note says so. The writers
 // replace the target atomically, so a failed write keeps the previous file.
 //
-// Memory that runs out, in the build or in the write, is a failure like any
-// other: one message that says so, exit status 3, no temporary file, and an
-// existing target untouched. So is any other exception.
+// Memory that runs out, in reading, the build or the write, is a failure like
+// any other: one message that says so, exit status 3, no temporary file, and
+// an existing target untouched; no exception leaves the run, also when memory
+// stays short while the failure is reported (the message is then just
+// "memory ran out"). So is any other exception.
 //
 // Format "dat" writes the design's section, as the 2D mode builds it, after
 // a build of any mode. Messages quote the file's values shortened
@@ -97,18 +99,20 @@ BatchResult RunParamsFile(const std::string& FileName);
 
 // Runs Write, a writer of FileName, and returns its status. An exception
 // that leaves the writer becomes a failure: OutOfMemory, "cannot write
-// "<FileName>": memory ran out", for std::bad_alloc; Failed with the
-// exception's own text for any other std::exception. The writer's
-// AtomicFile has discarded its temporary file on the way out, so the target
-// is as it was.
+// "<FileName>": memory ran out", for std::bad_alloc; Failed, "cannot write
+// "<FileName>": <the exception's text>", for any other std::exception; and
+// when that message finds no memory, MemoryRanOut(). The writer's AtomicFile
+// has discarded its temporary file on the way out, so the target is as it
+// was.
 template <typename Writer>
 Status WriteGuarded(std::string_view FileName, Writer&& Write) {
   try {
     return Write();
   } catch (const std::bad_alloc&) {
-    return RefuseWrite(StatusCode::OutOfMemory, FileName, kMemoryRanOutText);
+    return GuardedStatus(
+        [&] { return RefuseWrite(StatusCode::OutOfMemory, FileName, kMemoryRanOutText); });
   } catch (const std::exception& e) {
-    return RefuseWrite(StatusCode::Failed, FileName, e.what());
+    return GuardedStatus([&] { return RefuseWrite(StatusCode::Failed, FileName, e.what()); });
   }
 }
 

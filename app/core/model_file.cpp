@@ -6,14 +6,10 @@
 #include "app/core/model_file.h"
 
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "app/core/design_values.h"
+#include "app/core/file_reader.h"
 
 namespace orvane {
 
@@ -178,21 +174,10 @@ StatusOr<ModelFileContents> DecodeModelFile(std::string_view bytes, std::string_
 }
 
 StatusOr<ModelFileContents> ReadModelFileContents(const std::string& FileName) {
-  std::error_code ec;
-  if (std::filesystem::exists(FileName, ec) && !std::filesystem::is_regular_file(FileName, ec)) {
-    return Failure(StatusCode::Unreadable, FileName, "not a regular file");
-  }
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) return Failure(StatusCode::Unreadable, FileName, std::strerror(errno));
   std::string bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxModelFileBytes) {
-      return Failure(StatusCode::Unreadable, FileName, "the file is too large");
-    }
+  if (Status read = ReadWholeFile(FileName, "model file", kMaxModelFileBytes, bytes); !read.ok()) {
+    return read;
   }
-  if (in.bad()) return Failure(StatusCode::Unreadable, FileName, "read error");
   return DecodeModelFile(bytes, FileName);
 }
 

@@ -72,8 +72,10 @@ struct ModelFileContents {
 // an entry); the message names the file and the reason.
 StatusOr<ModelFileContents> DecodeModelFile(std::string_view bytes, std::string_view name);
 
-// Reads the whole file, then decodes it. A file that cannot be opened or
-// read is Unreadable.
+// Reads the whole file (ReadWholeFile, file_reader.h), then decodes it. A
+// file that does not exist is NotFound; one that cannot be opened or read,
+// or is no regular file (a FIFO is refused without waiting on it), is
+// Unreadable.
 StatusOr<ModelFileContents> ReadModelFileContents(const std::string& FileName);
 
 // The 1008 bytes of the current layout for this design.

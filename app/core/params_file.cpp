@@ -1,12 +1,7 @@
 // Parameter file writer and reader over one key table; see params_file.h.
 #include "app/core/params_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "app/core/design_values.h"
+#include "app/core/file_reader.h"
 #include "app/core/message_text.h"
 #include "app/core/number_text.h"
 #include "export/fixed_number.h"
@@ -401,46 +397,7 @@ bool IsParamsText(std::string_view text) {
 }
 
 Status ReadParamsText(const std::string& FileName, std::string& text) {
-  text.clear();
-  // Non-blocking, so that opening a FIFO does not wait for a writer; the type
-  // check below refuses it anyway.
-  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    const int error = errno;
-    return {error == ENOENT ? StatusCode::NotFound : StatusCode::Unreadable,
-            FileErrorMessage("read", FileName, error)};
-  }
-  const std::string tooLarge =
-      "cannot read \"" + FileName + "\": larger than a parameter file can be";
-  struct stat info {};
-  Status result;
-  if (::fstat(fd, &info) != 0) {
-    result = {StatusCode::Unreadable, FileErrorMessage("read", FileName, errno)};
-  } else if (!S_ISREG(info.st_mode)) {
-    result = {StatusCode::Unreadable, "cannot read \"" + FileName + "\": not a regular file"};
-  } else if (static_cast<std::size_t>(info.st_size) > kMaxParamsFileSize) {
-    result = {StatusCode::Unreadable, tooLarge};
-  }
-  if (result.ok()) {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        result = {StatusCode::Unreadable, FileErrorMessage("read", FileName, errno)};
-        break;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-      if (text.size() > kMaxParamsFileSize) {
-        result = {StatusCode::Unreadable, tooLarge};
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  if (!result.ok()) text.clear();
-  return result;
+  return ReadWholeFile(FileName, "parameter file", kMaxParamsFileSize, text);
 }
 
 void CommitParamsFileState(const ParamsFileValues& values, EngineState& st,

@@ -97,9 +97,10 @@ ParamsReadResult ParseParamsText(std::string_view text);
 // file) is refused as a whole rather than read as a file of defaults.
 bool IsParamsText(std::string_view text);
 
-// Reads a regular file of at most kMaxParamsFileSize bytes. Without blocking
-// on a FIFO or a device: those are refused. A file that does not exist is
-// NotFound, any other failure Unreadable; text is empty then.
+// Reads a regular file of at most kMaxParamsFileSize bytes (ReadWholeFile,
+// file_reader.h): without blocking on a FIFO or a device, which are refused.
+// A file that does not exist is NotFound, any other failure Unreadable; text
+// is empty then.
 Status ReadParamsText(const std::string& FileName, std::string& text);
 
 // The seven pieces of lasting state that a valid file sets: the three

@@ -1,15 +1,17 @@
 // Allocation failure, tested the way trusted C and C++ libraries test it:
 // this program replaces the global operator new and delete, so that a test
-// can make the k-th allocation from a point on fail, or every allocation
-// above a size (memory that runs out for the big arrays while small ones
-// still succeed). The threads the engine and the writers start use the same
-// operators, as the whole program does.
+// can make the k-th allocation from a point on fail, every allocation from
+// the k-th on, or every allocation above a size (memory that runs out for the
+// big arrays while small ones still succeed). The threads the engine and the
+// writers start use the same operators, as the whole program does.
 //
 // For a sample of k over one small design's build and over each writer:
 // nothing crashes (and the sanitized pass reports nothing), a failed build
 // leaves no half-built model, a writer leaves the engine's model as it was,
 // and no file is left but the old target, unchanged. Then the designer's
-// Open, slider step and dialog, and the batch run, when memory runs out.
+// Open, slider step and dialog, and the batch run, when memory runs out; the
+// handlers that report an exception when memory stays short; and the
+// readers, which keep no file open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,13 +60,16 @@ std::atomic<long> g_allocations{0};           // allocations since the last Rese
 std::atomic<long> g_otherThreads{0};          // of those, made on another thread
 std::atomic<std::thread::id> g_owner{};       // the thread of the last Reset
 std::atomic<bool> g_failOtherThreads{false};  // every allocation on another thread fails
+std::atomic<long> g_failFrom{0};              // > 0: every allocation from this one on fails
 
 }  // namespace
 
 bool orvane::testing::AllocationFails(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const long n = g_allocations.fetch_add(1, std::memory_order_relaxed) + 1;
   const bool otherThread = std::this_thread::get_id() != g_owner.load(std::memory_order_relaxed);
   if (otherThread) g_otherThreads.fetch_add(1, std::memory_order_relaxed);
+  const long from = g_failFrom.load(std::memory_order_relaxed);
+  if (from > 0 && n >= from) return true;
   return g_countdown.load(std::memory_order_relaxed) > 0
              ? g_countdown.fetch_sub(1) == 1
              : size > g_limit.load(std::memory_order_relaxed) ||
@@ -85,13 +91,16 @@ void Reset() {
 }
 
 // For the life of the object: the k-th allocation from now fails (k >= 1),
-// every one above Limit bytes, or every one on another thread than this.
+// every one from the k-th on, every one above Limit bytes, or every one on
+// another thread than this.
 class FailingAllocations {
  public:
   static FailingAllocations Kth(long k) { return FailingAllocations(k, kNoLimit, false); }
+  static FailingAllocations FromKth(long k) { return FailingAllocations(0, kNoLimit, false, k); }
   static FailingAllocations Above(std::size_t Limit) { return FailingAllocations(0, Limit, false); }
   static FailingAllocations OnOtherThreads() { return FailingAllocations(0, kNoLimit, true); }
   ~FailingAllocations() {
+    g_failFrom = 0;
     g_countdown = 0;
     g_limit = kNoLimit;
     g_failOtherThreads = false;
@@ -100,11 +109,12 @@ class FailingAllocations {
   FailingAllocations& operator=(const FailingAllocations&) = delete;
 
  private:
-  FailingAllocations(long k, std::size_t Limit, bool OtherThreads) {
+  FailingAllocations(long k, std::size_t Limit, bool OtherThreads, long From = 0) {
     Reset();
     g_limit = Limit;
     g_failOtherThreads = OtherThreads;
     g_countdown = k;
+    g_failFrom = From;
   }
 };
 
@@ -477,8 +487,9 @@ TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
 
 // --- The batch run ---------------------------------------------------------------
 
-// A batch whose build or write runs out of memory ends with one message that
-// says so and exit status 3; the old target stays and no other file appears.
+// A batch whose reading, build or write runs out of memory ends with one
+// message that says so and exit status 3; the old target stays and no other
+// file appears.
 TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
   testing::TempFolder dir("batch");
   const fs::path target = dir.Path() / "big.stl";
@@ -499,40 +510,186 @@ TEST(AllocationFailure, ABatchThatRunsOutOfMemoryKeepsTheTarget) {
   EXPECT_EQ(dir.EntryCount(), 2u);
   fs::remove(target);
 
-  // Small jobs of each format, failing at the k-th allocation of the run.
-  for (const char* format : {"stl", "iges", "step"}) {
+  // Small jobs of each format. The run step fails at the k-th allocation;
+  // then the whole run, from reading the parameter file on, fails at every
+  // allocation from the k-th on: memory that stays short while the failure
+  // is reported. Either way no exception leaves the run.
+  for (const char* format : {"stl", "iges", "step", "dat"}) {
     SCOPED_TRACE(format);
     const fs::path out = dir.Path() / (std::string("out.") + format);
     std::string text = testing::WithKey(testing::DefaultParamsText(true), "format", format);
     text = testing::WithKey(testing::WithKey(text, "nX", "24"), "mYZ", "16");
     testing::WriteFileBytes(params, testing::WithKey(text, "file", out.filename().string()));
-    const StatusOr<ParamsJob> read = ReadParamsJob(params.string());
+    const std::string job = params.string();
+    const StatusOr<ParamsJob> read = ReadParamsJob(job);
     ASSERT_TRUE(read.ok());
-    auto run = [&] {
-      EngineState st;
-      AirfoilOptions airfoil;
-      NullModelViews views;
-      std::string info;
-      return RunParamsJob(*read, st, airfoil, IgesExportOptions{}, views, info);
+    const std::function<BatchResult()> runs[] = {
+        [&] {
+          EngineState st;
+          AirfoilOptions airfoil;
+          NullModelViews views;
+          std::string info;
+          return RunParamsJob(*read, st, airfoil, IgesExportOptions{}, views, info);
+        },
+        [&] { return RunParamsFile(job); },
     };
-    const long n = AllocationsOf([&] { ASSERT_EQ(run().status.code(), StatusCode::Ok); });
-    for (long k : SampleOf(n)) {
-      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
-      testing::WriteFileBytes(out, "old");
-      {
-        const auto failing = FailingAllocations::Kth(k);
-        result = run();
+    for (const bool forGood : {false, true}) {
+      const std::function<BatchResult()>& run = runs[forGood ? 1 : 0];
+      const long n = AllocationsOf([&] { ASSERT_EQ(run().status.code(), StatusCode::Ok); });
+      for (long k : SampleOf(n)) {
+        SCOPED_TRACE((forGood ? "allocations from " : "allocation ") + std::to_string(k) + " of " +
+                     std::to_string(n));
+        testing::WriteFileBytes(out, "old");
+        bool escaped = false;
+        {
+          const auto failing =
+              forGood ? FailingAllocations::FromKth(k) : FailingAllocations::Kth(k);
+          try {
+            result = run();
+          } catch (...) {
+            escaped = true;
+          }
+        }
+        ASSERT_FALSE(escaped) << "an exception left the batch run";
+        EXPECT_TRUE(!forGood || !result.status.ok());
+        if (!result.status.ok()) {
+          EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
+          EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
+              << result.status.message();
+          EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
+        }
+        EXPECT_EQ(dir.EntryCount(), 2u);
+        if (::testing::Test::HasFailure()) return;
       }
-      if (!result.status.ok()) {
-        EXPECT_EQ(result.ExitStatus(), 3) << result.status.message();
-        EXPECT_NE(result.status.message().find("memory ran out"), std::string::npos)
-            << result.status.message();
-        EXPECT_TRUE(testing::ReadFileBytes(out) == "old") << "the target changed";
-      }
-      EXPECT_EQ(dir.EntryCount(), 2u);
-      if (::testing::Test::HasFailure()) return;
     }
     fs::remove(out);
+  }
+}
+
+// --- Memory that stays short ------------------------------------------------------
+
+// A 2D build's view that stops the build with an exception of a long text,
+// after which no allocation succeeds while FailAfterThrow holds.
+class ViewThatStops final : public ModelViews {
+ public:
+  explicit ViewThatStops(bool FailAfterThrow) : failAfterThrow_(FailAfterThrow) {}
+  void DrawSectionPlot(EngineState&, ViewSize, const SectionFigures&, std::string&) override {
+    const std::runtime_error stop(std::string(200, 'v'));
+    if (failAfterThrow_) g_failFrom = g_allocations.load() + 1;
+    throw stop;
+  }
+  void DrawDimensionViews(EngineState&, ViewSize, const DimensionCuts&, std::string&) override {}
+
+ private:
+  bool failAfterThrow_;
+};
+
+// The handlers that turn an exception into a status, for exceptions whose
+// text needs memory to copy: with memory they report the exception; without
+// any they still report, as memory that ran out, and nothing leaves them.
+TEST(AllocationFailure, HandlersReportAnExceptionWithoutMemory) {
+  const std::string longText(200, 'v');
+  struct Case {
+    const char* name;
+    std::function<Status(bool)> run;  // the argument: no allocation succeeds after the throw
+    StatusCode withMemory;
+    std::string withMemoryText;
+  };
+  const Case cases[] = {
+      {"BuildModel, a view that throws",
+       [](bool fail) {
+         BuildInputs in = testing::DefaultDesign();
+         in.Modes.Mode3D = false;
+         in.View = {400, 300};
+         EngineState st;
+         ViewThatStops views(fail);
+         std::string info;
+         return BuildModel(st, in, views, info);
+       },
+       StatusCode::Failed, longText},
+      {"WriteGuarded, a writer that runs out of memory",
+       [](bool fail) {
+         return WriteGuarded(std::string(100, 'f'), [fail]() -> Status {
+           if (fail) g_failFrom = g_allocations.load() + 1;
+           throw std::bad_alloc();
+         });
+       },
+       StatusCode::OutOfMemory, "cannot write \"" + std::string(100, 'f') + "\": memory ran out"},
+      {"WriteGuarded, a writer that throws",
+       [](bool fail) {
+         return WriteGuarded("out.stl", [fail]() -> Status {
+           const std::runtime_error stop(std::string(200, 'v'));
+           if (fail) g_failFrom = g_allocations.load() + 1;
+           throw stop;
+         });
+       },
+       StatusCode::Failed, "cannot write \"out.stl\": " + longText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status reported;
+    bool escaped = false;
+    {
+      const auto failing = FailingAllocations::FromKth(std::numeric_limits<long>::max());
+      try {
+        reported = c.run(true);
+      } catch (...) {
+        escaped = true;
+      }
+    }
+    ASSERT_FALSE(escaped) << "an exception left the handler";
+    EXPECT_EQ(reported.code(), StatusCode::OutOfMemory);
+    EXPECT_EQ(reported.message(), kMemoryRanOutText);
+
+    reported = c.run(false);
+    EXPECT_EQ(reported.code(), c.withMemory);
+    EXPECT_EQ(reported.message(), c.withMemoryText);
+  }
+}
+
+// --- The readers -------------------------------------------------------------------
+
+// The open files of this process.
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// A reader that runs out of memory at any allocation keeps no file open.
+TEST(AllocationFailure, TheReadersCloseTheirFileWhenMemoryRunsOut) {
+  testing::TempFolder dir("readers");
+  const std::string params = dir.File("job.orvnp");
+  const std::string model = dir.File("m.orvn");
+  const std::string tooLarge = dir.File("large.orvnp");
+  testing::WriteFileBytes(params, testing::DefaultParamsText(true));
+  testing::WriteFileBytes(model, std::string(kModelFileSize, '\0'));
+  testing::WriteFileBytes(tooLarge, std::string(kMaxParamsFileSize + 1, ';'));
+  const std::function<void()> reads[] = {
+      [&] {
+        std::string text;
+        (void)ReadParamsText(params, text);  // the status does not matter here
+      },
+      [&] {
+        std::string text;
+        (void)ReadParamsText(tooLarge, text);
+      },
+      [&] { (void)ReadModelFileContents(model); },
+  };
+  for (const auto& read : reads) {
+    const long n = AllocationsOf(read);
+    ASSERT_GT(n, 0);
+    const std::size_t open = OpenDescriptors();
+    for (long k = 1; k <= n; ++k) {
+      SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(n));
+      {
+        const auto failing = FailingAllocations::Kth(k);
+        try {
+          read();
+        } catch (const std::bad_alloc&) {
+        }
+      }
+      ASSERT_EQ(OpenDescriptors(), open) << "a file was left open";
+    }
   }
 }
 

@@ -34,6 +34,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watched_fifo.h"
 
 namespace orvane {
 namespace {
@@ -662,10 +663,10 @@ TEST_F(BatchRunTest, AWindowsPathLandsBesideTheParameterFile) {
 }
 
 TEST_F(BatchRunTest, AFifoParameterFileIsRefusedNotWaitedOn) {
-  const fs::path fifo = dir_ / "fifo.orvnp";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(Run(fifo), 1);  // refused, not waited on
+  const testing::WatchedFifo fifo(dir_ / "fifo.orvnp");
+  EXPECT_EQ(Run(fifo.Path()), 1);  // refused, not waited on
   EXPECT_NE(stderr_.find("not a regular file"), std::string::npos) << stderr_;
+  EXPECT_FALSE(fifo.Released()) << "the batch run waited on the FIFO";
 }
 
 }  // namespace

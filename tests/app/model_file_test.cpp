@@ -9,11 +9,13 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "app/core/designer.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watched_fifo.h"
 
 namespace orvane {
 namespace {
@@ -257,21 +259,22 @@ TEST_F(ModelFileTest, BrokenFilesChangeNothing) {
   legacyCut += std::string("\x66\x00\x00\x00", 4);  // a Double entry cut short
   struct Case {
     std::string name;
-    std::string bytes;  // unused for the missing file and the folder
+    std::optional<std::string> bytes;  // none for the missing file, the folder and the FIFO
     StatusCode error;
   };
   const Case cases[] = {
       {"truncated.orvn", truncated, StatusCode::Truncated},
       {"legacy-cut.orvn", legacyCut, StatusCode::Truncated},
       {"empty.orvn", "", StatusCode::Empty},
-      {"missing.orvn", "", StatusCode::Unreadable},
-      {"folder.orvn", "", StatusCode::Unreadable},
+      {"missing.orvn", std::nullopt, StatusCode::NotFound},
+      {"folder.orvn", std::nullopt, StatusCode::Unreadable},
+      {"fifo.orvn", std::nullopt, StatusCode::Unreadable},
   };
   fs::create_directory(dir_ / "folder.orvn");
+  const testing::WatchedFifo fifo(dir_ / "fifo.orvn");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.name != "missing.orvn" && c.name != "folder.orvn")
-      testing::WriteFileBytes(dir_ / c.name, c.bytes);
+    if (c.bytes) testing::WriteFileBytes(dir_ / c.name, *c.bytes);
     Designer d;
     d.StartUp();
     ASSERT_TRUE(d.SaveModelAs(Path("kept.orvn")).ok());
@@ -288,6 +291,7 @@ TEST_F(ModelFileTest, BrokenFilesChangeNothing) {
     EXPECT_FALSE(d.Params.Saved);
     EXPECT_EQ(d.Undo.UndoIndex(), 1);
   }
+  EXPECT_FALSE(fifo.Released()) << "the reader waited on the FIFO";
 }
 
 TEST_F(ModelFileTest, OutOfRangeValuesFallBack) {

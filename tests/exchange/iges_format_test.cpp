@@ -95,11 +95,24 @@ TEST(IgesResolutionText, ReadsLikeTypedNumbersAndFallsBack) {
   }
 }
 
-TEST(IgesHollerith, CountsBytesAndReplacesControlCharacters) {
-  EXPECT_EQ(IgesHollerith(""), "0H");
-  EXPECT_EQ(IgesHollerith("MM"), "2HMM");
-  EXPECT_EQ(IgesHollerith("a\tb\nc\x7f"), "6Ha_b_c_");
-  EXPECT_EQ(IgesHollerith("a,b;"), "4Ha,b;");
+// IGES is ASCII: a character outside it is one "_", whatever its bytes, and
+// the count is that of the text written.
+TEST(IgesHollerith, ReplacesControlAndNonAsciiCharactersAndCountsWhatIsWritten) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "0H"},
+      {"MM", "2HMM"},
+      {"a\tb\nc\x7f", "6Ha_b_c_"},
+      {"a,b;", "4Ha,b;"},
+      {"Zo\xC3\xAB", "3HZo_"},               // U+00EB, two bytes
+      {"\xE6\xA0\xAA\xE5\xBC\x8F", "2H__"},  // two of three bytes each
+      {"x\xF0\x9F\x98\x80y", "3Hx_y"},       // U+1F600, four bytes
+      {"\xFF\xC3", "2H__"},                  // bytes of no character
+      {"\xC0\xAF", "2H__"},                  // an overlong "/"
+      {"Fl\xC3\xBCgel-\xC3\xA9t\xC3\xA9.igs", "14HFl_gel-_t_.igs"},
+  };
+  for (const auto& [text, written] : cases) {
+    EXPECT_EQ(IgesHollerith(text), written) << text;
+  }
 }
 
 std::string Record(std::string data, char section, int sequence) {

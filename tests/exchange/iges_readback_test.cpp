@@ -500,6 +500,38 @@ TEST(IgesGlobalSection, ReadsBackOptionsAndLongTexts) {
   EXPECT_EQ(std::string(g.Date()->ToCString()), "260307.090502");
 }
 
+// A file name, an author and an organisation outside ASCII: the file stays
+// ASCII, every such character one "_", and a reader takes the texts back.
+TEST(IgesGlobalSection, TextsOutsideAsciiAreWrittenAsAscii) {
+  EngineState st;
+  ResetDimensionOverrides(st);
+  Build(st, DefaultDesign());
+  IgesExportOptions options;
+  options.IgesAuthor = "Zo\xC3\xAB \xC5\x92";                                   // U+00EB, U+0152
+  options.IgesOrganization = "\xE6\xA0\xAA\xE5\xBC\x8F \xF0\x9F\x98\x80 \xFF";  // and a stray byte
+  const std::string path = TempPath("Fl\xC3\xBCgel-\xC3\xA9t\xC3\xA9.igs");
+  ASSERT_TRUE(SaveIgesSurfaces(st, path, options, FixedTime).ok());
+  const std::string bytes = testing::ReadFileBytes(path);
+  EXPECT_EQ(std::count_if(bytes.begin(), bytes.end(),
+                          [](char c) { return static_cast<unsigned char>(c) > 0x7E; }),
+            0);
+  const ParsedFile parsed = CheckStructure(bytes);
+  ASSERT_EQ(parsed.error, "");
+  const std::vector<std::string> g = Split(parsed.global);
+  ASSERT_EQ(g.size(), 26u);
+  EXPECT_EQ(g[2], "10HFl_gel-_t_");
+  EXPECT_EQ(g[3], "14HFl_gel-_t_.igs");
+  EXPECT_EQ(g[11], g[2]);
+  EXPECT_EQ(g[20], "5HZo_ _");
+  EXPECT_EQ(g[21], "6H__ _ _");
+
+  const Readback rb = ReadWithOcct(path);
+  const IGESData_GlobalSection& global = rb.model->GlobalSection();
+  EXPECT_EQ(std::string(global.FileName()->ToCString()), "Fl_gel-_t_.igs");
+  EXPECT_EQ(std::string(global.AuthorName()->ToCString()), "Zo_ _");
+  EXPECT_EQ(std::string(global.CompanyName()->ToCString()), "__ _ _");
+}
+
 TEST(IgesGlobalSection, DefaultOptions) {
   EngineState st;
   ResetDimensionOverrides(st);
