@@ -77,8 +77,9 @@ inline constexpr std::string_view kWindowTitle = "orvane";
 // follows ("The build failed: memory ran out"). After any failed build the
 // design keeps its values (sliders, title, undo) and the window shows no
 // model: the views show none, and there is no triangle count and no figure,
-// until a build succeeds. A build that ran out of memory leaves the engine
-// with no model at all, so the exports refuse as well.
+// until a build succeeds. The exports refuse too: a build that ran out of
+// memory leaves the engine with no model, and the writers refuse a model
+// whose coordinates are not finite.
 inline constexpr std::string_view kBuildFailedText = "The build failed: ";
 
 // Everything the window shows besides slider positions, ranges, enabled
@@ -136,8 +137,8 @@ class Designer {
   Status LastBuild;        // how the last build ended
   int64_t BuildCount = 0;  // builds so far
 
-  // Called after every build: the window repaints the 2D view, or uploads the
-  // mesh and repaints the 3D view.
+  // Called after every build, a parameter file's among them: the window
+  // repaints the 2D view, or uploads the mesh and repaints the 3D view.
   std::function<void()> ModelRebuilt;
 
   // Slider moves leave their build pending (off: every change builds at once).
