@@ -145,6 +145,20 @@ TEST(Designer, SectionCaptionShowsWhereThePlaneLiesAlongTheWholeBody) {
     // override divides, carries its rounding.
     EXPECT_NEAR(shown, expected, 1e-6 * expected) << caption;
   }
+
+  // A build that fails has no extents to show: the caption names the plane
+  // alone until a build succeeds.
+  Designer d;
+  StartIn(d, false, true, false);
+  d.MoveSlider(BarCutSecX, 600);
+  d.Engine.LengthXOverride = 1e40;  // overflows the single-precision mesh
+  d.Engine.WidthYOverride = 1.0;
+  d.Engine.HeightZOverride = 1.0;
+  d.DialogAccepted();
+  ASSERT_EQ(d.LastBuild.code(), StatusCode::NonFiniteGeometry);
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "YZ Section");
+  ASSERT_TRUE(d.UndoStep());
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "YZ Section: X = 0.6");
 }
 
 TEST(Designer, CaptionsFollowModellerAndStretch) {
