@@ -462,16 +462,15 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
 TEST(FileCommandsTest, ParameterFileDrawsItsViewsAtThePaintBoxSize) {
   struct Case {
     const char* name;
-    bool mode3D;
-    bool section;
+    bool section;    // the file's cut-section mode (never 3D)
     double drawing;  // 0 the section plot, 1 the dimension views
   };
-  const Case cases[] = {{"2D", false, false, 0.0}, {"cut section", false, true, 1.0}};
+  const Case cases[] = {{"2D", false, 0.0}, {"cut section", true, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempFolder dir("params_view_size");
     DesignerParams params = testing::DefaultDesignerParams();
-    params.SetChecked(ModeItem::Act3D, c.mode3D);
+    params.SetChecked(ModeItem::Act3D, false);
     params.SetChecked(ModeItem::ActCutSec, c.section);
     const std::string job = dir.File("job.orvnp");
     testing::WriteFileBytes(job, testing::WithKey(testing::ParamsText(params), "format", "xyz"));
