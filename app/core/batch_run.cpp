@@ -152,14 +152,10 @@ StatusOr<ParamsJob> ReadParamsJob(const std::string& FileName) {
 
 namespace {
 
-BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
-                   const IgesExportOptions& igesOptions, ModelViews& views, std::string& InfoText) {
+// The run once the file's model is built: the output is checked and written.
+BatchResult WriteJobOutput(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
+                           const IgesExportOptions& igesOptions) {
   const ParamsFileValues& values = job.Values;
-  CommitParamsFileState(values, st, airfoil);
-
-  const Status built = BuildModel(st, BatchBuildInputs(values), views, InfoText);
-  if (!built.ok()) return Fail(built.code(), job, "the build failed: " + built.message(), "");
-
   const std::string& format = values.format;
   static constexpr std::array<std::string_view, 6> kKnown = {"stl",  "iges", "igs",
                                                              "step", "stp",  "dat"};
@@ -223,6 +219,19 @@ BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoi
     }
     result.status = {written.code(), std::move(message)};
   }
+  return result;
+}
+
+BatchResult RunJob(const ParamsJob& job, EngineState& st, AirfoilOptions& airfoil,
+                   const IgesExportOptions& igesOptions, ModelViews& views, std::string& InfoText) {
+  CommitParamsFileState(job.Values, st, airfoil);
+  BuildInputs in = BatchBuildInputs(job.Values);
+  in.View = job.View;
+  const Status built = BuildModel(st, in, views, InfoText);
+  BatchResult result = built.ok()
+                           ? WriteJobOutput(job, st, airfoil, igesOptions)
+                           : Fail(built.code(), job, "the build failed: " + built.message(), "");
+  result.Build = built;
   return result;
 }
 

@@ -25,11 +25,13 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/core/airfoil_options.h"
+#include "app/core/design_values.h"
 #include "app/core/params_file.h"
 #include "export/atomic_file.h"
 #include "export/iges_layout.h"
@@ -47,6 +49,7 @@ struct BatchResult {
   Status status;
   std::vector<std::string> notes;  // informational lines (a Windows path that was adapted)
   std::string OutputPath;          // the resolved output file, when known
+  std::optional<Status> Build;     // how the build ended, once the run got to it
 
   // The exit status, by the status's code alone: 0 when written; 1 for an
   // unreadable or invalid parameter file (NotFound, Unreadable, Empty,
@@ -75,6 +78,9 @@ StatusOr<ResolvedOutput> ResolveOutputPath(std::string_view FileValue,
 struct ParamsJob {
   std::string FileName;  // the parameter file; a relative output name resolves beside it
   ParamsFileValues Values;
+  // The paint box the 2D views of the build are drawn in: the window's, or
+  // a default size when there is no window.
+  ViewSize View{kDefaultViewWidth, kDefaultViewHeight};
 };
 
 // Reads and checks the file; changes nothing. The job, or why there is none:

@@ -56,6 +56,9 @@ std::string NoDisplayText(int argc, const char* const* argv) {
   struct stat info {};
   if (argc == 2 && FirstOption(argc, argv) == nullptr && ::stat(argv[1], &info) != 0) {
     text = MessageLine(FileErrorMessage("open", argv[1], errno));
+    // A parameter file would have run without a display: the missing file is
+    // all there is to say.
+    if (EndsWithIgnoringCase(argv[1], ".orvnp")) return text;
   }
   text += kNoDisplayText;
   text += '\n';

@@ -44,7 +44,9 @@ inline constexpr std::string_view kNoDisplayText =
 // What the program says, one message a line, when the designer window cannot
 // start for want of a display: kNoDisplayText, after a line naming the file
 // when the one argument names a file that cannot be found (with a display,
-// the designer starts from its sliders then).
+// the designer starts from its sliders then). For a parameter file that
+// cannot be found the line naming it is all: a parameter file needs no
+// display.
 std::string NoDisplayText(int argc, const char* const* argv);
 
 // What the arguments ask for. The first argument that starts with "-" decides

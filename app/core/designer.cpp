@@ -347,17 +347,16 @@ void Designer::BuildAndShow() {
   LastBuild = BuildModel(Engine, CurrentBuildInputs(), *views_, InfoText);
   ++BuildCount;
   ShowBuildOutcome();
-  if (HasModel(LastBuild)) {
+  ShowFigures();
+  if (ModelRebuilt) ModelRebuilt();
+}
+
+void Designer::ShowParamsFileBuild(const Status& Built) {
+  LastBuild = Built;
+  ShowBuildOutcome();
+  if (!LastBuild.ok()) {
+    Window.StatusText[1].clear();
     ShowFigures();
-  } else {
-    // Memory ran out (or another failure stopped the build): the engine
-    // holds no model, and no figure describes one. The design's values stay
-    // as they are, so that the user can lower the counts.
-    InfoText.clear();
-    Window.LLength.clear();
-    Window.LWidth.clear();
-    Window.LHeight.clear();
-    Window.LSurfVol.clear();
   }
   if (ModelRebuilt) ModelRebuilt();
 }
@@ -414,6 +413,25 @@ BuildInputs Designer::CurrentBuildInputs() const {
 }
 
 void Designer::ShowFigures() {
+  const bool built = LastBuild.ok();
+  if (Is3D()) {
+    SetGroupCaption(GroupBox::BoxCutSec, "Section: X = " + F7(P(BarCutSecX)) + " ; Y = " +
+                                             F7(P(BarCutSecY)) + " ; Z = " + F7(P(BarCutSecZ)));
+  } else if (Window.Visible(GroupBox::BoxCutSec)) {
+    ShowCutSectionCaption(built);
+  }
+  if (!built) {
+    // The build failed: the engine holds no model, or one whose coordinates
+    // are not all finite, and no figure describes it. The design's values
+    // stay as they are, so that the user can change them back.
+    InfoText.clear();
+    Window.LLength.clear();
+    Window.LWidth.clear();
+    Window.LHeight.clear();
+    Window.LSurfVol.clear();
+    return;
+  }
+
   double L = 0.0;
   double W = 0.0;
   double H = 0.0;
@@ -425,40 +443,37 @@ void Designer::ShowFigures() {
   InfoText += "Length-X= " + F3(L) + kCrLf + "Width-Y= " + F3(W) + kCrLf + "Height-Z= " + F3(H) +
               kCrLf + "Surface area= " + F3(A) + kCrLf + "Volume= " + F3(V) + kCrLf +
               "Center Gravity= " + F3(cg[0]) + " ; " + F3(cg[1]) + " ; " + F3(cg[2]);
-  if (Is3D()) {
-    SetGroupCaption(GroupBox::BoxCutSec, "Section: X = " + F7(P(BarCutSecX)) + " ; Y = " +
-                                             F7(P(BarCutSecY)) + " ; Z = " + F7(P(BarCutSecZ)));
-    // A failed build shows no model, so it has no count either.
-    if (LastBuild.ok()) {
-      Window.StatusText[1] =
-          " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
-    }
-    if (Params.IsChecked(ModeItem::ActAxes)) {
-      Window.LLength = " Length-X: " + F3(L) + " ";
-      Window.LWidth = " Width-Y: " + F3(W) + " ";
-      Window.LHeight = " Height-Z: " + F3(H) + " ";
-      Window.LSurfVol = " Surface area: " + F3(A) + " - Volume: " + F3(V);
-      if (V != 0.0) {
-        Window.LSurfVol += " - S/V: " + F3(A / V) + " - Center Gravity: " + F3(cg[0]) + " ; " +
-                           F3(cg[1]) + " ; " + F3(cg[2]);
-      }
-    }
-    UpdateViewScale();
-  } else if (Window.Visible(GroupBox::BoxCutSec)) {
-    // The cut's position: its slider's fraction of the model's dimension
-    // along the cut's axis, as the figures above give it.
-    switch (Params.Bars.Position(BarTypeSec2D)) {
-      case 0:
-        SetGroupCaption(GroupBox::BoxCutSec, "YZ Section: X = " + F7(P(BarCutSecX) * L));
-        break;
-      case 1:
-        SetGroupCaption(GroupBox::BoxCutSec, "XZ Section: Y = " + F7(P(BarCutSecY) * W));
-        break;
-      default:
-        SetGroupCaption(GroupBox::BoxCutSec, "XY Section: Z = " + F7(P(BarCutSecZ) * H));
-        break;
+  if (!Is3D()) return;
+  Window.StatusText[1] = " " + std::to_string(int64_t{Engine.TriangleLastIndex} + 1) + " triangles";
+  if (Params.IsChecked(ModeItem::ActAxes)) {
+    Window.LLength = " Length-X: " + F3(L) + " ";
+    Window.LWidth = " Width-Y: " + F3(W) + " ";
+    Window.LHeight = " Height-Z: " + F3(H) + " ";
+    Window.LSurfVol = " Surface area: " + F3(A) + " - Volume: " + F3(V);
+    if (V != 0.0) {
+      Window.LSurfVol += " - S/V: " + F3(A / V) + " - Center Gravity: " + F3(cg[0]) + " ; " +
+                         F3(cg[1]) + " ; " + F3(cg[2]);
     }
   }
+  UpdateViewScale();
+}
+
+void Designer::ShowCutSectionCaption(bool built) {
+  // Where the plane of the view lies along the whole body: its slider's
+  // fraction of the body's extent on that axis before any cut, scaled as the
+  // dimension override scales the model. So the number does not depend on
+  // which side of the cut is kept. A failed build gives no extent: the
+  // caption then names the plane alone.
+  static constexpr std::array<std::string_view, 3> kPlanes = {"YZ Section", "XZ Section",
+                                                              "XY Section"};
+  static constexpr std::array<std::string_view, 3> kAxes = {": X = ", ": Y = ", ": Z = "};
+  static constexpr std::array<SliderId, 3> kFractions = {BarCutSecX, BarCutSecY, BarCutSecZ};
+  const std::array<double, 3> extents = {Engine.ScaledUncutExtentX, Engine.ScaledUncutExtentY,
+                                         Engine.ScaledUncutExtentZ};
+  const auto axis = static_cast<std::size_t>(std::clamp(Params.Bars.Position(BarTypeSec2D), 0, 2));
+  std::string caption(kPlanes[axis]);
+  if (built) caption += std::string(kAxes[axis]) + F7(P(kFractions[axis]) * extents[axis]);
+  SetGroupCaption(GroupBox::BoxCutSec, std::move(caption));
 }
 
 void Designer::UpdateViewScale() {

@@ -74,10 +74,12 @@ std::string_view GroupName(GroupBox group);
 inline constexpr std::string_view kWindowTitle = "orvane";
 // Opens the first status panel's text while the last build was refused, gave
 // coordinates that are not finite, or ran out of memory; the engine's reason
-// follows ("The build failed: memory ran out"). After a build that ran out
-// of memory the design keeps its values (sliders, title, undo) and the
-// engine holds no model: the views show none, the figures are empty and the
-// exports refuse, until a build succeeds.
+// follows ("The build failed: memory ran out"). After any failed build the
+// design keeps its values (sliders, title, undo) and the window shows no
+// model: the views show none, and there is no triangle count and no figure,
+// until a build succeeds. The exports refuse too: a build that ran out of
+// memory leaves the engine with no model, and the writers refuse a model
+// whose coordinates are not finite.
 inline constexpr std::string_view kBuildFailedText = "The build failed: ";
 
 // Everything the window shows besides slider positions, ranges, enabled
@@ -135,8 +137,8 @@ class Designer {
   Status LastBuild;        // how the last build ended
   int64_t BuildCount = 0;  // builds so far
 
-  // Called after every build: the window repaints the 2D view, or uploads the
-  // mesh and repaints the 3D view.
+  // Called after every build, a parameter file's among them: the window
+  // repaints the 2D view, or uploads the mesh and repaints the 3D view.
   std::function<void()> ModelRebuilt;
 
   // Slider moves leave their build pending (off: every change builds at once).
@@ -217,6 +219,13 @@ class Designer {
   // Caption after a file of any kind was written by Save As: title + " - " +
   // the file's stem.
   void SetCaptionForFile(const std::string& FileName);
+  // A parameter file opened in the window built the engine's model from its
+  // own values; Built says how that build ended. The window shows the model
+  // as after any build: a failed build shows no model, no triangle count and
+  // no figures, and the status text says why. The sliders and the undo
+  // history keep the window's design, so the next change rebuilds from them;
+  // after a good build the figures of the window's last build stay.
+  void ShowParamsFileBuild(const Status& Built);
 
   // --- The change handler and its parts ---------------------------------------
   void Manager3D(const ChangeSender& Sender);
@@ -246,7 +255,11 @@ class Designer {
   void RB2DChange();
   void WriteCaptions();
   void ShowBuildOutcome();
+  // The figures of the last build in the info text, the status bar and the
+  // figure strip, and the section group's caption; after a failed build no
+  // figures at all.
   void ShowFigures();
+  void ShowCutSectionCaption(bool built);
   void UpdateViewScale();
   void PushUndo(const ChangeSender& Sender);
   // Slot 0 := the current state, nothing to undo or redo.

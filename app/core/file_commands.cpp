@@ -186,8 +186,9 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   core_.FinishPendingBuild();
   // The file is read once. Its output file is found before the run, so that
   // the user can keep an existing one.
-  const StatusOr<ParamsJob> read = ReadParamsJob(FileName);
+  StatusOr<ParamsJob> read = ReadParamsJob(FileName);
   if (read.ok()) {
+    read->View = {core_.ViewWidth, core_.ViewHeight};
     const ParamsFileValues& values = read->Values;
     const StatusOr<ResolvedOutput> output = ResolveOutputPath(values.file, FileName, values.format);
     if (output.ok() && FileExists(output->path) && !prompts_->ConfirmOverwrite(output->path)) {
@@ -200,10 +201,13 @@ bool FileCommands::RunParamsFileInWindow(const std::string& FileName) {
   BatchResult result;
   if (read.ok()) {
     result = RunParamsJob(*read, core_.Engine, core_.Airfoil, Iges, views, core_.InfoText);
+    // A run that memory or another exception stopped without the build's
+    // status shows as a failed build: which model the engine holds is not
+    // known then.
+    core_.ShowParamsFileBuild(result.Build.value_or(result.status));
   } else {
     result.status = read.status();
   }
-  if (ParamsModelBuilt) ParamsModelBuilt();
 
   // One message per line: a message's own line breaks are shown escaped.
   std::string notes;

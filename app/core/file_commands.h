@@ -77,8 +77,11 @@ class FileCommands {
 
   // A parameter file opened or dropped: builds the model from its values and
   // writes the file its [Output] section names, as the batch run does but
-  // with the current IGES options, and asks before replacing an existing
-  // file. The sliders and the undo history keep their state.
+  // with the current IGES options and with the 2D views drawn at the paint
+  // box's size, and asks before replacing an existing file. The window then
+  // shows the model built, or, when the build failed, no model
+  // (Designer::ShowParamsFileBuild). The sliders and the undo history keep
+  // their state.
   bool RunParamsFileInWindow(const std::string& FileName);
 
   // The IGES options used by Save As and by a parameter file's IGES output;
@@ -86,9 +89,6 @@ class FileCommands {
   // and returns false when the user cancels.
   IgesExportOptions Iges;
   std::function<bool(IgesExportOptions&)> AskIgesOptions;
-
-  // Called after a parameter file rebuilt the model (the window redraws).
-  std::function<void()> ParamsModelBuilt;
 
  private:
   // The save prompt when there is unsaved work; true when the caller may go on.

@@ -91,9 +91,12 @@ MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
 
   core_.SetModelViews(&views_);
   core_.ModelRebuilt = [this] {
-    // A build that left no model (memory ran out) drew no plot: the bitmap
-    // still holds the one before, which is not this design's.
-    if (!HasModel(core_.LastBuild)) canvas_.SetSize(0, 0);
+    // A failed build shows no model. It drew no plot: the bitmap still holds
+    // the one before, which is not this design's. Its mesh, when it left
+    // one, has coordinates that are not finite.
+    const bool shown = core_.LastBuild.ok();
+    if (!shown) canvas_.SetSize(0, 0);
+    glView_->SetModel(shown ? &core_.Engine : nullptr);
     ShowModel();
   };
   core_.MergeBuilds = true;
@@ -104,7 +107,6 @@ MainWindow::MainWindow(QWidget* Parent) : QMainWindow(Parent) {
         this, [this] { RunMergingCommand([this] { core_.FinishPendingBuild(); }); },
         Qt::QueuedConnection);
   };
-  files_.ParamsModelBuilt = [this] { ShowModel(); };
   SyncFromCore();
 }
 

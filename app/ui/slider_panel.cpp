@@ -83,7 +83,11 @@ QScrollBar* SliderPanelWidget::CreateBar(const SliderSpec& spec, QWidget* parent
   const SliderId id = spec.Id;
   connect(bar, &QScrollBar::valueChanged, this,
           [this, id](int position) { emit SliderMoved(id, position); });
-  if (spec.Popup != SliderPopup::None) {
+  if (spec.Popup == SliderPopup::None) {
+    // No menu at all: neither the scroll bar's own nor one of a widget
+    // around it.
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+  } else {
     // The slider's popup replaces the scroll bar's own menu.
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     const bool value = spec.Popup == SliderPopup::Value;

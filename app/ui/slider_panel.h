@@ -3,7 +3,8 @@
 // positions, ranges, enabled and visible states and the groups' captions,
 // and reports the user's moves; positions set from the core never come back
 // as moves. The sliders that have a popup (the value popup or the maximum
-// popup) report where it was asked for; the window owns the menus.
+// popup) report where it was asked for; the window owns the menus. The
+// others (the integer choices) open no menu.
 //
 // The sliders have no page size: their thumbs keep one size whatever their
 // range and large change. Their keys move them as a slider's do (Right, Up

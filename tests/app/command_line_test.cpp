@@ -82,17 +82,20 @@ struct ProgramCase {
 
 // Help, version and option errors need no display; the window without one
 // says so in one line, after a line naming the one file it was given when
-// that does not exist, and ends with a non-zero status.
+// that does not exist, and ends with a non-zero status. A parameter file
+// that does not exist is named alone, with the status of a batch run that
+// cannot read its file.
 TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
   const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
   const std::string deadDisplay = "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:31999";
   const std::string noDisplayLine = std::string(kNoDisplayText) + "\n";
   const std::string model = Quoted(dir_.File("model.orvn"));
-  // A file that does not exist is named before the display's line.
-  const auto missing = [&](const std::string& name) {
-    return "orvane: cannot open \"" + dir_.File(name) + "\": No such file or directory\n" +
-           noDisplayLine;
+  // A file that does not exist is named, before the display's line; a
+  // parameter file, which needs no display, is named alone.
+  const auto notFound = [&](const std::string& name) {
+    return "orvane: cannot open \"" + dir_.File(name) + "\": No such file or directory\n";
   };
+  const auto missing = [&](const std::string& name) { return notFound(name) + noDisplayLine; };
   const ProgramCase cases[] = {
       {"help", noDisplay, "--help", 0, UsageText(), ""},
       {"short help", noDisplay, "-h", 0, UsageText(), ""},
@@ -102,8 +105,10 @@ TEST_F(CommandLineTest, TheProgramAnswersWithoutADisplay) {
       {"window", noDisplay, "", kNoDisplayExitStatus, "", noDisplayLine},
       {"model", noDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
       {"display gone", deadDisplay, model, kNoDisplayExitStatus, "", noDisplayLine},
-      {"missing parameter file", noDisplay, Quoted(dir_.File("nosuch.orvnp")), kNoDisplayExitStatus,
-       "", missing("nosuch.orvnp")},
+      {"missing parameter file", noDisplay, Quoted(dir_.File("nosuch.orvnp")), 1, "",
+       notFound("nosuch.orvnp")},
+      {"missing parameter file, display gone", deadDisplay, Quoted(dir_.File("NoSuch.ORVNP")), 1,
+       "", notFound("NoSuch.ORVNP")},
       {"missing model, display gone", deadDisplay, Quoted(dir_.File("nosuch.orvn")),
        kNoDisplayExitStatus, "", missing("nosuch.orvn")},
       {"other file", noDisplay, Quoted(dir_.File("notes.txt")), kNoDisplayExitStatus, "",

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/core/number_text.h"
 
@@ -71,47 +72,93 @@ TEST(Designer, CaptionsAtTheDefaults) {
   }
 }
 
-// Without 3D, the section group names the cut the 2D view shows by its
-// slider's fraction of the model's dimension along that axis (the figures of
-// the build just made, so the cut model's own extent).
-TEST(Designer, SectionCaptionShowsTheCutsFractionOfTheDimension) {
-  struct Case {
-    const char* name;
-    int32_t x, y, z;  // cut slider positions, 1000 = the whole extent
-    int32_t side;     // of every cut: 1 keeps the lower part, 2 the upper
-    int32_t view;
-    std::string caption;  // empty: checked against the figures only
-  };
-  const Case cases[] = {
-      {"no cut", 1000, 1000, 1000, 1, 0, "YZ Section: X = 1"},
-      {"x cut at 0.5", 500, 1000, 1000, 1, 0, "YZ Section: X = 0.25"},
-      {"x cut at 0.6, upper part kept", 600, 1000, 1000, 2, 0, "YZ Section: X = 0.24"},
-      {"y cut, upper part kept", 1000, 500, 1000, 2, 1, ""},
-      {"x and y cuts", 500, 500, 1000, 1, 1, ""},
-      {"x, y and z cuts", 370, 600, 450, 1, 2, ""},
-      {"x, y and z cuts, upper parts kept", 370, 600, 450, 2, 0, ""},
-  };
+// Without 3D, the section group names the plane of the 2D view by where it
+// lies along the whole body: the cut slider's fraction of the body's extent
+// on that axis before any cut, whichever side the cut keeps. A dimension
+// override scales the kept part, and the whole body with it: the plane of a
+// cut that keeps the lower part is then the part's far face, at the
+// override itself; with the upper part kept, the override is the part
+// above the plane, f / (1 - f) times as long as the part below it.
+TEST(Designer, SectionCaptionShowsWhereThePlaneLiesAlongTheWholeBody) {
   const char* prefixes[] = {"YZ Section: X = ", "XZ Section: Y = ", "XY Section: Z = "};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const std::array<double, 3> overrides = {2.0, 0.5, 0.25};
+  // The whole body's extents: the default body, uncut.
+  std::array<double, 3> whole{};
+  {
     Designer d;
     StartIn(d, false, true, false);
-    for (SliderId side : {BarTypeSecX, BarTypeSecY, BarTypeSecZ}) d.MoveSlider(side, c.side);
-    d.MoveSlider(BarTypeSec2D, c.view);
-    d.MoveSlider(BarCutSecX, c.x);
-    d.MoveSlider(BarCutSecY, c.y);
-    d.MoveSlider(BarCutSecZ, c.z);
     ASSERT_TRUE(d.LastBuild.ok());
-    std::array<double, 3> dims{};
-    GetDimensions(d.Engine, dims[0], dims[1], dims[2]);
-    const double fraction = d.Params.ParamByTag[static_cast<std::size_t>(27 + c.view)];
-    EXPECT_EQ(d.Window.Caption(G::BoxCutSec),
-              prefixes[c.view] +
-                  FormatNumber(fraction * dims[static_cast<std::size_t>(c.view)], "#######"));
-    if (!c.caption.empty()) {
-      EXPECT_EQ(d.Window.Caption(G::BoxCutSec), c.caption);
-    }
+    GetDimensions(d.Engine, whole[0], whole[1], whole[2]);
+    ASSERT_EQ(whole[0], 1.0);
   }
+  struct Case {
+    int32_t axis;         // 0 x, 1 y, 2 z: the cut and the view across it
+    int32_t side;         // 1 keeps the lower part, 2 the upper
+    int32_t position;     // of the cut slider, 1000 = the whole extent
+    bool overridden;      // the three dimension overrides set
+    std::string caption;  // the exact caption, where it is known beforehand
+  };
+  std::vector<Case> cases = {
+      {0, 1, 500, false, "YZ Section: X = 0.5"},
+      {0, 2, 500, false, "YZ Section: X = 0.5"},
+      {0, 1, 600, false, "YZ Section: X = 0.6"},
+      {0, 2, 600, false, "YZ Section: X = 0.6"},
+  };
+  for (int32_t axis : {1, 2}) {
+    for (int32_t side : {1, 2}) cases.push_back({axis, side, 600, false, ""});
+  }
+  for (int32_t axis : {0, 1, 2}) {
+    for (int32_t side : {1, 2}) cases.push_back({axis, side, 600, true, ""});
+  }
+  const std::array<SliderId, 3> sides = {BarTypeSecX, BarTypeSecY, BarTypeSecZ};
+  const std::array<SliderId, 3> cuts = {BarCutSecX, BarCutSecY, BarCutSecZ};
+  for (const Case& c : cases) {
+    const auto a = static_cast<std::size_t>(c.axis);
+    SCOPED_TRACE(::testing::Message() << prefixes[a] << " type " << c.side << " at " << c.position
+                                      << (c.overridden ? " overridden" : ""));
+    Designer d;
+    StartIn(d, false, true, false);
+    if (c.overridden) {
+      d.Engine.LengthXOverride = overrides[0];
+      d.Engine.WidthYOverride = overrides[1];
+      d.Engine.HeightZOverride = overrides[2];
+      d.DialogAccepted();
+    }
+    d.MoveSlider(BarTypeSec2D, c.axis);
+    d.MoveSlider(sides[a], c.side);
+    d.MoveSlider(cuts[a], c.position);
+    ASSERT_TRUE(d.LastBuild.ok());
+    const double f = c.position / 1000.0;
+    double expected = f * whole[a];
+    if (c.overridden) expected = c.side == 1 ? overrides[a] : overrides[a] * f / (1.0 - f);
+
+    const std::string caption = d.Window.Caption(G::BoxCutSec);
+    ASSERT_EQ(caption.rfind(prefixes[a], 0), 0u) << caption;
+    if (!c.caption.empty()) {
+      EXPECT_EQ(caption, c.caption);
+    }
+    double shown = 0.0;
+    ASSERT_TRUE(TryTextToFloat(
+        std::string_view(caption).substr(std::string_view(prefixes[a]).size()), shown))
+        << caption;
+    // The mesh is single precision: the cut part's extent, which the
+    // override divides, carries its rounding.
+    EXPECT_NEAR(shown, expected, 1e-6 * expected) << caption;
+  }
+
+  // A build that fails has no extents to show: the caption names the plane
+  // alone until a build succeeds.
+  Designer d;
+  StartIn(d, false, true, false);
+  d.MoveSlider(BarCutSecX, 600);
+  d.Engine.LengthXOverride = 1e40;  // overflows the single-precision mesh
+  d.Engine.WidthYOverride = 1.0;
+  d.Engine.HeightZOverride = 1.0;
+  d.DialogAccepted();
+  ASSERT_EQ(d.LastBuild.code(), StatusCode::NonFiniteGeometry);
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "YZ Section");
+  ASSERT_TRUE(d.UndoStep());
+  EXPECT_EQ(d.Window.Caption(G::BoxCutSec), "YZ Section: X = 0.6");
 }
 
 TEST(Designer, CaptionsFollowModellerAndStretch) {

@@ -14,6 +14,7 @@
 #include "export/stl_writer.h"
 #include "tests/support/angle_30_model.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/last_drawing.h"
 #include "tests/support/params_text.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
@@ -411,7 +412,7 @@ TEST(FileCommandsTest, ParameterFileAsksBeforeReplacingItsOutput) {
   testing::ScriptedPrompts prompts;
   FileCommands files(d, prompts);
   int rebuilt = 0;
-  files.ParamsModelBuilt = [&rebuilt] { ++rebuilt; };
+  d.ModelRebuilt = [&rebuilt] { ++rebuilt; };
 
   // No output yet: written without a question, and without the save prompt.
   EXPECT_TRUE(files.OpenFile(job));
@@ -454,6 +455,158 @@ TEST(FileCommandsTest, ParameterFileWritesIgesWithTheCurrentIgesOptions) {
   EXPECT_TRUE(files.OpenFile(job));
   EXPECT_NE(testing::ReadFileBytes(dir.File("wing.igs")).find("7HAnn Lee"), std::string::npos);
   EXPECT_TRUE(prompts.Errors.empty());
+}
+
+// A parameter file's model is built with the window's paint box size, as
+// the change handler builds: its 2D views are drawn at that size.
+TEST(FileCommandsTest, ParameterFileDrawsItsViewsAtThePaintBoxSize) {
+  struct Case {
+    const char* name;
+    bool section;    // the file's cut-section mode (never 3D)
+    double drawing;  // 0 the section plot, 1 the dimension views
+  };
+  const Case cases[] = {{"2D", false, 0.0}, {"cut section", true, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder dir("params_view_size");
+    DesignerParams params = testing::DefaultDesignerParams();
+    params.SetChecked(ModeItem::Act3D, false);
+    params.SetChecked(ModeItem::ActCutSec, c.section);
+    const std::string job = dir.File("job.orvnp");
+    testing::WriteFileBytes(job, testing::WithKey(testing::ParamsText(params), "format", "xyz"));
+
+    Designer d;
+    d.StartUp();
+    d.ViewResized(321, 234);
+    testing::ScriptedPrompts prompts;
+    testing::LastDrawing views;
+    FileCommands files(d, prompts, &views);
+    files.OpenFile(job);  // an unknown format: built, nothing written
+    ASSERT_EQ(views.last.size(), 7u);
+    EXPECT_EQ(views.last[0], c.drawing);
+    EXPECT_EQ(views.last[1], 321.0);
+    EXPECT_EQ(views.last[2], 234.0);
+  }
+}
+
+// A build that fails shows no figures, whatever started it: the strip, the
+// triangle count and the info text (so Copy Info) are empty, the status text
+// says why, and the window is told to show the (absent) model. A parameter
+// file leaves the sliders as they were: the next change builds them again
+// (and a good model, unless the file's dimension overrides, which last,
+// fail it as well).
+TEST(FileCommandsTest, AFailedBuildShowsNoFiguresWhateverStartedIt) {
+  enum class Source { Resize, ModelFile, ParamsFile };
+  struct Case {
+    const char* name;
+    Source source;
+    bool windowIn3D;
+    std::string params;     // the parameter file, for Source::ParamsFile
+    bool nextChangeBuilds;  // a slider move then builds a good model
+  };
+  const std::string file3D = testing::DefaultParamsText(true);
+  const std::string file2D = testing::DefaultParamsText(false);
+  // A length of 1e300 overflows the single-precision mesh; a modeller angle
+  // of 360 turns the section's points into NaN.
+  std::string huge = file3D;
+  for (const auto& [key, value] :
+       {std::pair{"LengthX", "1e300"}, {"WidthY", "1"}, {"HeightZ", "1"}})
+    huge = testing::WithKey(huge, key, value);
+  std::string angle360 = file2D;
+  for (const auto& [key, value] : {std::pair{"tx3", "0.5"}, {"tz3", "0.3"}, {"kt3", "360"}})
+    angle360 = testing::WithKey(angle360, key, value);
+  const Case cases[] = {
+      {"Resize with a length of 1 and 200 zeros", Source::Resize, true, "", false},
+      {"a model file whose length is 1e300", Source::ModelFile, true, "", false},
+      {"a 3D file whose length is 1e300, window in 3D", Source::ParamsFile, true, huge, false},
+      {"a 2D file, modeller angle 360, window in 3D", Source::ParamsFile, true, angle360, true},
+      {"a 2D file, modeller angle 360, window in 2D", Source::ParamsFile, false, angle360, true},
+  };
+  const std::string why = "The build failed: the design produces coordinates that are not finite";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder dir("failed_build_figures");
+    Designer d;
+    d.StartUp();
+    if (!c.windowIn3D) d.ClickModeItem(ModeItem::Act3D);
+    ASSERT_TRUE(d.LastBuild.ok());
+    ASSERT_FALSE(d.InfoText.empty());
+    ASSERT_FALSE(d.Window.LSurfVol.empty());
+    int shown = 0;
+    d.ModelRebuilt = [&shown] { ++shown; };
+    testing::ScriptedPrompts prompts;
+    prompts.Answer = SavePromptAnswer::No;
+    FileCommands files(d, prompts);
+    switch (c.source) {
+      case Source::Resize: {
+        DimensionsDialog dialog = ShowDimensionsDialog(d.Engine);
+        dialog.Edits = {"1" + std::string(200, '0'), "1", "1"};
+        ASSERT_TRUE(AcceptResize(d, dialog).ok());
+        break;
+      }
+      case Source::ModelFile: {
+        EngineState overridden;
+        overridden.LengthXOverride = 1e300;
+        overridden.WidthYOverride = 1.0;
+        overridden.HeightZOverride = 1.0;
+        const std::string model = dir.File("huge.orvn");
+        ASSERT_TRUE(
+            WriteModelFile(model, testing::DefaultDesignerParams(), overridden, AirfoilOptions{})
+                .ok());
+        ASSERT_TRUE(files.OpenFile(model));
+        break;
+      }
+      case Source::ParamsFile: {
+        const std::string job = dir.File("job.orvnp");
+        testing::WriteFileBytes(job, c.params);
+        EXPECT_FALSE(files.OpenFile(job));
+        ASSERT_EQ(prompts.Errors.size(), 1u);
+        EXPECT_NE(prompts.Errors[0].find("the build failed"), std::string::npos)
+            << prompts.Errors[0];
+        break;
+      }
+    }
+    ASSERT_EQ(d.LastBuild.code(), StatusCode::NonFiniteGeometry);
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(d.Window.StatusText[0], why);
+    EXPECT_EQ(d.Window.StatusText[1], "");
+    for (const std::string* label :
+         {&d.Window.LLength, &d.Window.LWidth, &d.Window.LHeight, &d.Window.LSurfVol})
+      EXPECT_EQ(*label, "");
+    EXPECT_EQ(d.InfoText, "");
+    EXPECT_EQ(CopyInfoText(d), "");
+
+    if (c.nextChangeBuilds) {
+      EXPECT_EQ(d.Params.ParamByTag[TagOf(SliderId::BarTX)], 0.0);
+      d.MoveSlider(SliderId::BarTEAU, 2300);
+      ASSERT_TRUE(d.LastBuild.ok());
+      EXPECT_EQ(d.Window.StatusText[0], "");
+      EXPECT_NE(d.InfoText.find("Volume= "), std::string::npos);
+      EXPECT_EQ(d.Window.StatusText[1].empty(), !c.windowIn3D);
+    }
+  }
+}
+
+// After a failed build, a parameter file whose build succeeds clears the
+// reason from the status text: the model shown is the file's.
+TEST(FileCommandsTest, AParameterFileThatBuildsClearsTheReasonOfAFailedBuild) {
+  testing::TempFolder dir("params_after_failure");
+  Designer d;
+  d.StartUp();
+  d.Engine.LengthXOverride = 1e300;
+  d.Engine.WidthYOverride = 1.0;
+  d.Engine.HeightZOverride = 1.0;
+  d.DialogAccepted();
+  ASSERT_FALSE(d.LastBuild.ok());
+  ASSERT_FALSE(d.Window.StatusText[0].empty());
+  const std::string job = dir.File("job.orvnp");
+  testing::WriteFileBytes(job, testing::DefaultParamsText(true));
+  testing::ScriptedPrompts prompts;
+  FileCommands files(d, prompts);
+  EXPECT_TRUE(files.OpenFile(job));
+  EXPECT_TRUE(d.LastBuild.ok());
+  EXPECT_EQ(d.Window.StatusText[0], "");
+  EXPECT_TRUE(d.Engine.GeometryFinite);
 }
 
 // Slider moves whose build waits (merged builds), then Save As or a

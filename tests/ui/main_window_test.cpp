@@ -21,11 +21,14 @@
 #include "app/ui/figure_label.h"
 #include "app/ui/qt_window_prompts.h"
 #include "app/ui/slider_panel.h"
+#include "app/view/qt/control_3d.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/params_text.h"
 #include "tests/support/same_model.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
+#include "tests/ui/view_pixels.h"
 
 namespace orvane {
 namespace {
@@ -192,6 +195,67 @@ TEST_F(MainWindowTest, AFailedBuildShowsItsWholeReasonAndNoCount) {
   EXPECT_EQ(count->text(), " 3120 triangles");
   EXPECT_TRUE(count->isVisible());
   EXPECT_EQ(count->ShownText().toStdString(), count->text().toStdString());
+}
+
+// A parameter file opened in the window whose build fails shows no model:
+// the view that showed the window's model is empty, the status bar says why
+// and gives no triangle count, and the sliders keep the window's design.
+TEST_F(MainWindowTest, AParameterFileWhoseBuildFailsShowsNoModel) {
+  struct Case {
+    const char* name;
+    bool threeD;  // the file's mode and the window's
+    std::vector<std::pair<std::string, std::string>> keys;
+  };
+  const Case cases[] = {
+      {"2D, a modeller angle of 360", false, {{"tx3", "0.5"}, {"tz3", "0.3"}, {"kt3", "360"}}},
+      {"3D, a length of 1e300", true, {{"LengthX", "1e300"}, {"WidthY", "1"}, {"HeightZ", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder dir("params_failed_build");
+    std::string text = testing::DefaultParamsText(c.threeD);
+    for (const auto& [key, value] : c.keys) text = testing::WithKey(text, key, value);
+    const std::string job = dir.File("job.orvnp");
+    testing::WriteFileBytes(job, text);
+
+    auto w = StartWindow();
+    // Without the axes an empty 3D view is all black.
+    w->RunCommand([&w, &c] {
+      w->Core().ClickModeItem(ModeItem::ActAxes);
+      if (!c.threeD) w->Core().ClickModeItem(ModeItem::Act3D);
+    });
+    QWidget* view = c.threeD ? static_cast<QWidget*>(w->findChild<TControl3D*>("GLView"))
+                             : w->findChild<QWidget*>("ImgBox");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
+    const auto drawn = [&] {
+      return c.threeD ? NonBlackPixels(static_cast<TControl3D*>(view)->GrabFramebuffer())
+                      : NonWhitePixels(view->grab().toImage());
+    };
+    // The paint box takes its size once shown, and a new size rebuilds the
+    // window's design: that comes first.
+    if (!c.threeD) {
+      ASSERT_TRUE(WaitFor([&] {
+        return view->width() == w->Core().ViewWidth && view->height() == w->Core().ViewHeight;
+      }));
+    }
+    EXPECT_GT(drawn(), 100);
+
+    prompts_.Errors.clear();
+    prompts_.OpenChoice = job;
+    w->Action("ActOpen")->trigger();
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(prompts_.Errors.size(), 1u);
+    auto* reason = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
+    auto* count = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(reason, nullptr);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(reason->text(),
+              "The build failed: the design produces coordinates that are not finite");
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_EQ(drawn(), 0) << "the window's model is still shown";
+    EXPECT_EQ(w->Sliders()->Bar(SliderId::BarTX)->value(), 0);
+  }
 }
 
 TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {
@@ -387,38 +451,49 @@ TEST_F(MainWindowTest, LongFiguresNeverWidenTheWindow) {
   auto w = StartWindow();
   const int width = w->width();
   ASSERT_EQ(width, 795);
-  // Sizes of 1e40 in proportion: over 40 digits in each of the strip's
-  // labels, and a build that is not finite.
-  w->RunCommand([&w] {
-    Designer& core = w->Core();
-    core.Engine.LengthXOverride = 1e40;
-    core.Engine.WidthYOverride = 1.73e39;
-    core.Engine.HeightZOverride = 1.73e39;
-    core.DialogAccepted();
-  });
+  auto* status = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
+  ASSERT_NE(status, nullptr);
+  const auto expectTheWidthKept = [&w, width] {
+    WaitFor([] { return false; }, 200);  // let the layout settle
+    EXPECT_EQ(w->width(), width);
+    EXPECT_LE(w->minimumSizeHint().width(), width);
+    for (FigureLabel* label : w->findChildren<FigureLabel*>()) {
+      SCOPED_TRACE(label->objectName().toStdString());
+      if (!label->isVisible()) continue;
+      const QString drawn = label->ShownText();
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(drawn), label->contentsRect().width());
+      if (drawn != label->text()) {
+        EXPECT_TRUE(drawn.endsWith(QChar(0x2026)));  // the ellipsis
+      }
+    }
+  };
+  const auto resize = [&w](double length) {
+    w->RunCommand([&w, length] {
+      Designer& core = w->Core();
+      core.Engine.LengthXOverride = length;
+      core.Engine.WidthYOverride = 0.173 * length;
+      core.Engine.HeightZOverride = 0.173 * length;
+      core.DialogAccepted();
+    });
+  };
+
+  // Sizes of 1e30 in proportion, still within the single-precision mesh:
+  // over 30 digits in each of the strip's labels.
+  resize(1e30);
+  ASSERT_TRUE(w->Core().LastBuild.ok());
   auto* length = w->findChild<FigureLabel*>(QStringLiteral("LLength"));
   ASSERT_NE(length, nullptr);
   const std::string& figure = w->Core().Window.LLength;
-  ASSERT_GT(figure.size(), 50u);
+  ASSERT_GT(figure.size(), 40u);
   EXPECT_EQ(length->text().toStdString(), figure);
   EXPECT_EQ(length->toolTip().toStdString(), figure);
-  auto* status = w->findChild<FigureLabel*>(QStringLiteral("StatusPanel0"));
-  ASSERT_NE(status, nullptr);
+  expectTheWidthKept();
+
+  // Sizes of 1e40 overflow it: the build fails, and says why at length.
+  resize(1e40);
   EXPECT_TRUE(status->toolTip().startsWith("The build failed: "))
       << status->toolTip().toStdString();
-
-  WaitFor([] { return false; }, 200);  // let the layout settle
-  EXPECT_EQ(w->width(), width);
-  EXPECT_LE(w->minimumSizeHint().width(), width);
-  for (FigureLabel* label : w->findChildren<FigureLabel*>()) {
-    SCOPED_TRACE(label->objectName().toStdString());
-    if (!label->isVisible()) continue;
-    const QString drawn = label->ShownText();
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(drawn), label->contentsRect().width());
-    if (drawn != label->text()) {
-      EXPECT_TRUE(drawn.endsWith(QChar(0x2026)));  // the ellipsis
-    }
-  }
+  expectTheWidthKept();
 
   w->Action("ActUndo")->trigger();
   WaitFor([] { return false; }, 200);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,9 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/core/file_type_registration.h"
 #include "app/ui/designer_app.h"
@@ -152,6 +156,68 @@ TEST_F(MenuCommandsTest, ClipboardCommands) {
   ASSERT_FALSE(w->Core().InfoText.empty());
   w->Action("ActCopyInfo")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), w->Core().InfoText);
+}
+
+// Records the menus shown anywhere in the application, by name, and closes
+// each again at once (a menu that runs its own event loop returns then).
+class MenuWatch final : public QObject {
+ public:
+  MenuWatch() { qApp->installEventFilter(this); }
+  ~MenuWatch() override { qApp->removeEventFilter(this); }
+  MenuWatch(const MenuWatch&) = delete;
+  MenuWatch& operator=(const MenuWatch&) = delete;
+
+  std::vector<std::string> Shown;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Show) {
+      if (auto* menu = qobject_cast<QMenu*>(Watched)) {
+        Shown.push_back(menu->objectName().toStdString());
+        QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+      }
+    }
+    return false;
+  }
+};
+
+// A right click on a slider asks for its own popup: the value popup on a
+// real-valued slider, the maximum popup on a subdivision slider. The
+// integer choices have none, so no menu opens there, not even the scroll
+// bar's own ("Scroll here", "Left edge", ...).
+TEST_F(MenuCommandsTest, ARightClickOpensTheSlidersPopupAndNoneOnIntegerChoices) {
+  auto w = StartWindow();
+  std::map<SliderId, int> valueAsked;
+  std::map<SliderId, int> maxAsked;
+  QObject::connect(w->Sliders(), &SliderPanelWidget::ValuePopupRequested,
+                   [&](SliderId id, const QPoint&) { ++valueAsked[id]; });
+  QObject::connect(w->Sliders(), &SliderPanelWidget::MaxValuePopupRequested,
+                   [&](SliderId id, const QPoint&) { ++maxAsked[id]; });
+  MenuWatch menus;
+  int choices = 0;
+  for (const SliderSpec& spec : SliderTable()) {
+    SCOPED_TRACE(std::string(spec.Name));
+    QScrollBar* bar = w->Sliders()->Bar(spec.Id);
+    bar->setEnabled(true);  // a disabled slider takes no click at all
+    menus.Shown.clear();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), bar->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(bar, &click);
+    WaitFor([] { return false; }, 20);
+    w->ValuePopup()->hide();
+    w->MaxValuePopup()->hide();
+    EXPECT_EQ(valueAsked[spec.Id], spec.Popup == SliderPopup::Value ? 1 : 0);
+    EXPECT_EQ(maxAsked[spec.Id], spec.Popup == SliderPopup::MaxValue ? 1 : 0);
+    // Whether the window's popup is drawn depends on the pointer grab, which
+    // a test beside this one may hold; no other menu may show in any case.
+    for (const std::string& shown : menus.Shown) {
+      EXPECT_TRUE(shown == "PopupMenuBars" || shown == "PopupMenuMaxV") << "menu " << shown;
+    }
+    if (spec.Popup == SliderPopup::None) {
+      ++choices;
+      EXPECT_TRUE(menus.Shown.empty());
+    }
+  }
+  EXPECT_EQ(choices, 10);  // directions, cut, section types and plane, rotation, flips
 }
 
 TEST_F(MenuCommandsTest, EditAsksWithTheValueAndCancelChangesNothing) {

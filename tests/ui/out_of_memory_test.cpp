@@ -26,6 +26,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_test_app.h"
+#include "tests/ui/view_pixels.h"
 
 namespace {
 
@@ -49,24 +50,6 @@ class BigAllocationsFail {
   BigAllocationsFail(const BigAllocationsFail&) = delete;
   BigAllocationsFail& operator=(const BigAllocationsFail&) = delete;
 };
-
-int NonBlackPixels(const QImage& image) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFFu) != 0;
-  }
-  return count;
-}
-
-int NonWhitePixels(const QImage& image) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      count += (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
-    }
-  }
-  return count;
-}
 
 QString StatusText(const MainWindow& w, const char* panel) {
   const auto* label = w.findChild<FigureLabel*>(QString::fromLatin1(panel));
