@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -473,6 +475,181 @@ TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
   EXPECT_TRUE(d.LastBuild.ok());
   EXPECT_EQ(d.Window.StatusText[0], "");
   EXPECT_GT(d.Engine.TriangleLastIndex, 0);
+}
+
+// --- The designer's change sources, failing at every allocation -------------------
+
+// What the views were last told: the build count then, and whether the
+// engine held a model.
+struct Notice {
+  int64_t builds = -1;
+  bool model = false;
+  bool operator==(const Notice&) const = default;
+};
+
+// A designer driven as the window drives it: the views' notice and the
+// request for a merged build need memory of their own, as a repaint and a
+// posted event do.
+struct WatchedDesigner {
+  explicit WatchedDesigner(bool MergeBuilds) {
+    d.ModelRebuilt = [this] {
+      const std::vector<int> repaint(4);
+      told = {d.BuildCount, HasModel(d.LastBuild)};
+    };
+    d.MergeBuilds = MergeBuilds;
+    d.BuildRequested = [this] {
+      const std::vector<int> posted(4);
+      requested = true;
+    };
+  }
+
+  Designer d;
+  Notice told;
+  bool requested = false;
+};
+
+// Why the designer is not consistent ("" when it is): the undo step and its
+// menu items match the sliders; and either the model is the build of the
+// design the sliders show, with its figures and the views told, or there is
+// no model and no figure, the views were told so, and the status says why.
+std::string Inconsistency(const WatchedDesigner& w) {
+  const Designer& d = w.d;
+  UndoSnapshot shown = d.TakeSnapshot();
+  // A step keeps the status text from before its build.
+  shown.StatusText = d.Undo.Current().StatusText;
+  if (!(shown == d.Undo.Current())) return "the undo step does not match the sliders";
+  if (d.Window.UndoEnabled != d.Undo.CanUndo() || d.Window.RedoEnabled != d.Undo.CanRedo()) {
+    return "Undo and Redo do not match the history";
+  }
+  if (!(w.told == Notice{d.BuildCount, HasModel(d.LastBuild)})) {
+    return "the views were not told of the last outcome";
+  }
+  if (!HasModel(d.LastBuild)) {
+    if (d.Window.StatusText[0] != "The build failed: memory ran out") {
+      return "no model, and the status says \"" + d.Window.StatusText[0] + "\"";
+    }
+    if (!d.InfoText.empty() || !d.Window.LSurfVol.empty() || !d.Window.StatusText[1].empty()) {
+      return "figures of no model";
+    }
+    if (d.Engine.TriangleLastIndex != -1 || !d.Engine.GridX.empty() || !d.Engine.SectionX.empty()) {
+      return "part of a model";
+    }
+    return "";
+  }
+  if (!d.Window.StatusText[0].empty()) return "a model, and the status says a build failed";
+  if (d.InfoText.find("Volume= ") == std::string::npos) return "a model without its figures";
+  EngineState rebuilt = d.Engine;
+  if (!BuildModel(rebuilt, d.CurrentBuildInputs()).ok())
+    return "the sliders' design does not build";
+  const std::string differs = testing::ModelDifference(d.Engine, rebuilt);
+  if (!differs.empty()) return "the model is not the sliders' design: " + differs + " differs";
+  return "";
+}
+
+struct ChangeSource {
+  const char* name;
+  bool merge;  // slider moves leave their builds pending, as in the window
+  std::function<void(Designer&)> prepare;
+  std::function<void(Designer&)> change;
+};
+
+std::vector<ChangeSource> ChangeSources(const std::string& ModelFile) {
+  using enum SliderId;
+  const auto nothing = [](Designer&) {};
+  const auto move = [](Designer& d) { d.MoveSlider(BarTEAU, 2500); };
+  const auto undo = [](Designer& d) { (void)d.UndoStep(); };
+  return {
+      {"a slider move", false, nothing, move},
+      {"a merged slider move", true, nothing, move},
+      {"the 3D item", false, nothing, [](Designer& d) { d.ClickModeItem(ModeItem::Act3D); }},
+      {"the Wing item", false, nothing, [](Designer& d) { d.ClickModeItem(ModeItem::ActWing); }},
+      {"Undo", false, move, undo},
+      {"Redo", false,
+       [move, undo](Designer& d) {
+         move(d);
+         undo(d);
+       },
+       [](Designer& d) { (void)d.RedoStep(); }},
+      {"a typed value", false, nothing,
+       [](Designer& d) {
+         (void)EditValue(d, Slider(BarTEAU).Tag,
+                         [](const InputBoxRequest&) { return std::optional<std::string>("22.5"); });
+       }},
+      {"Set Max Value", false, nothing,
+       [](Designer& d) { (void)SetMaxValueFromText(d, BarNPX, "32"); }},
+      {"a dialog's OK", false, nothing,
+       [](Designer& d) {
+         DimensionsDialog dialog = ShowDimensionsDialog(d.Engine);
+         dialog.Edits = {"2", "1", "0.5"};
+         dialog.KeepProportions = false;
+         (void)AcceptResize(d, dialog);
+       }},
+      {"Open", false, nothing, [ModelFile](Designer& d) { (void)d.OpenModel(ModelFile); }},
+  };
+}
+
+// Every change source, failing at its k-th allocation for every k: the
+// designer is consistent afterwards, after a good build and after one that
+// ran out of memory (whose status text the undo steps then hold).
+TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsistent) {
+  testing::TempFolder dir("changes");
+  const std::string wing = dir.File("wing.orvn");
+  {
+    Designer maker;
+    maker.StartUp();
+    maker.ClickModeItem(ModeItem::ActWing);
+    maker.MoveSlider(SliderId::BarLEAU, 700);
+    ASSERT_TRUE(maker.SaveModelAs(wing).ok());
+  }
+  for (const bool afterFailedBuild : {false, true}) {
+    for (const ChangeSource& source : ChangeSources(wing)) {
+      SCOPED_TRACE(std::string(source.name) + (afterFailedBuild ? ", after a failed build" : ""));
+      auto start = [&] {
+        auto w = std::make_unique<WatchedDesigner>(source.merge);
+        w->d.StartUp();
+        if (afterFailedBuild) {
+          // Small arrays fail: the new grid's do, no text does.
+          const auto failing = FailingAllocations::Above(4096);
+          w->d.MoveSlider(SliderId::BarNPX, 48);
+          w->d.FinishPendingBuild();
+        }
+        source.prepare(w->d);
+        w->requested = false;
+        return w;
+      };
+      // The event loop runs the merged build that was asked for.
+      auto settle = [](WatchedDesigner& w) -> std::string {
+        if (w.d.BuildPending() && !w.requested) return "a build is pending that nothing will run";
+        if (w.requested) w.d.FinishPendingBuild();
+        return Inconsistency(w);
+      };
+      long n = 0;
+      {
+        const auto w = start();
+        ASSERT_EQ(Inconsistency(*w), "");
+        n = AllocationsOf([&] { source.change(w->d); });
+        ASSERT_EQ(settle(*w), "");
+      }
+      std::string faults;
+      long inconsistent = 0;
+      for (long k = 1; k <= n; ++k) {
+        const auto w = start();
+        {
+          const auto failing = FailingAllocations::Kth(k);
+          try {
+            source.change(w->d);
+          } catch (const std::bad_alloc&) {
+          }
+        }
+        const std::string why = settle(*w);
+        if (!why.empty()) {
+          ++inconsistent;
+          faults += "\n  allocation " + std::to_string(k) + ": " + why;
+        }
+      }
+      EXPECT_EQ(inconsistent, 0) << "of " << n << " allocations" << faults;
+    }
+  }
 }
 
 // --- The batch run ---------------------------------------------------------------
