@@ -146,8 +146,9 @@ class Designer {
 
   // Slider moves leave their build pending (off: every change builds at once).
   bool MergeBuilds = false;
-  // Called when a build becomes pending: the caller runs FinishPendingBuild
-  // once the changes queued behind this one are applied. Not called again
+  // Called when a build is to become pending: the caller runs
+  // FinishPendingBuild once the changes queued behind this one are applied.
+  // The build is pending once the call returns, and it is not called again
   // while the build stays pending.
   std::function<void()> BuildRequested;
   bool BuildPending() const { return buildPending_; }

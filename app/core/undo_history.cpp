@@ -5,24 +5,12 @@
 
 namespace orvane {
 
-namespace {
-
-// The bytes of text that the limit keeps.
-std::size_t CutLength(std::string_view text) {
-  if (text.size() <= kUndoStatusTextLimit) return text.size();
-  std::size_t end = kUndoStatusTextLimit;
-  // Back off over continuation bytes so that no character is cut in half.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return end;
-}
-
-}  // namespace
-
-std::string CutStatusText(std::string_view text) {
-  return std::string(text.substr(0, CutLength(text)));
-}
-
-SnapshotText::SnapshotText(std::string_view text) : size_(CutLength(text)) {
+SnapshotText::SnapshotText(std::string_view text) : size_(text.size()) {
+  if (size_ > kUndoStatusTextLimit) {
+    size_ = kUndoStatusTextLimit;
+    // Back off over continuation bytes so that no character is cut in half.
+    while (size_ > 0 && (static_cast<unsigned char>(text[size_]) & 0xC0) == 0x80) --size_;
+  }
   std::copy_n(text.data(), size_, bytes_.data());
 }
 

@@ -7,16 +7,14 @@
 // reached; when all 501 slots are in use the oldest snapshot is dropped.
 // Steps never leave 0..UndoTop. The history is never saved.
 //
-// A snapshot is plain data, its status text held in place: taking, pushing
-// and restoring one never allocates, so that a change that runs out of
-// memory halfway is still recorded whole, and a push that fails leaves no
-// half-copied step behind.
+// A snapshot is plain data, its status text held in place: it copies
+// without allocating, so that a step is recorded whole even when memory has
+// run out, and no push leaves a half-copied step behind.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -45,11 +43,8 @@ enum class UndoFlag : int {
 };
 inline constexpr int kUndoFlagCount = 12;
 
-// The status text cut to the limit without splitting a UTF-8 sequence.
-std::string CutStatusText(std::string_view text);
-
-// A status text of at most kUndoStatusTextLimit bytes, cut as CutStatusText
-// cuts it, held in place.
+// A status text cut to kUndoStatusTextLimit bytes without splitting a UTF-8
+// sequence, held in place.
 class SnapshotText {
  public:
   SnapshotText() = default;

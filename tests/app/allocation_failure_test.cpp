@@ -477,6 +477,18 @@ TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
   EXPECT_GT(d.Engine.TriangleLastIndex, 0);
 }
 
+// A step is recorded whole: taking and pushing a snapshot, a long status text
+// and all, needs no memory, so that it cannot fail halfway.
+TEST(AllocationFailure, RecordingAnUndoStepNeedsNoMemory) {
+  Designer d;
+  d.StartUp();
+  d.Window.StatusText[0] = std::string(300, 'x');
+  UndoHistory history;
+  EXPECT_EQ(AllocationsOf([&] { history.Push(d.TakeSnapshot()); }), 0);
+  EXPECT_EQ(history.UndoIndex(), 1);
+  EXPECT_EQ(history.Current().StatusText.View(), std::string(kUndoStatusTextLimit, 'x'));
+}
+
 // --- The designer's change sources, failing at every allocation -------------------
 
 // What the views were last told: the build count then, and whether the
@@ -634,14 +646,18 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
       long inconsistent = 0;
       for (long k = 1; k <= n; ++k) {
         const auto w = start();
+        bool threw = false;
         {
           const auto failing = FailingAllocations::Kth(k);
           try {
             source.change(w->d);
           } catch (const std::bad_alloc&) {
+            threw = true;
           }
         }
-        const std::string why = settle(*w);
+        // The window reports the exception; a build that ran out has its status.
+        const bool told = threw || w->d.LastBuild.code() == StatusCode::OutOfMemory;
+        const std::string why = told ? settle(*w) : "memory ran out and no one was told";
         if (!why.empty()) {
           ++inconsistent;
           faults += "\n  allocation " + std::to_string(k) + ": " + why;
