@@ -9,7 +9,9 @@
 // nothing crashes (and the sanitized pass reports nothing), a failed build
 // leaves no half-built model, a writer leaves the engine's model as it was,
 // and no file is left but the old target, unchanged. Then the designer's
-// Open, slider step and dialog, and the batch run, when memory runs out.
+// Open, slider step and dialog when memory runs out for a large design, and
+// each of its change sources failing at every one of its allocations: the
+// designer is consistent afterwards. Then the batch run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
