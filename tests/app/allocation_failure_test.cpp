@@ -598,6 +598,12 @@ std::vector<ChangeSource> ChangeSources(const std::string& ModelFile) {
          dialog.KeepProportions = false;
          (void)AcceptResize(d, dialog);
        }},
+      {"the tangent factors' OK, four changes", false, nothing,
+       [](Designer& d) {
+         TangentFactorsDialog dialog = ShowTangentFactorsFor(d);
+         dialog.Edits = {"0.1", "0.2", "0.3", "0.4"};
+         (void)AcceptTangentFactorsFor(d, dialog);
+       }},
       {"Open", false, nothing, [ModelFile](Designer& d) { (void)d.OpenModel(ModelFile); }},
   };
 }
@@ -638,16 +644,21 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
         return Inconsistency(w);
       };
       long n = 0;
+      UndoSnapshot finished;  // the state after the change, and its step
+      int32_t finishedStep = 0;
       {
         const auto w = start();
         ASSERT_EQ(Inconsistency(*w), "");
         n = AllocationsOf([&] { source.change(w->d); });
         ASSERT_EQ(settle(*w), "");
+        finished = w->d.TakeSnapshot();
+        finishedStep = w->d.Undo.UndoIndex();
       }
       std::string faults;
       long inconsistent = 0;
       for (long k = 1; k <= n; ++k) {
         const auto w = start();
+        const int64_t builds = w->d.BuildCount;
         bool threw = false;
         {
           const auto failing = FailingAllocations::Kth(k);
@@ -657,9 +668,15 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
             threw = true;
           }
         }
-        // The window reports the exception; a build that ran out has its status.
-        const bool told = threw || w->d.LastBuild.code() == StatusCode::OutOfMemory;
-        const std::string why = told ? settle(*w) : "memory ran out and no one was told";
+        // The window reports the exception, and a build that ran out its
+        // status; else the change finished (the library made do without
+        // the memory).
+        const bool told =
+            threw || (w->d.LastBuild.code() == StatusCode::OutOfMemory && w->d.BuildCount > builds);
+        const bool done = w->d.TakeSnapshot() == finished && w->d.Undo.UndoIndex() == finishedStep;
+        const std::string why =
+            told || done ? settle(*w)
+                         : "memory ran out, the change did not finish, and no one was told";
         if (!why.empty()) {
           ++inconsistent;
           faults += "\n  allocation " + std::to_string(k) + ": " + why;
