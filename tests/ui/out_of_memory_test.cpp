@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -72,6 +73,16 @@ int NonWhitePixels(const QImage& image) {
   return count;
 }
 
+// A window started and shown; prompts answers its questions.
+std::unique_ptr<MainWindow> ShownWindow(testing::ScriptedPrompts& prompts) {
+  auto w = std::make_unique<MainWindow>();
+  w->SetPrompts(&prompts);
+  w->StartUp();
+  w->show();
+  EXPECT_TRUE(WaitFor([&] { return w->isVisible(); }));
+  return w;
+}
+
 QString StatusText(const MainWindow& w, const char* panel) {
   const auto* label = w.findChild<FigureLabel*>(QString::fromLatin1(panel));
   return label != nullptr ? label->toolTip() : QStringLiteral("(no panel)");
@@ -97,11 +108,8 @@ TEST(WindowOutOfMemory, OpeningADesignThatDoesNotFitShowsItsValuesAndNoModel) {
     ASSERT_TRUE(WriteModelFile(big, params, EngineState{}, AirfoilOptions{}).ok());
 
     testing::ScriptedPrompts prompts;
-    MainWindow w;
-    w.SetPrompts(&prompts);
-    w.StartUp();
-    w.show();
-    ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+    const std::unique_ptr<MainWindow> shown = ShownWindow(prompts);
+    MainWindow& w = *shown;
     // The window shows the 40 x 40 model first, in the mode of the file,
     // without the axes (so that an empty 3D view is all black).
     w.RunCommand([&w, threeD] {
@@ -149,11 +157,8 @@ TEST(WindowOutOfMemory, OpeningADesignThatDoesNotFitShowsItsValuesAndNoModel) {
 TEST(WindowOutOfMemory, AChangeThatRunsOutAfterItsBuildShowsNoModelAndSaysSo) {
   ASSERT_TRUE(EnsureUiApplication());
   testing::ScriptedPrompts prompts;
-  MainWindow w;
-  w.SetPrompts(&prompts);
-  w.StartUp();
-  w.show();
-  ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+  const std::unique_ptr<MainWindow> shown = ShownWindow(prompts);
+  MainWindow& w = *shown;
   // Without the axes, an empty 3D view is all black.
   w.RunCommand([&w] { w.Core().ClickModeItem(ModeItem::ActAxes); });
   auto* glView = w.findChild<TControl3D*>(QStringLiteral("GLView"));
