@@ -598,7 +598,7 @@ bool Designer::StepUndo(int32_t Step) {
   if (s == nullptr) return false;
   // The one part of the restore that needs memory, made before the step.
   std::string status(s->StatusText.View());
-  (void)Undo.Step(Step);
+  Undo.Step(Step);
   RefreshUndoItems();
   {
     HandlerOff off(Params.UpdatingEnabled);
