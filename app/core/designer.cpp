@@ -6,11 +6,19 @@
 // info text, the status bar and the figure strip. A merged slider move runs
 // the same steps up to the undo snapshot and leaves the rest, from the build
 // on, to FinishPendingBuild.
+//
+// Allocation failure: a change is recorded in the history before anything
+// in it needs memory (the mode rules and a snapshot need none), and the
+// texts are written after. When memory runs out anywhere in a change, the
+// change stays applied and recorded, the engine is left with no model, the
+// status says why and the views are told (ShowNoModel); the exception then
+// goes on to the window, which reports it.
 #include "app/core/designer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "app/core/number_text.h"
@@ -94,12 +102,8 @@ void Designer::StartUp() {
 }
 
 Status Designer::StartUpWithModelFile(const std::string& FileName) {
-  Status r = OpenModelFile(FileName);
-  if (!r.ok()) {
-    StartUp();
-    return r;
-  }
-  StartHistoryHere();
+  Status r = OpenModel(FileName);
+  if (!r.ok()) StartUp();
   return r;
 }
 
@@ -127,7 +131,9 @@ void Designer::ClickModeItem(ModeItem item) {
       break;
     case ActWing:
       Params.SetChecked(item, !Params.IsChecked(item));
-      RB2DChange();
+      // RB2DChange, whose caption Manager3D writes: so that nothing before
+      // the change is recorded needs memory.
+      EnableShownModellerSet();
       Manager3D(sender);
       break;
     case ActLinear:
@@ -239,37 +245,57 @@ void Designer::ShowModellerStatus(int32_t SetNo) {
                                          F7(P(set[5])));
 }
 
+int32_t Designer::ShownModellerSet() const { return !Params.RB3DChecked && IsWing() ? 2 : 3; }
+
+void Designer::EnableShownModellerSet() {
+  const bool set2 = ShownModellerSet() == 2;
+  EnableBarSets(set2 ? 1 : 0);
+  EnableBarSets(set2 ? 3 : 2);
+}
+
 void Designer::RB2DChange() {
-  if (!Params.RB3DChecked && IsWing()) {
-    EnableBarSets(1);
-    EnableBarSets(3);
-    ShowModellerStatus(2);
-  } else {
-    EnableBarSets(0);
-    EnableBarSets(2);
-    ShowModellerStatus(3);
-  }
+  EnableShownModellerSet();
+  ShowModellerStatus(ShownModellerSet());
 }
 
 void Designer::Manager3D(const ChangeSender& Sender) { HandleChange(Sender, false); }
 
+template <typename Steps>
+void Designer::OrNoModel(const Steps& steps) {
+  try {
+    steps();
+  } catch (const std::bad_alloc&) {
+    try {
+      ShowNoModel();
+    } catch (const std::bad_alloc&) {
+      // Memory ran out once more: the exception in hand says so already.
+    }
+    throw;
+  }
+}
+
 void Designer::HandleChange(const ChangeSender& Sender, bool MayMerge) {
   if (!Params.UpdatingEnabled) return;
   HandlerOff off(Params.UpdatingEnabled);
-  if (!ApplyChange(Sender)) return;
-  if (MayMerge && MergeBuilds) {
-    if (buildPending_) return;
-    buildPending_ = true;
-    if (BuildRequested) BuildRequested();
-    return;
-  }
-  BuildAndShow();
+  OrNoModel([&] {
+    if (!ApplyChange(Sender)) return;
+    if (MayMerge && MergeBuilds) {
+      // Pending only once asked for: a request that fails leaves nothing
+      // pending that no one would run.
+      if (!buildPending_) {
+        if (BuildRequested) BuildRequested();
+        buildPending_ = true;
+      }
+      return;
+    }
+    BuildAndShow();
+  });
 }
 
 void Designer::FinishPendingBuild() {
   if (!buildPending_) return;
   HandlerOff off(Params.UpdatingEnabled);
-  BuildAndShow();
+  OrNoModel([this] { BuildAndShow(); });
 }
 
 bool Designer::ApplyChange(const ChangeSender& Sender) {
@@ -299,8 +325,7 @@ bool Designer::ApplyChange(const ChangeSender& Sender) {
   if (!Window.Enabled(ActMirror)) Params.SetChecked(ActMirror, false);
   SetGroupVisible(G::BoxCamber, !surface || wing);
   Window.PanelWing23DEnabled = wing;
-  const bool set2 = !Params.RB3DChecked && wing;
-  EnableBarSets(set2 ? 3 : 2);
+  EnableBarSets(ShownModellerSet() == 2 ? 3 : 2);
   SetGroupVisible(G::BoxSpanSection, Window.Visible(G::BoxFold));
   SetGroupVisible(G::BoxWingTip, Window.Visible(G::BoxFold));
   SetGroupVisible(G::BoxCut, surface && Params.IsChecked(ActCut));
@@ -312,29 +337,22 @@ bool Designer::ApplyChange(const ChangeSender& Sender) {
   bars.SetEnabled(BarTypeSec2D, !is3D);
   SetGroupVisible(G::BoxRotation, surface);
   bars.SetEnabled(BarMPX, surface);
-  if (Window.Visible(G::BoxFlip)) {
-    SetGroupCaption(G::BoxFlip, "Flip Horizontal, Vertical: " +
-                                    std::to_string(bars.Position(BarFlipHorizontal)) + " ; " +
-                                    std::to_string(bars.Position(BarFlipVertical)));
-  }
-
   if (!surface) {
     SetBarMax(BarNPX, MaxSubdivisions2D);
-    SetGroupCaption(G::BoxPoints, "Panels: " + std::to_string(bars.Position(BarNPX)));
   } else {
     SetBarMax(BarCut, wing ? kMaxCutWithWing : Slider(BarCut).Max);
     SetBarMax(BarNPX, MaxSubdivisions3D);
-    SetGroupCaption(G::BoxPoints, "Subdivisions: " + std::to_string(bars.Position(BarNPX)) + "x" +
-                                      std::to_string(bars.Position(BarMPX)));
+  }
+
+  // Recorded before the captions, which need memory.
+  const bool builds = Params.IsChecked(ActBars);
+  if (builds) {
+    PushUndo(Sender);
+  } else {
+    Window.StatusText[1].clear();
   }
   WriteCaptions();
-
-  if (!Params.IsChecked(ActBars)) {
-    Window.StatusText[1].clear();
-    return false;
-  }
-  PushUndo(Sender);
-  return true;
+  return builds;
 }
 
 void Designer::BuildAndShow() {
@@ -354,10 +372,26 @@ void Designer::BuildAndShow() {
 void Designer::ShowParamsFileBuild(const Status& Built) {
   LastBuild = Built;
   ShowBuildOutcome();
-  if (!LastBuild.ok()) {
-    Window.StatusText[1].clear();
-    ShowFigures();
-  }
+  if (!LastBuild.ok()) ShowFigures();
+  if (ModelRebuilt) ModelRebuilt();
+}
+
+void Designer::ClearFigures() {
+  InfoText.clear();
+  Window.StatusText[1].clear();
+  Window.LLength.clear();
+  Window.LWidth.clear();
+  Window.LHeight.clear();
+  Window.LSurfVol.clear();
+}
+
+void Designer::ShowNoModel() {
+  // The model's memory goes first, so that the status text and the views'
+  // notice find some.
+  DiscardModel(Engine);
+  LastBuild = {StatusCode::OutOfMemory, std::string(kMemoryRanOutText)};
+  ClearFigures();
+  ShowBuildOutcome();
   if (ModelRebuilt) ModelRebuilt();
 }
 
@@ -375,6 +409,17 @@ void Designer::ShowBuildOutcome() {
 void Designer::WriteCaptions() {
   using G = GroupBox;
   const SliderBank& bars = Params.Bars;
+  if (Window.Visible(G::BoxFlip)) {
+    SetGroupCaption(G::BoxFlip, "Flip Horizontal, Vertical: " +
+                                    std::to_string(bars.Position(BarFlipHorizontal)) + " ; " +
+                                    std::to_string(bars.Position(BarFlipVertical)));
+  }
+  if (!SurfaceMode()) {
+    SetGroupCaption(G::BoxPoints, "Panels: " + std::to_string(bars.Position(BarNPX)));
+  } else {
+    SetGroupCaption(G::BoxPoints, "Subdivisions: " + std::to_string(bars.Position(BarNPX)) + "x" +
+                                      std::to_string(bars.Position(BarMPX)));
+  }
   SetGroupCaption(G::BoxTeau, "Edge Angle Upper: " + F7(P(BarTEAU)) + kDegree + " ; " +
                                   F7(P(BarLEAU)) + kDegree);
   SetGroupCaption(G::BoxTeal, "Edge Angle Lower: " + F7(P(BarTEAL)) + kDegree + " ; " +
@@ -387,7 +432,7 @@ void Designer::WriteCaptions() {
                     "Thickness: " + F7(P(BarX0)) + " ; " + F7(P(BarRC1)) + " ; " + F7(P(BarRC2)));
   }
   SetGroupCaption(G::BoxCamber, "Camber: " + F7(P(BarY0)));
-  ShowModellerStatus(!Params.RB3DChecked && IsWing() ? 2 : 3);
+  ShowModellerStatus(ShownModellerSet());
   if (bars.Enabled(BarStretchYD)) {
     SetGroupCaption(G::BoxStretch, "Stretch Y,Z,Y: " + F7(P(BarStretchYF)) + " ; " +
                                        F7(P(BarStretchZF)) + " ; " + F7(P(BarStretchYD)));
@@ -424,11 +469,7 @@ void Designer::ShowFigures() {
     // The build failed: the engine holds no model, or one whose coordinates
     // are not all finite, and no figure describes it. The design's values
     // stay as they are, so that the user can change them back.
-    InfoText.clear();
-    Window.LLength.clear();
-    Window.LWidth.clear();
-    Window.LHeight.clear();
-    Window.LSurfVol.clear();
+    ClearFigures();
     return;
   }
 
@@ -512,7 +553,7 @@ UndoSnapshot Designer::TakeSnapshot() const {
   s.KeepProportions = Engine.KeepProportions != 0;
   s.XZPlane = Airfoil.XZPlane;
   s.SplitSurface = Airfoil.SplitSurface;
-  s.StatusText = CutStatusText(Window.StatusText[0]);
+  s.StatusText = SnapshotText(Window.StatusText[0]);
   return s;
 }
 
@@ -531,7 +572,7 @@ void Designer::PushUndo(const ChangeSender& Sender) {
   RefreshUndoItems();
 }
 
-void Designer::RestoreSnapshot(const UndoSnapshot& s) {
+void Designer::RestoreSnapshot(const UndoSnapshot& s, std::string StatusText) {
   using enum ModeItem;
   Params.ParamByTag = s.ParamByTag;
   HidePanelBars = s.Flag(UndoFlag::HidePanelBars);
@@ -560,21 +601,24 @@ void Designer::RestoreSnapshot(const UndoSnapshot& s) {
   Engine.KeepProportions = s.KeepProportions ? 1 : 0;
   Airfoil.XZPlane = s.XZPlane;
   Airfoil.SplitSurface = s.SplitSurface;
-  Window.StatusText[0] = s.StatusText;
+  Window.StatusText[0] = std::move(StatusText);
 }
 
 bool Designer::StepUndo(int32_t Step) {
   FinishPendingBuild();
-  const UndoSnapshot* s = Undo.Step(Step);
+  const UndoSnapshot* s = Undo.Peek(Step);
   if (s == nullptr) return false;
+  // The one part of the restore that needs memory, made before the step.
+  std::string status(s->StatusText.View());
+  Undo.Step(Step);
+  RefreshUndoItems();
   {
     HandlerOff off(Params.UpdatingEnabled);
     SetBarMax(BarCut, Slider(BarCut).Max);
-    RestoreSnapshot(*s);
+    RestoreSnapshot(*s, std::move(status));
     Params.Saved = false;
   }
   Manager3D(ChangeSender::Nobody());
-  RefreshUndoItems();
   return true;
 }
 
@@ -593,12 +637,35 @@ void Designer::NewModel() {
     Params.ResetBars();
     Params.ReadBarsToParams();
   }
-  Manager3D(ChangeSender::Nobody());
+  RebuildAsFirstStep();
+}
+
+void Designer::RebuildAsFirstStep() {
+  try {
+    Manager3D(ChangeSender::Nobody());
+  } catch (const std::bad_alloc&) {
+    // The design is in place: the history starts with it all the same.
+    StartHistoryHere();
+    Params.Saved = true;
+    throw;
+  }
   StartHistoryHere();
   Params.Saved = true;
 }
 
 Status Designer::OpenModelFile(const std::string& FileName) {
+  Status r = ReadModelFile(FileName);
+  if (r.ok()) Manager3D(ChangeSender::Nobody());
+  return r;
+}
+
+Status Designer::OpenModel(const std::string& FileName) {
+  Status r = ReadModelFile(FileName);
+  if (r.ok()) RebuildAsFirstStep();
+  return r;
+}
+
+Status Designer::ReadModelFile(const std::string& FileName) {
   FinishPendingBuild();
   const StatusOr<ModelFileContents> decoded = ReadModelFileContents(FileName);
   if (!decoded.ok()) return decoded.status();
@@ -606,17 +673,11 @@ Status Designer::OpenModelFile(const std::string& FileName) {
   return {};
 }
 
-Status Designer::OpenModel(const std::string& FileName) {
-  Status r = OpenModelFile(FileName);
-  if (r.ok()) {
-    StartHistoryHere();
-    Params.Saved = true;
-  }
-  return r;
-}
-
 void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& FileName) {
   using enum ModeItem;
+  // The texts first: nothing below needs memory.
+  std::string name = FileName;
+  std::string caption = CaptionForFile(FileName);
   {
     HandlerOff off(Params.UpdatingEnabled);
     SliderBank& bars = Params.Bars;
@@ -673,10 +734,9 @@ void Designer::ApplyModelFile(const ModelFileContents& c, const std::string& Fil
         SetBarPosition(lower, bars.Position(upper));
       }
     }
-    CurrentFileName = FileName;
-    SetCaptionForFile(FileName);
+    CurrentFileName = std::move(name);
+    Caption = std::move(caption);
   }
-  Manager3D(ChangeSender::Nobody());
 }
 
 Status Designer::SaveModelAs(const std::string& FileName) {
@@ -698,8 +758,12 @@ Status Designer::SaveModel() {
   return r;
 }
 
+std::string Designer::CaptionForFile(const std::string& FileName) {
+  return std::string(kWindowTitle) + " - " + std::filesystem::path(FileName).stem().string();
+}
+
 void Designer::SetCaptionForFile(const std::string& FileName) {
-  Caption = std::string(kWindowTitle) + " - " + std::filesystem::path(FileName).stem().string();
+  Caption = CaptionForFile(FileName);
 }
 
 }  // namespace orvane

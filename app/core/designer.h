@@ -31,6 +31,11 @@
 // or with other check marks changes, and slider moves change neither; so the
 // merged model, figures and captions are exactly those of the last of the
 // unmerged builds.
+//
+// Memory that runs out inside a change (std::bad_alloc) leaves the change
+// applied and recorded in the history, the engine with no model, the status
+// text saying so and the views told; the exception goes on to the caller.
+// A build that runs out of memory by itself ends the same way without one.
 #pragma once
 
 #include <array>
@@ -143,8 +148,9 @@ class Designer {
 
   // Slider moves leave their build pending (off: every change builds at once).
   bool MergeBuilds = false;
-  // Called when a build becomes pending: the caller runs FinishPendingBuild
-  // once the changes queued behind this one are applied. Not called again
+  // Called when a build is to become pending: the caller runs
+  // FinishPendingBuild once the changes queued behind this one are applied.
+  // The build is pending once the call returns, and it is not called again
   // while the build stays pending.
   std::function<void()> BuildRequested;
   bool BuildPending() const { return buildPending_; }
@@ -218,6 +224,7 @@ class Designer {
   Status SaveModel();
   // Caption after a file of any kind was written by Save As: title + " - " +
   // the file's stem.
+  static std::string CaptionForFile(const std::string& FileName);
   void SetCaptionForFile(const std::string& FileName);
   // A parameter file opened in the window built the engine's model from its
   // own values; Built says how that build ended. The window shows the model
@@ -242,6 +249,14 @@ class Designer {
   void HandleChange(const ChangeSender& Sender, bool MayMerge);
   bool ApplyChange(const ChangeSender& Sender);
   void BuildAndShow();
+  // Runs steps; when memory runs out in them, ShowNoModel, and the exception
+  // goes on.
+  template <typename Steps>
+  void OrNoModel(const Steps& steps);
+  // No model, no figure, the status text saying that memory ran out, and
+  // the views told.
+  void ShowNoModel();
+  void ClearFigures();
   // Whether value may be the maximum of a subdivision slider in the current
   // mode: above the slider's minimum, up to SubdivisionLimit.
   bool FitsAsMaximum(SliderId id, int32_t value) const;
@@ -252,6 +267,10 @@ class Designer {
   void SetBarMax(SliderId id, int32_t max);
   void EnableBarSets(int32_t Mode);
   void ShowModellerStatus(int32_t SetNo);
+  // The modeller set the panel shows: 2 for a wing with "2D" checked, else 3.
+  int32_t ShownModellerSet() const;
+  // RB2DChange but for its caption, which needs memory.
+  void EnableShownModellerSet();
   void RB2DChange();
   void WriteCaptions();
   void ShowBuildOutcome();
@@ -264,8 +283,14 @@ class Designer {
   void PushUndo(const ChangeSender& Sender);
   // Slot 0 := the current state, nothing to undo or redo.
   void StartHistoryHere();
+  // Rebuilds; then the history starts again with the design, which counts
+  // as saved, also when the rebuild ran out of memory.
+  void RebuildAsFirstStep();
   void RefreshUndoItems();
-  void RestoreSnapshot(const UndoSnapshot& s);
+  // Restores s but for its status text, which the caller made ready.
+  void RestoreSnapshot(const UndoSnapshot& s, std::string StatusText);
+  // Reads, decodes and applies a model file, without building.
+  Status ReadModelFile(const std::string& FileName);
   void ApplyModelFile(const ModelFileContents& c, const std::string& FileName);
   void SetGroupVisible(GroupBox g, bool v) { Window.GroupVisible[static_cast<std::size_t>(g)] = v; }
   void SetGroupCaption(GroupBox g, std::string text) {

@@ -5,40 +5,46 @@
 
 namespace orvane {
 
-std::string CutStatusText(const std::string& text) {
-  if (text.size() <= kUndoStatusTextLimit) return text;
-  std::size_t end = kUndoStatusTextLimit;
-  // Back off over continuation bytes so that no character is cut in half.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+SnapshotText::SnapshotText(std::string_view text) : size_(text.size()) {
+  if (size_ > kUndoStatusTextLimit) {
+    size_ = kUndoStatusTextLimit;
+    // Back off over continuation bytes so that no character is cut in half.
+    while (size_ > 0 && (static_cast<unsigned char>(text[size_]) & 0xC0) == 0x80) --size_;
+  }
+  std::copy_n(text.data(), size_, bytes_.data());
 }
 
 UndoHistory::UndoHistory() : slots_(static_cast<std::size_t>(kUndoSlots)) {}
 
 void UndoHistory::Reset(const UndoSnapshot& s) {
+  slots_[0] = s;
   index_ = 0;
   top_ = 0;
-  slots_[0] = s;
-  slots_[0].StatusText = CutStatusText(s.StatusText);
 }
 
 void UndoHistory::Push(const UndoSnapshot& s) {
-  ++index_;
-  if (index_ == kUndoSlots) {
-    index_ = kUndoSlots - 1;
+  // The slots were made with the history; a snapshot copies without
+  // allocating, so nothing here fails halfway.
+  int32_t index = index_ + 1;
+  if (index == kUndoSlots) {
+    index = kUndoSlots - 1;
     std::rotate(slots_.begin(), slots_.begin() + 1, slots_.end());
   }
-  UndoSnapshot& slot = slots_[static_cast<std::size_t>(index_)];
-  slot = s;
-  slot.StatusText = CutStatusText(s.StatusText);
-  top_ = index_;
+  slots_[static_cast<std::size_t>(index)] = s;
+  index_ = index;
+  top_ = index;
+}
+
+const UndoSnapshot* UndoHistory::Peek(int32_t Step) const {
+  const int64_t target = static_cast<int64_t>(index_) + Step;
+  if (target < 0 || target > top_) return nullptr;
+  return &slots_[static_cast<std::size_t>(target)];
 }
 
 const UndoSnapshot* UndoHistory::Step(int32_t Step) {
-  const int64_t target = static_cast<int64_t>(index_) + Step;
-  if (target < 0 || target > top_) return nullptr;
-  index_ = static_cast<int32_t>(target);
-  return &slots_[static_cast<std::size_t>(index_)];
+  const UndoSnapshot* target = Peek(Step);
+  if (target != nullptr) index_ += Step;
+  return target;
 }
 
 }  // namespace orvane

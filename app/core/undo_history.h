@@ -6,12 +6,17 @@
 // current one and makes it the newest, dropping whatever Redo could have
 // reached; when all 501 slots are in use the oldest snapshot is dropped.
 // Steps never leave 0..UndoTop. The history is never saved.
+//
+// A snapshot is plain data, its status text held in place: it copies
+// without allocating, so that a step is recorded whole even when memory has
+// run out, and no push leaves a half-copied step behind.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "app/core/slider_table.h"
@@ -38,6 +43,21 @@ enum class UndoFlag : int {
 };
 inline constexpr int kUndoFlagCount = 12;
 
+// A status text cut to kUndoStatusTextLimit bytes without splitting a UTF-8
+// sequence, held in place.
+class SnapshotText {
+ public:
+  SnapshotText() = default;
+  explicit SnapshotText(std::string_view text);
+
+  std::string_view View() const { return {bytes_.data(), size_}; }
+  bool operator==(const SnapshotText& other) const { return View() == other.View(); }
+
+ private:
+  std::array<char, kUndoStatusTextLimit> bytes_{};
+  std::size_t size_ = 0;
+};
+
 struct UndoSnapshot {
   ParamArray ParamByTag{};
   std::array<int32_t, kSliderCount> Positions{};  // by SliderId
@@ -49,15 +69,13 @@ struct UndoSnapshot {
   bool KeepProportions = true;
   bool XZPlane = false;
   bool SplitSurface = false;
-  std::string StatusText;  // first status bar panel, at most kUndoStatusTextLimit bytes
+  SnapshotText StatusText;  // first status bar panel
 
   bool Flag(UndoFlag f) const { return Flags[static_cast<std::size_t>(f)]; }
   void SetFlag(UndoFlag f, bool on) { Flags[static_cast<std::size_t>(f)] = on; }
   bool operator==(const UndoSnapshot&) const = default;
 };
-
-// The status text cut to the limit without splitting a UTF-8 sequence.
-std::string CutStatusText(const std::string& text);
+static_assert(std::is_trivially_copyable_v<UndoSnapshot>);
 
 class UndoHistory {
  public:
@@ -69,8 +87,11 @@ class UndoHistory {
   // Records s after the current slot and makes it the newest.
   void Push(const UndoSnapshot& s);
 
-  // Moves by Step (-1 undo, +1 redo) when the target lies in 0..UndoTop and
-  // returns the snapshot there; otherwise returns nullptr and stays.
+  // The snapshot Step away (-1 undo, +1 redo) when it lies in 0..UndoTop;
+  // otherwise nullptr.
+  const UndoSnapshot* Peek(int32_t Step) const;
+  // Moves by Step when the target lies in 0..UndoTop and returns the
+  // snapshot there; otherwise returns nullptr and stays.
   const UndoSnapshot* Step(int32_t Step);
 
   int32_t UndoIndex() const { return index_; }

@@ -9,9 +9,11 @@
 // nothing crashes (and the sanitized pass reports nothing), a failed build
 // leaves no half-built model, a writer leaves the engine's model as it was,
 // and no file is left but the old target, unchanged. Then the designer's
-// Open, slider step and dialog, and the batch run, when memory runs out; the
-// handlers that report an exception when memory stays short; and the
-// readers, which keep no file open.
+// Open, slider step and dialog when memory runs out for a large design, and
+// each of its change sources failing at every one of its allocations: the
+// designer is consistent afterwards. Then the batch run; the handlers that
+// report an exception when memory stays short; and the readers, which keep
+// no file open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -483,6 +487,214 @@ TEST(AllocationFailure, ASliderStepOrADialogThatDoesNotFitShowsNoModel) {
   EXPECT_TRUE(d.LastBuild.ok());
   EXPECT_EQ(d.Window.StatusText[0], "");
   EXPECT_GT(d.Engine.TriangleLastIndex, 0);
+}
+
+// A step is recorded whole: taking and pushing a snapshot, a long status text
+// and all, needs no memory, so that it cannot fail halfway.
+TEST(AllocationFailure, RecordingAnUndoStepNeedsNoMemory) {
+  Designer d;
+  d.StartUp();
+  d.Window.StatusText[0] = std::string(300, 'x');
+  UndoHistory history;
+  EXPECT_EQ(AllocationsOf([&] { history.Push(d.TakeSnapshot()); }), 0);
+  EXPECT_EQ(history.UndoIndex(), 1);
+  EXPECT_EQ(history.Current().StatusText.View(), std::string(kUndoStatusTextLimit, 'x'));
+}
+
+// --- The designer's change sources, failing at every allocation -------------------
+
+// What the views were last told: the build count then, and whether the
+// engine held a model.
+struct Notice {
+  int64_t builds = -1;
+  bool model = false;
+  bool operator==(const Notice&) const = default;
+};
+
+// A designer driven as the window drives it: the views' notice and the
+// request for a merged build need memory of their own, as a repaint and a
+// posted event do.
+struct WatchedDesigner {
+  explicit WatchedDesigner(bool MergeBuilds) {
+    d.ModelRebuilt = [this] {
+      const std::vector<int> repaint(4);
+      told = {d.BuildCount, HasModel(d.LastBuild)};
+    };
+    d.MergeBuilds = MergeBuilds;
+    d.BuildRequested = [this] {
+      const std::vector<int> posted(4);
+      requested = true;
+    };
+  }
+
+  Designer d;
+  Notice told;
+  bool requested = false;
+};
+
+// Why the designer is not consistent ("" when it is): the undo step and its
+// menu items match the sliders; and either the model is the build of the
+// design the sliders show, with its figures and the views told, or there is
+// no model and no figure, the views were told so, and the status says why.
+std::string Inconsistency(const WatchedDesigner& w) {
+  const Designer& d = w.d;
+  UndoSnapshot shown = d.TakeSnapshot();
+  // A step keeps the status text from before its build.
+  shown.StatusText = d.Undo.Current().StatusText;
+  if (!(shown == d.Undo.Current())) return "the undo step does not match the sliders";
+  if (d.Window.UndoEnabled != d.Undo.CanUndo() || d.Window.RedoEnabled != d.Undo.CanRedo()) {
+    return "Undo and Redo do not match the history";
+  }
+  if (!(w.told == Notice{d.BuildCount, HasModel(d.LastBuild)})) {
+    return "the views were not told of the last outcome";
+  }
+  if (!HasModel(d.LastBuild)) {
+    if (d.Window.StatusText[0] != "The build failed: memory ran out") {
+      return "no model, and the status says \"" + d.Window.StatusText[0] + "\"";
+    }
+    if (!d.InfoText.empty() || !d.Window.LSurfVol.empty() || !d.Window.StatusText[1].empty()) {
+      return "figures of no model";
+    }
+    if (d.Engine.TriangleLastIndex != -1 || !d.Engine.GridX.empty() || !d.Engine.SectionX.empty()) {
+      return "part of a model";
+    }
+    return "";
+  }
+  if (!d.Window.StatusText[0].empty()) return "a model, and the status says a build failed";
+  if (d.InfoText.find("Volume= ") == std::string::npos) return "a model without its figures";
+  EngineState rebuilt = d.Engine;
+  if (!BuildModel(rebuilt, d.CurrentBuildInputs()).ok())
+    return "the sliders' design does not build";
+  const std::string differs = testing::ModelDifference(d.Engine, rebuilt);
+  if (!differs.empty()) return "the model is not the sliders' design: " + differs + " differs";
+  return "";
+}
+
+struct ChangeSource {
+  const char* name;
+  bool merge;  // slider moves leave their builds pending, as in the window
+  std::function<void(Designer&)> prepare;
+  std::function<void(Designer&)> change;
+};
+
+std::vector<ChangeSource> ChangeSources(const std::string& ModelFile) {
+  using enum SliderId;
+  const auto nothing = [](Designer&) {};
+  const auto move = [](Designer& d) { d.MoveSlider(BarTEAU, 2500); };
+  const auto undo = [](Designer& d) { (void)d.UndoStep(); };
+  return {
+      {"a slider move", false, nothing, move},
+      {"a merged slider move", true, nothing, move},
+      {"the 3D item", false, nothing, [](Designer& d) { d.ClickModeItem(ModeItem::Act3D); }},
+      {"the Wing item", false, nothing, [](Designer& d) { d.ClickModeItem(ModeItem::ActWing); }},
+      {"Undo", false, move, undo},
+      {"Redo", false,
+       [move, undo](Designer& d) {
+         move(d);
+         undo(d);
+       },
+       [](Designer& d) { (void)d.RedoStep(); }},
+      {"a typed value", false, nothing,
+       [](Designer& d) {
+         (void)EditValue(d, Slider(BarTEAU).Tag,
+                         [](const InputBoxRequest&) { return std::optional<std::string>("22.5"); });
+       }},
+      {"Set Max Value", false, nothing,
+       [](Designer& d) { (void)SetMaxValueFromText(d, BarNPX, "32"); }},
+      {"a dialog's OK", false, nothing,
+       [](Designer& d) {
+         DimensionsDialog dialog = ShowDimensionsDialog(d.Engine);
+         dialog.Edits = {"2", "1", "0.5"};
+         dialog.KeepProportions = false;
+         (void)AcceptResize(d, dialog);
+       }},
+      {"the tangent factors' OK, four changes", false, nothing,
+       [](Designer& d) {
+         TangentFactorsDialog dialog = ShowTangentFactorsFor(d);
+         dialog.Edits = {"0.1", "0.2", "0.3", "0.4"};
+         (void)AcceptTangentFactorsFor(d, dialog);
+       }},
+      {"Open", false, nothing, [ModelFile](Designer& d) { (void)d.OpenModel(ModelFile); }},
+  };
+}
+
+// Every change source, failing at its k-th allocation for every k: the
+// designer is consistent afterwards, after a good build and after one that
+// ran out of memory (whose status text the undo steps then hold).
+TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsistent) {
+  testing::TempFolder dir("changes");
+  const std::string wing = dir.File("wing.orvn");
+  {
+    Designer maker;
+    maker.StartUp();
+    maker.ClickModeItem(ModeItem::ActWing);
+    maker.MoveSlider(SliderId::BarLEAU, 700);
+    ASSERT_TRUE(maker.SaveModelAs(wing).ok());
+  }
+  for (const bool afterFailedBuild : {false, true}) {
+    for (const ChangeSource& source : ChangeSources(wing)) {
+      SCOPED_TRACE(std::string(source.name) + (afterFailedBuild ? ", after a failed build" : ""));
+      auto start = [&] {
+        auto w = std::make_unique<WatchedDesigner>(source.merge);
+        w->d.StartUp();
+        if (afterFailedBuild) {
+          // Small arrays fail: the new grid's do, no text does.
+          const auto failing = FailingAllocations::Above(4096);
+          w->d.MoveSlider(SliderId::BarNPX, 48);
+          w->d.FinishPendingBuild();
+        }
+        source.prepare(w->d);
+        w->requested = false;
+        return w;
+      };
+      // The event loop runs the merged build that was asked for.
+      auto settle = [](WatchedDesigner& w) -> std::string {
+        if (w.d.BuildPending() && !w.requested) return "a build is pending that nothing will run";
+        if (w.requested) w.d.FinishPendingBuild();
+        return Inconsistency(w);
+      };
+      long n = 0;
+      UndoSnapshot finished;  // the state after the change, and its step
+      int32_t finishedStep = 0;
+      {
+        const auto w = start();
+        ASSERT_EQ(Inconsistency(*w), "");
+        n = AllocationsOf([&] { source.change(w->d); });
+        ASSERT_EQ(settle(*w), "");
+        finished = w->d.TakeSnapshot();
+        finishedStep = w->d.Undo.UndoIndex();
+      }
+      std::string faults;
+      long inconsistent = 0;
+      for (long k = 1; k <= n; ++k) {
+        const auto w = start();
+        const int64_t builds = w->d.BuildCount;
+        bool threw = false;
+        {
+          const auto failing = FailingAllocations::Kth(k);
+          try {
+            source.change(w->d);
+          } catch (const std::bad_alloc&) {
+            threw = true;
+          }
+        }
+        // The window reports the exception, and a build that ran out its
+        // status; else the change finished (the library made do without
+        // the memory).
+        const bool told =
+            threw || (w->d.LastBuild.code() == StatusCode::OutOfMemory && w->d.BuildCount > builds);
+        const bool done = w->d.TakeSnapshot() == finished && w->d.Undo.UndoIndex() == finishedStep;
+        const std::string why =
+            told || done ? settle(*w)
+                         : "memory ran out, the change did not finish, and no one was told";
+        if (!why.empty()) {
+          ++inconsistent;
+          faults += "\n  allocation " + std::to_string(k) + ": " + why;
+        }
+      }
+      EXPECT_EQ(inconsistent, 0) << "of " << n << " allocations" << faults;
+    }
+  }
 }
 
 // --- The batch run ---------------------------------------------------------------

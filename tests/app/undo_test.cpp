@@ -242,8 +242,8 @@ TEST(Undo, AnOpenThatFailsKeepsTheHistory) {
 
 TEST(Undo, StatusTextIsCutWithoutSplittingACharacter) {
   const std::string text = std::string(254, 'a') + "°°";
-  EXPECT_EQ(CutStatusText(text), std::string(254, 'a'));
-  EXPECT_EQ(CutStatusText(std::string(255, 'b')).size(), 255u);
+  EXPECT_EQ(SnapshotText(text).View(), std::string(254, 'a'));
+  EXPECT_EQ(SnapshotText(std::string(255, 'b')).View().size(), 255u);
 }
 
 }  // namespace

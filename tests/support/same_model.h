@@ -5,36 +5,48 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "geometry/engine_state.h"
 
 namespace orvane::testing {
 
-inline void ExpectSameModel(const EngineState& a, const EngineState& b) {
-  ASSERT_EQ(a.TriangleLastIndex, b.TriangleLastIndex);
-  ASSERT_GE(a.Triangles.size(), static_cast<std::size_t>(a.TriangleLastIndex + 1));
-  ASSERT_GE(b.Triangles.size(), static_cast<std::size_t>(b.TriangleLastIndex + 1));
+// The first part of the model in which a and b differ ("" when none does).
+inline std::string ModelDifference(const EngineState& a, const EngineState& b) {
+  if (a.TriangleLastIndex != b.TriangleLastIndex) return "the triangle count";
   const std::size_t facets = static_cast<std::size_t>(a.TriangleLastIndex + 1);
-  if (facets > 0) {  // the data of an empty list may be null, which memcmp must not get
-    EXPECT_EQ(std::memcmp(a.Triangles.data(), b.Triangles.data(), facets * sizeof(T3p)), 0);
+  if (a.Triangles.size() < facets || b.Triangles.size() < facets) return "the triangle list";
+  // The data of an empty list may be null, which memcmp must not get.
+  if (facets > 0 && std::memcmp(a.Triangles.data(), b.Triangles.data(), facets * sizeof(T3p)) != 0)
+    return "the triangles";
+  const std::pair<const char*, bool> parts[] = {
+      {"SectionX", a.SectionX == b.SectionX},
+      {"SectionY", a.SectionY == b.SectionY},
+      {"GridX", a.GridX == b.GridX},
+      {"GridY", a.GridY == b.GridY},
+      {"GridZ", a.GridZ == b.GridZ},
+      {"ChordEdgeTangentX", a.ChordEdgeTangentX == b.ChordEdgeTangentX},
+      {"SpanEdgeTangentZ", a.SpanEdgeTangentZ == b.SpanEdgeTangentZ},
+      {"SectionEndTangents", a.SectionEndTangents == b.SectionEndTangents},
+      {"CutPresent", a.CutPresent == b.CutPresent},
+      {"CutNetX", a.CutNetX == b.CutNetX},
+      {"ExtentX", a.ExtentX == b.ExtentX},
+      {"ExtentY", a.ExtentY == b.ExtentY},
+      {"ExtentZ", a.ExtentZ == b.ExtentZ},
+      {"UncutExtentX", a.UncutExtentX == b.UncutExtentX},
+      {"CentreOfGravity", a.CentreOfGravity == b.CentreOfGravity},
+      {"SurfaceArea", a.SurfaceArea == b.SurfaceArea},
+      {"Volume", a.Volume == b.Volume},
+  };
+  for (const auto& [name, same] : parts) {
+    if (!same) return name;
   }
-  EXPECT_EQ(a.SectionX, b.SectionX);
-  EXPECT_EQ(a.SectionY, b.SectionY);
-  EXPECT_EQ(a.GridX, b.GridX);
-  EXPECT_EQ(a.GridY, b.GridY);
-  EXPECT_EQ(a.GridZ, b.GridZ);
-  EXPECT_EQ(a.ChordEdgeTangentX, b.ChordEdgeTangentX);
-  EXPECT_EQ(a.SpanEdgeTangentZ, b.SpanEdgeTangentZ);
-  EXPECT_EQ(a.SectionEndTangents, b.SectionEndTangents);
-  EXPECT_EQ(a.CutPresent, b.CutPresent);
-  EXPECT_EQ(a.CutNetX, b.CutNetX);
-  EXPECT_EQ(a.ExtentX, b.ExtentX);
-  EXPECT_EQ(a.ExtentY, b.ExtentY);
-  EXPECT_EQ(a.ExtentZ, b.ExtentZ);
-  EXPECT_EQ(a.UncutExtentX, b.UncutExtentX);
-  EXPECT_EQ(a.CentreOfGravity, b.CentreOfGravity);
-  EXPECT_EQ(a.SurfaceArea, b.SurfaceArea);
-  EXPECT_EQ(a.Volume, b.Volume);
+  return "";
+}
+
+inline void ExpectSameModel(const EngineState& a, const EngineState& b) {
+  EXPECT_EQ(ModelDifference(a, b), "") << "the two models differ";
 }
 
 }  // namespace orvane::testing

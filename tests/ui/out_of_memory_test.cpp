@@ -1,6 +1,7 @@
 // The window when a build runs out of memory: opening a design too large for
 // the memory at hand shows that design's values with no model, in the 3D
-// view and in the 2D one, and a status that says why; no message box.
+// view and in the 2D one, and a status that says why; no message box. When
+// memory runs out elsewhere in a change, the window says so as well.
 //
 // This program replaces the global operator new, so that a test can make
 // every allocation above a size fail while small ones still succeed, as when
@@ -12,9 +13,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/model_file.h"
 #include "app/ui/figure_label.h"
@@ -51,6 +56,16 @@ class BigAllocationsFail {
   BigAllocationsFail& operator=(const BigAllocationsFail&) = delete;
 };
 
+// A window started and shown; prompts answers its questions.
+std::unique_ptr<MainWindow> ShownWindow(testing::ScriptedPrompts& prompts) {
+  auto w = std::make_unique<MainWindow>();
+  w->SetPrompts(&prompts);
+  w->StartUp();
+  w->show();
+  EXPECT_TRUE(WaitFor([&] { return w->isVisible(); }));
+  return w;
+}
+
 QString StatusText(const MainWindow& w, const char* panel) {
   const auto* label = w.findChild<FigureLabel*>(QString::fromLatin1(panel));
   return label != nullptr ? label->toolTip() : QStringLiteral("(no panel)");
@@ -76,11 +91,8 @@ TEST(WindowOutOfMemory, OpeningADesignThatDoesNotFitShowsItsValuesAndNoModel) {
     ASSERT_TRUE(WriteModelFile(big, params, EngineState{}, AirfoilOptions{}).ok());
 
     testing::ScriptedPrompts prompts;
-    MainWindow w;
-    w.SetPrompts(&prompts);
-    w.StartUp();
-    w.show();
-    ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+    const std::unique_ptr<MainWindow> shown = ShownWindow(prompts);
+    MainWindow& w = *shown;
     // The window shows the 40 x 40 model first, in the mode of the file,
     // without the axes (so that an empty 3D view is all black).
     w.RunCommand([&w, threeD] {
@@ -120,6 +132,43 @@ TEST(WindowOutOfMemory, OpeningADesignThatDoesNotFitShowsItsValuesAndNoModel) {
       EXPECT_EQ(NonWhitePixels(imgBox->grab().toImage()), 0) << "the old views are still shown";
     }
   }
+}
+
+// A slider move whose change runs out of memory after its build, in the
+// views' notice: the window says so once and shows the moved design with no
+// model, not the model from before; the next move builds again.
+TEST(WindowOutOfMemory, AChangeThatRunsOutAfterItsBuildShowsNoModelAndSaysSo) {
+  ASSERT_TRUE(EnsureUiApplication());
+  testing::ScriptedPrompts prompts;
+  const std::unique_ptr<MainWindow> shown = ShownWindow(prompts);
+  MainWindow& w = *shown;
+  // Without the axes, an empty 3D view is all black.
+  w.RunCommand([&w] { w.Core().ClickModeItem(ModeItem::ActAxes); });
+  auto* glView = w.findChild<TControl3D*>(QStringLiteral("GLView"));
+  ASSERT_NE(glView, nullptr);
+  ASSERT_GT(NonBlackPixels(glView->GrabFramebuffer()), 100);
+
+  const std::function<void()> notice = w.Core().ModelRebuilt;
+  bool failedOnce = false;
+  w.Core().ModelRebuilt = [&] {
+    if (!std::exchange(failedOnce, true)) throw std::bad_alloc();
+    notice();
+  };
+  w.Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(prompts.Errors, std::vector<std::string>{"The command failed: memory ran out."});
+  EXPECT_EQ(w.Core().Params.Bars.Position(SliderId::BarTEAU), 2500);
+  EXPECT_TRUE(w.Action(QStringLiteral("ActUndo"))->isEnabled());
+  EXPECT_EQ(StatusText(w, "StatusPanel0"), "The build failed: memory ran out");
+  EXPECT_EQ(StatusText(w, "StatusPanel1"), "");
+  EXPECT_EQ(NonBlackPixels(glView->GrabFramebuffer()), 0) << "the old model is still shown";
+
+  w.Sliders()->Bar(SliderId::BarTEAU)->setValue(2600);
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(prompts.Errors.size(), 1u);
+  EXPECT_EQ(StatusText(w, "StatusPanel0"), "");
+  EXPECT_GT(NonBlackPixels(glView->GrabFramebuffer()), 100);
+  w.Core().ModelRebuilt = notice;
 }
 
 }  // namespace
