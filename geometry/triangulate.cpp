@@ -693,7 +693,9 @@ void Triangulate(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt&
       }
       v = Poly[v].next;
     } while (v != s);
-    if (!found) continue;
+    // A pass that finds no ear changes nothing, so no later pass can find
+    // one: the rest of the passes would only walk the ring again.
+    if (!found) break;
 
     const int32_t p = Poly[v].prev;
     const int32_t q = Poly[v].next;
