@@ -444,6 +444,51 @@ FacetMass MassOf(const T3p& f) {
   return {w, ((x0 + x1) + x2) * w, ((y0 + y1) + y2) * w, sz * w, cz * sz};
 }
 
+// Six times the facet's part of the signed volume, as MassOf has it.
+double VolumeTerm(const T3p& f) {
+  const double x0 = f.c[0], y0 = f.c[1], z0 = f.c[2];
+  const double e1x = f.c[3] - x0, e1y = f.c[4] - y0;
+  const double e2x = f.c[6] - x0, e2y = f.c[7] - y0;
+  return (e1x * e2y - e1y * e2x) * ((z0 + f.c[5]) + f.c[8]);
+}
+
+// Facets per block of the orientation's volume sum.
+constexpr int64_t kFacetsPerVolumeBlock = 4096;
+
+// Six times the signed volume of Triangles[0..TriangleLastIndex], summed in
+// fixed blocks of facets on several threads and then block after block: the
+// same bits at every thread count.
+double OrientationVolume(const EngineState& st) {
+  const int64_t n = static_cast<int64_t>(st.TriangleLastIndex) + 1;
+  const int64_t blocks = (n + kFacetsPerVolumeBlock - 1) / kFacetsPerVolumeBlock;
+  std::vector<double> block(static_cast<std::size_t>(std::max<int64_t>(blocks, 0)), 0.0);
+  ParallelChunks(0, blocks, 4, [&](unsigned, int64_t first, int64_t end) {
+    for (int64_t b = first; b < end; ++b) {
+      double sum = 0.0;
+      const int64_t stop = std::min(n, (b + 1) * kFacetsPerVolumeBlock);
+      for (int64_t t = b * kFacetsPerVolumeBlock; t < stop; ++t) {
+        sum += VolumeTerm(st.Triangles[static_cast<std::size_t>(t)]);
+      }
+      block[static_cast<std::size_t>(b)] = sum;
+    }
+  });
+  double total = 0.0;
+  for (double sum : block) total += sum;
+  return total;
+}
+
+// Turns every facet round (vertices 1 and 2 exchanged): the mesh faces the
+// other way, its facets in the same order.
+void ReverseFacets(EngineState& st) {
+  ParallelChunks(0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+                 [&](unsigned, int64_t first, int64_t end) {
+                   for (int64_t t = first; t < end; ++t) {
+                     float* c = st.Triangles[static_cast<std::size_t>(t)].c;
+                     for (int a = 0; a < 3; ++a) std::swap(c[3 + a], c[6 + a]);
+                   }
+                 });
+}
+
 struct MassSums {
   double area = 0.0;
   double x = 0.0;
@@ -550,6 +595,13 @@ void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     return;
   }
   SetBoxCentre(st);
+  // The orientation the grid gives is right for most designs but not all (a
+  // wing whose section's sides swap at the leading edge, a body that the
+  // modeller turns over near its tip): a mesh with a negative volume is turned
+  // round as a whole, cut faces, caps and mirrored half alike, before its
+  // figures are taken. A mirrored model's two halves turn the same way, since
+  // the mirror reverses the half it adds.
+  if (OrientationVolume(st) < 0.0) ReverseFacets(st);
   if (MassProperties) ComputeMassProperties(st);
 }
 
