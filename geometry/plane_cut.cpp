@@ -49,6 +49,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "geometry/cap_fill.h"
 #include "geometry/parallel_rows.h"
 #include "geometry/triangulate.h"
 
@@ -68,6 +69,7 @@ struct ClipResult {
   bool emitFirst = false;
   bool emitSecond = false;
   bool takeSegment = true;
+  bool inPlane = false;  // the facet lies in the plane
 };
 
 // Exact point key; -0.0 and 0.0 compare equal, so they share a key.
@@ -185,6 +187,7 @@ void ClipFacet(float p, FacetTable& t, ClipResult& r, bool KeepLower) {
   };
   if (a0 == p && a1 == p && ((KeepLower && a2 <= p) || (!KeepLower && a2 >= p))) {
     emit(2, 0, 1);
+    r.inPlane = a2 == p;
     return;
   }
   if (a0 == p && a2 == p && ((KeepLower && a1 < p) || (!KeepLower && a1 > p))) {
@@ -237,7 +240,11 @@ T3p FacetOfColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f)
 }
 
 // Clips one facet: its kept pieces go to sink.Facet, and the segment of a
-// kept facet that meets the plane is offered to sink.Segment.
+// kept facet that meets the plane is offered to sink.Segment. A facet that
+// lies in the plane offers all three of its edges (its own edge 0 -> 1
+// first): those it shares with kept facets cancel against theirs, and the
+// others border the part cut away, so the offered segments stay the closed
+// border of the kept part.
 template <typename Sink>
 void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const CutFrame& f,
                  Sink& sink) {
@@ -254,6 +261,10 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
     sink.Facet(t, r.first, f);
     if (r.takeSegment) {
       sink.Segment(CutSegment{t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
+      if (r.inPlane) {
+        sink.Segment(CutSegment{t.v[1][q[2]], t.v[2][q[2]], t.v[1][q[0]], t.v[2][q[0]]});
+        sink.Segment(CutSegment{t.v[1][q[0]], t.v[2][q[0]], t.v[1][q[1]], t.v[2][q[1]]});
+      }
     }
   }
   const int* s = r.second;
@@ -275,11 +286,14 @@ struct AppendingSink {
 };
 
 // Takes the offered segments in walk order: each one whose start is not yet
-// known.
+// known goes to segs, the others to repeated (the cap's fill needs them).
 void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment>& segs,
-                  SegmentStarts& starts) {
+                  std::vector<CutSegment>& repeated, SegmentStarts& starts) {
   for (const CutSegment& s : offered) {
-    if (starts.Find(s.startB, s.startC) >= 0) continue;
+    if (starts.Find(s.startB, s.startC) >= 0) {
+      repeated.push_back(s);
+      continue;
+    }
     starts.Set(s.startB, s.startC, static_cast<int32_t>(segs.size()));
     segs.push_back(s);
   }
@@ -288,9 +302,11 @@ void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment
 // Clips facets last..0 of in into out (replacing its contents), one after
 // the other, and gathers the segments of the kept facets, each start
 // recorded in starts: an offered segment is taken, in walk order, when its
-// start is not yet known. out is reserved for two pieces of every facet.
+// start is not yet known (TakeSegments). out is reserved for two pieces of
+// every facet.
 void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
-                   arrayOfT3p& out, std::vector<CutSegment>& segs, SegmentStarts& starts) {
+                   arrayOfT3p& out, std::vector<CutSegment>& segs,
+                   std::vector<CutSegment>& repeated, SegmentStarts& starts) {
   const int64_t count = static_cast<int64_t>(last) + 1;
   out.clear();
   out.reserve(2 * static_cast<std::size_t>(std::max<int64_t>(count, 0)));
@@ -301,47 +317,47 @@ void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, 
   for (int32_t k = last; k >= 0; --k) {
     ClipFacetTo(in[static_cast<std::size_t>(k)], t, KeepLower, p, f, sink);
   }
-  TakeSegments(sink.offered, segs, starts);
+  TakeSegments(sink.offered, segs, repeated, starts);
 }
 
-double StartDistance(const CutSegment& from, const CutSegment& to) {
-  return std::fabs(from.endB - to.startB) + std::fabs(from.endC - to.startC);
-}
+// A loop of the chain: positions first..last. Exact when each segment ends
+// where the next one starts and the last where the first starts.
+struct ChainedLoop {
+  int32_t first;
+  int32_t last;
+  bool exact;
+};
 
-// Orders the segments in place into closed loops and returns each loop as a
-// [first, last] range of positions. Within a loop the segment after i is the
-// one starting exactly at i's end (found by hash), else the one with the
-// nearest start, |db| + |dc|, the earlier one winning a tie. A loop closes when
+// Orders the segments in place into loops. Within a loop the segment after i
+// is the one starting exactly at i's end (found by hash). A loop closes when
 // a segment ends exactly where the loop's first segment starts; the next loop
-// begins with the segment that then stands next in the list.
-std::vector<std::pair<int32_t, int32_t>> ChainLoops(std::vector<CutSegment>& segs,
-                                                    SegmentStarts& starts) {
-  std::vector<std::pair<int32_t, int32_t>> loops;
+// begins with the segment that then stands next in the list. Where no segment
+// not yet chained starts at i's end (segments lost as repeated starts, or
+// loops that meet in a point), the chain breaks there: its loop ends at i,
+// not exact, and the next loop begins. Each step takes constant time.
+std::vector<ChainedLoop> ChainLoops(std::vector<CutSegment>& segs, SegmentStarts& starts) {
+  std::vector<ChainedLoop> loops;
   const int32_t n = static_cast<int32_t>(segs.size());
   if (n == 0) return loops;
   int32_t loopStart = 0;
   for (int32_t i = 0; i + 1 < n; ++i) {
     const CutSegment& cur = segs[i];
     if (cur.endB == segs[loopStart].startB && cur.endC == segs[loopStart].startC) {
-      loops.emplace_back(loopStart, i);
+      loops.push_back({loopStart, i, true});
       loopStart = i + 1;
       continue;
     }
-    int32_t j = starts.Find(cur.endB, cur.endC);
+    const int32_t j = starts.Find(cur.endB, cur.endC);
     if (j <= i) {
-      j = i + 1;
-      double d = StartDistance(cur, segs[i + 1]);
-      for (int32_t k = i + 2; k < n; ++k) {
-        const double dk = StartDistance(cur, segs[k]);
-        if (dk < d) {
-          d = dk;
-          j = k;
-        }
-      }
+      loops.push_back({loopStart, i, false});
+      loopStart = i + 1;
+      continue;
     }
     if (j != i + 1) SwapSegments(segs, starts, i + 1, j);
   }
-  loops.emplace_back(loopStart, n - 1);
+  const CutSegment& last = segs[n - 1];
+  loops.push_back({loopStart, n - 1,
+                   last.endB == segs[loopStart].startB && last.endC == segs[loopStart].startC});
   return loops;
 }
 
@@ -373,31 +389,55 @@ double SignedArea(const arrayOfVertex& poly) {
   return 0.5 * sum;
 }
 
-// Chains the segments into loops and appends one cap per loop of three or
-// more segments to out.
+// The corner (b, c) of a cap facet in the cut's frame, at the plane.
+void SetCapCorner(T3p& facet, int v, float position, float b, float c, const CutFrame& f) {
+  const float rows[3] = {position, b, c};
+  facet.c[3 * v] = rows[f.rowOfX];
+  facet.c[3 * v + 1] = rows[f.rowOfY];
+  facet.c[3 * v + 2] = rows[f.rowOfZ];
+}
+
+// Chains the segments into loops and appends the cap to out: one ear-clipped
+// polygon per loop that chains exactly, then the fill (FillCap) of whatever
+// those leave open. A loop that clips whole is closed by its facets whatever
+// its shape (each clipped ear adds its diagonal once each way). Where ear
+// clipping stops short (a polygon that is not simple, or has no area), its
+// facets stay as they are, and what they leave open, the loop's segments with
+// the facets' own edges, goes to the fill; so do the loops that do not chain
+// exactly and the repeated segments that the chain never took. All of that
+// forms closed paths, since the segments do and every facet's edges do.
 void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
-                    std::vector<CutSegment>& segs, SegmentStarts& starts, arrayOfT3p& out) {
-  const auto loops = ChainLoops(segs, starts);
+                    std::vector<CutSegment>& segs, std::vector<CutSegment>& repeated,
+                    SegmentStarts& starts, arrayOfT3p& out) {
+  const std::vector<ChainedLoop> loops = ChainLoops(segs, starts);
   // For the Y and Z cuts the in-plane axes (b, c) = (x, z) and (y, x) form a
   // left-handed frame with the cut axis; for the X cut (y, z) a right-handed one.
   const bool orientation = (f.rowOfX > 0) ? !KeepLower : KeepLower;
   const float position = static_cast<float>(Position);
+  std::vector<CutSegment>& open = repeated;
   arrayOfVertex poly;
   arrayOfLongInt A, B, C;
-  for (const auto& [first, last] : loops) {
-    const int32_t m = last - first + 1;
+  for (const ChainedLoop& loop : loops) {
+    const int32_t m = loop.last - loop.first + 1;
+    const bool closedPath = loop.exact;
+    if (!closedPath) {
+      open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
+      continue;
+    }
     if (m <= 2) continue;
     bool reverse = orientation;
-    FillLoopPolygon(segs, first, m, reverse, poly);
+    FillLoopPolygon(segs, loop.first, m, reverse, poly);
     if (SignedArea(poly) < 0.0) {
       reverse = !reverse;
-      FillLoopPolygon(segs, first, m, reverse, poly);
+      FillLoopPolygon(segs, loop.first, m, reverse, poly);
     }
     A.assign(static_cast<std::size_t>(m - 2), 0);
     B.assign(static_cast<std::size_t>(m - 2), 0);
     C.assign(static_cast<std::size_t>(m - 2), 0);
     int32_t count = 0;
     TriangulatePolygon(poly, m, count, A, B, C);
+    const bool whole = count == m - 2;
+    if (!whole) open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
     // A polygon walked against the chain gives facets in the triangulator's
     // order; one walked with the chain is flipped, so every cap facet runs
     // against the segments of its loop.
@@ -405,23 +445,32 @@ void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
       const int32_t corners[3] = {A[t], reverse ? B[t] : C[t], reverse ? C[t] : B[t]};
       T3p facet;
       for (int v = 0; v < 3; ++v) {
-        float rows[3] = {position, poly[corners[v]].x, poly[corners[v]].y};
-        facet.c[3 * v] = rows[f.rowOfX];
-        facet.c[3 * v + 1] = rows[f.rowOfY];
-        facet.c[3 * v + 2] = rows[f.rowOfZ];
+        SetCapCorner(facet, v, position, poly[corners[v]].x, poly[corners[v]].y, f);
       }
       out.push_back(facet);
+      if (whole) continue;
+      for (int v = 0; v < 3; ++v) {
+        const vertex& p = poly[corners[v]];
+        const vertex& q = poly[corners[(v + 1) % 3]];
+        open.push_back(CutSegment{p.x, p.y, q.x, q.y});
+      }
     }
+  }
+  for (const CapTriangle& tri : FillCap(open)) {
+    T3p facet;
+    for (int v = 0; v < 3; ++v) SetCapCorner(facet, v, position, tri.v[v].b, tri.v[v].c, f);
+    out.push_back(facet);
   }
 }
 
 // The pieces one cut keeps of one facet (at most two, the first first) and
-// the segment the first piece offers to the cap.
+// the segments the first piece offers to the cap (one, or three for a facet
+// in the plane).
 struct Pieces {
   T3p facet[2];
   int count = 0;
-  bool offers = false;
-  CutSegment offer{};
+  int offers = 0;
+  CutSegment offer[3];
 };
 
 struct PiecesSink {
@@ -429,10 +478,7 @@ struct PiecesSink {
   void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
     out.facet[out.count++] = FacetOfColumns(t, cols, f);
   }
-  void Segment(const CutSegment& s) {
-    out.offers = true;
-    out.offer = s;
-  }
+  void Segment(const CutSegment& s) { out.offer[out.offers++] = s; }
 };
 
 // Whether two corners of the facet coincide. ClipFacetTo drops such a piece;
@@ -461,7 +507,7 @@ class PlaneClipper {
   // on one side needs no table: it is kept whole (unless degenerate) or dropped.
   void Clip(const T3p& f, Pieces& out) {
     out.count = 0;
-    out.offers = false;
+    out.offers = 0;
     const float a0 = f.c[axis_];
     const float a1 = f.c[3 + axis_];
     const float a2 = f.c[6 + axis_];
@@ -501,8 +547,8 @@ class PieceTree {
     T3p facet;
     int8_t first;  // its pieces at the next level
     int8_t count;
-    bool offers;  // its segment for the cut of the next level
-    CutSegment offer;
+    int8_t offers;  // its segments for the cut of the next level
+    CutSegment offer[3];
   };
 
   // Clips f, standing at level Base, through cuts Base + 1 .. Upto.
@@ -518,9 +564,9 @@ class PieceTree {
         clippers.at[static_cast<std::size_t>(j - 1)].Clip(parent.facet, pieces_);
         parent.first = static_cast<int8_t>(size_[j]);
         parent.count = static_cast<int8_t>(pieces_.count);
-        parent.offers = pieces_.offers;
-        parent.offer = pieces_.offer;
-        offers_[j - 1] = offers_[j - 1] || pieces_.offers;
+        parent.offers = static_cast<int8_t>(pieces_.offers);
+        for (int k = 0; k < pieces_.offers; ++k) parent.offer[k] = pieces_.offer[k];
+        offers_[j - 1] = offers_[j - 1] || pieces_.offers > 0;
         for (int i = 0; i < pieces_.count; ++i) node_[j][size_[j]++].facet = pieces_.facet[i];
       }
     }
@@ -668,7 +714,7 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
   Clippers clippers(cuts);
   PieceTree tree;
   std::vector<T3p> row;
-  CutSegment group[1 << kMaxPlaneCuts];
+  CutSegment group[3 << kMaxPlaneCuts];
   T3p pieces[1 << kMaxPlaneCuts];
   int64_t facets = 0;
   ForRowFacets(source, First, End, row, [&](const T3p& f) {
@@ -689,7 +735,7 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
       const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
       int n = 0;
       tree.VisitLevel(j - 1, walk.forward, [&](const PieceTree::Node& node) {
-        if (node.offers) group[n++] = node.offer;
+        for (int k = 0; k < node.offers; ++k) group[n++] = node.offer[k];
       });
       std::vector<CutSegment>& out = chunk.offered[j - 1];
       if (walk.forward[0]) {
@@ -733,15 +779,16 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
   if (st.TriangleLastIndex == -1) return -1;
   const CutFrame frame{RowOfX, RowOfY, RowOfZ};
   st.CutSegments.clear();
+  std::vector<CutSegment> repeated;
   SegmentStarts starts;
   struct ReleaseSegments {
     EngineState& st;
     ~ReleaseSegments() { st.CutSegments = {}; }
   } release{st};
   ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
-                st.CutSegments, starts);
+                st.CutSegments, repeated, starts);
   if (Segments) *Segments = st.CutSegments;
-  TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
+  TriangulateCap(KeepLower, Position, frame, st.CutSegments, repeated, starts, st.WorkTriangles);
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
 }
 
@@ -783,17 +830,17 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
       } else {
         WalkCaps(caps[static_cast<std::size_t>(block)], block, j - 1, j, walk, clippers,
                  [&](const PieceTree::Node& node) {
-                   if (node.offers) offered.push_back(node.offer);
+                   offered.insert(offered.end(), node.offer, node.offer + node.offers);
                  });
       }
     }
     const PlaneCut& cut = Cuts[static_cast<std::size_t>(j - 1)];
-    std::vector<CutSegment> segs;
+    std::vector<CutSegment> segs, repeated;
     SegmentStarts starts;
-    TakeSegments(offered, segs, starts);
+    TakeSegments(offered, segs, repeated, starts);
     offered = {};
     TriangulateCap(cut.KeepLower, cut.Position, CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs,
-                   starts, caps[static_cast<std::size_t>(j)]);
+                   repeated, starts, caps[static_cast<std::size_t>(j)]);
   }
   for (ChunkPieces& c : chunk) {
     for (auto& list : c.offered) list = {};

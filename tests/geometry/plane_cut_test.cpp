@@ -267,6 +267,7 @@ TEST(CutMesh, SingleFacetCases) {
     bool keepLower;
     std::vector<T3p> kept;
     std::size_t segments;
+    std::size_t capFacets = 0;  // after the kept ones; kept and cap then closed
   };
   const T3p throughVertex = Facet({0, 0, 0}, {-1, 1, 0}, {1, 1, 0});
   const T3p touching = Facet({0, 0, 0}, {-1, 0, 0}, {-1, 1, 0});
@@ -280,8 +281,10 @@ TEST(CutMesh, SingleFacetCases) {
       {"touching, other side", touching, false, {}, 0},
       {"edge in plane, kept side", edgeBelow, true, {Facet({-1, 0, 0}, {0, 0, 0}, {0, 1, 0})}, 1},
       {"edge in plane, other side", edgeBelow, false, {}, 0},
-      {"in plane, lower", inPlane, true, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 1},
-      {"in plane, upper", inPlane, false, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 1},
+      // A facet in the plane offers all its edges, as it borders the part
+      // cut away on every side: the cap covers it the other way round.
+      {"in plane, lower", inPlane, true, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 3, 1},
+      {"in plane, upper", inPlane, false, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 3, 1},
       {"degenerate remainder", degenerate, true, {}, 0},
   };
   for (const Case& c : cases) {
@@ -290,10 +293,11 @@ TEST(CutMesh, SingleFacetCases) {
     std::vector<CutSegment> segs;
     const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2, &segs);
     EXPECT_EQ(segs.size(), c.segments);
-    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size()));
+    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size() + c.capFacets));
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
       EXPECT_TRUE(SameFacet(st.WorkTriangles[k], c.kept[k]));
     }
+    if (c.capFacets > 0) EXPECT_TRUE(Closed(st.WorkTriangles));
   }
 }
 
