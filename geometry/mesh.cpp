@@ -373,19 +373,22 @@ void NormalizeMesh(EngineState& st, const CutSettings& Cuts, bool CutSections, C
 
   const double scale[3] = {st.ScaleX, st.ScaleY, st.ScaleZ};
   for (int a = 0; a < 3; ++a) Shift[static_cast<std::size_t>(a)] = mn[a] * scale[a];
-  ParallelChunks(0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
-                 [&](unsigned, int64_t firstFacet, int64_t end) {
-                   for (int64_t t = firstFacet; t < end; ++t) {
-                     T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-                     for (int v = 0; v < 3; ++v) {
-                       for (int a = 0; a < 3; ++a) {
-                         float& value = f.c[3 * v + a];
-                         value =
-                             static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
-                       }
-                     }
-                   }
-                 });
+  ParallelChunks(
+      0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+      [&](unsigned, int64_t firstFacet, int64_t end) {
+        for (int64_t t = firstFacet; t < end; ++t) {
+          T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+          for (int v = 0; v < 3; ++v) {
+            for (int a = 0; a < 3; ++a) {
+              // Adding 0.0 turns a -0.0 into 0.0 and leaves every
+              // other value as it is: a point at 0 has one set of
+              // bits, whichever of its facets it comes from.
+              float& value = f.c[3 * v + a];
+              value = static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a] + 0.0);
+            }
+          }
+        }
+      });
 
   if (CutSections) {
     const int type[3] = {Cuts.TypeSecX, Cuts.TypeSecY, Cuts.TypeSecZ};
