@@ -43,6 +43,7 @@
 #include "geometry/plane_cut.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -241,10 +242,11 @@ T3p FacetOfColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f)
 
 // Clips one facet: its kept pieces go to sink.Facet, and the segment of a
 // kept facet that meets the plane is offered to sink.Segment. A facet that
-// lies in the plane offers all three of its edges (its own edge 0 -> 1
-// first): those it shares with kept facets cancel against theirs, and the
-// others border the part cut away, so the offered segments stay the closed
-// border of the kept part.
+// lies in the plane offers all three of its edges to sink.InPlane (its own
+// edge 0 -> 1 first): those it shares with kept facets cancel against theirs,
+// and the others border the part cut away, so the offered segments stay the
+// closed border of the kept part. They go to the cap's fill, which nets them,
+// rather than to the chain of loops.
 template <typename Sink>
 void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const CutFrame& f,
                  Sink& sink) {
@@ -259,12 +261,13 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   if (r.emitFirst && !SamePoint(t, q[0], q[1]) && !SamePoint(t, q[1], q[2]) &&
       !SamePoint(t, q[0], q[2])) {
     sink.Facet(t, r.first, f);
-    if (r.takeSegment) {
-      sink.Segment(CutSegment{t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
-      if (r.inPlane) {
-        sink.Segment(CutSegment{t.v[1][q[2]], t.v[2][q[2]], t.v[1][q[0]], t.v[2][q[0]]});
-        sink.Segment(CutSegment{t.v[1][q[0]], t.v[2][q[0]], t.v[1][q[1]], t.v[2][q[1]]});
-      }
+    auto edge = [&t](int from, int to) {
+      return CutSegment{t.v[1][from], t.v[2][from], t.v[1][to], t.v[2][to]};
+    };
+    if (r.inPlane) {
+      sink.InPlane({edge(q[1], q[2]), edge(q[2], q[0]), edge(q[0], q[1])});
+    } else if (r.takeSegment) {
+      sink.Segment(edge(q[1], q[2]));
     }
   }
   const int* s = r.second;
@@ -274,22 +277,34 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   }
 }
 
+// The segments offered to one cut: those for the chain of loops, and the
+// edges of facets in the plane, for the fill.
+struct OfferedSegments {
+  std::vector<CutSegment> chain;
+  std::vector<CutSegment> inPlane;
+};
+
 // A single cut's pieces go straight to the list; its offered segments are
 // taken afterwards.
 struct AppendingSink {
   arrayOfT3p& out;
-  std::vector<CutSegment> offered;
+  OfferedSegments offered;
   void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
     out.push_back(FacetOfColumns(t, cols, f));
   }
-  void Segment(const CutSegment& s) { offered.push_back(s); }
+  void Segment(const CutSegment& s) { offered.chain.push_back(s); }
+  void InPlane(const std::array<CutSegment, 3>& s) {
+    offered.inPlane.insert(offered.inPlane.end(), s.begin(), s.end());
+  }
 };
 
-// Takes the offered segments in walk order: each one whose start is not yet
-// known goes to segs, the others to repeated (the cap's fill needs them).
-void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment>& segs,
+// Takes the offered segments in walk order: each one for the chain whose
+// start is not yet known goes to segs, the others to repeated, with the edges
+// of facets in the plane (the cap's fill needs them).
+void TakeSegments(const OfferedSegments& offered, std::vector<CutSegment>& segs,
                   std::vector<CutSegment>& repeated, SegmentStarts& starts) {
-  for (const CutSegment& s : offered) {
+  repeated.insert(repeated.end(), offered.inPlane.begin(), offered.inPlane.end());
+  for (const CutSegment& s : offered.chain) {
     if (starts.Find(s.startB, s.startC) >= 0) {
       repeated.push_back(s);
       continue;
@@ -470,6 +485,7 @@ struct Pieces {
   T3p facet[2];
   int count = 0;
   int offers = 0;
+  bool inPlane = false;  // the three edges of a facet in the plane
   CutSegment offer[3];
 };
 
@@ -479,6 +495,10 @@ struct PiecesSink {
     out.facet[out.count++] = FacetOfColumns(t, cols, f);
   }
   void Segment(const CutSegment& s) { out.offer[out.offers++] = s; }
+  void InPlane(const std::array<CutSegment, 3>& s) {
+    for (const CutSegment& e : s) out.offer[out.offers++] = e;
+    out.inPlane = true;
+  }
 };
 
 // Whether two corners of the facet coincide. ClipFacetTo drops such a piece;
@@ -508,6 +528,7 @@ class PlaneClipper {
   void Clip(const T3p& f, Pieces& out) {
     out.count = 0;
     out.offers = 0;
+    out.inPlane = false;
     const float a0 = f.c[axis_];
     const float a1 = f.c[3 + axis_];
     const float a2 = f.c[6 + axis_];
@@ -548,6 +569,7 @@ class PieceTree {
     int8_t first;  // its pieces at the next level
     int8_t count;
     int8_t offers;  // its segments for the cut of the next level
+    bool inPlane;   // the edges of a facet in the plane
     CutSegment offer[3];
   };
 
@@ -565,7 +587,8 @@ class PieceTree {
         parent.first = static_cast<int8_t>(size_[j]);
         parent.count = static_cast<int8_t>(pieces_.count);
         parent.offers = static_cast<int8_t>(pieces_.offers);
-        for (int k = 0; k < pieces_.offers; ++k) parent.offer[k] = pieces_.offer[k];
+        parent.inPlane = pieces_.inPlane;
+        for (int o = 0; o < pieces_.offers; ++o) parent.offer[o] = pieces_.offer[o];
         offers_[j - 1] = offers_[j - 1] || pieces_.offers > 0;
         for (int i = 0; i < pieces_.count; ++i) node_[j][size_[j]++].facet = pieces_.facet[i];
       }
@@ -690,8 +713,25 @@ class PieceBuffer {
 struct ChunkPieces {
   int64_t sourceFacets = 0;
   PieceBuffer kept;
-  std::vector<CutSegment> offered[kMaxPlaneCuts];
+  OfferedSegments offered[kMaxPlaneCuts];
 };
+
+// Appends the segments one facet offers, in walk order, or reversed for a
+// walk that takes the source backward (its chunk's list is then reversed as
+// a whole).
+void AppendOffers(std::vector<CutSegment>& out, const CutSegment* group, int n, bool forward) {
+  if (forward) {
+    out.insert(out.end(), group, group + n);
+  } else {
+    for (int i = n; i-- > 0;) out.push_back(group[i]);
+  }
+}
+
+// The segments a node of a piece tree offers, to their list.
+void TakeOffers(const PieceTree::Node& node, OfferedSegments& offered) {
+  std::vector<CutSegment>& out = node.inPlane ? offered.inPlane : offered.chain;
+  out.insert(out.end(), node.offer, node.offer + node.offers);
+}
 
 // Calls Use(facet) for the facets of rows [First, End) in list order.
 template <typename Use>
@@ -714,7 +754,8 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
   Clippers clippers(cuts);
   PieceTree tree;
   std::vector<T3p> row;
-  CutSegment group[3 << kMaxPlaneCuts];
+  CutSegment group[1 << kMaxPlaneCuts];
+  CutSegment inPlane[3 << kMaxPlaneCuts];
   T3p pieces[1 << kMaxPlaneCuts];
   int64_t facets = 0;
   ForRowFacets(source, First, End, row, [&](const T3p& f) {
@@ -733,21 +774,22 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
     for (int j = 1; j <= m; ++j) {
       if (!tree.Offers(j - 1)) continue;
       const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
-      int n = 0;
+      int n = 0, nInPlane = 0;
       tree.VisitLevel(j - 1, walk.forward, [&](const PieceTree::Node& node) {
-        for (int k = 0; k < node.offers; ++k) group[n++] = node.offer[k];
+        for (int k = 0; k < node.offers; ++k) {
+          (node.inPlane ? inPlane[nInPlane++] : group[n++]) = node.offer[k];
+        }
       });
-      std::vector<CutSegment>& out = chunk.offered[j - 1];
-      if (walk.forward[0]) {
-        out.insert(out.end(), group, group + n);
-      } else {
-        for (int i = n; i-- > 0;) out.push_back(group[i]);
-      }
+      OfferedSegments& out = chunk.offered[j - 1];
+      AppendOffers(out.chain, group, n, walk.forward[0]);
+      AppendOffers(out.inPlane, inPlane, nInPlane, walk.forward[0]);
     }
   });
   for (int j = 1; j <= m; ++j) {
     if (!cutWalks[static_cast<std::size_t>(j - 1)].forward[0]) {
-      std::reverse(chunk.offered[j - 1].begin(), chunk.offered[j - 1].end());
+      for (auto* list : {&chunk.offered[j - 1].chain, &chunk.offered[j - 1].inPlane}) {
+        std::reverse(list->begin(), list->end());
+      }
     }
   }
   chunk.sourceFacets = facets;
@@ -820,18 +862,17 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   std::vector<arrayOfT3p> caps(static_cast<std::size_t>(m) + 1);
   for (int j = 1; j <= m; ++j) {
     const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
-    std::vector<CutSegment> offered;
+    OfferedSegments offered;
     for (int block : walk.Blocks()) {
       if (block == 0) {
         for (unsigned k = 0; k < chunks; ++k) {
-          const ChunkPieces& c = chunk[walk.forward[0] ? k : chunks - 1 - k];
-          offered.insert(offered.end(), c.offered[j - 1].begin(), c.offered[j - 1].end());
+          const OfferedSegments& c = chunk[walk.forward[0] ? k : chunks - 1 - k].offered[j - 1];
+          offered.chain.insert(offered.chain.end(), c.chain.begin(), c.chain.end());
+          offered.inPlane.insert(offered.inPlane.end(), c.inPlane.begin(), c.inPlane.end());
         }
       } else {
         WalkCaps(caps[static_cast<std::size_t>(block)], block, j - 1, j, walk, clippers,
-                 [&](const PieceTree::Node& node) {
-                   offered.insert(offered.end(), node.offer, node.offer + node.offers);
-                 });
+                 [&](const PieceTree::Node& node) { TakeOffers(node, offered); });
       }
     }
     const PlaneCut& cut = Cuts[static_cast<std::size_t>(j - 1)];
