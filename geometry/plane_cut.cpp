@@ -429,13 +429,13 @@ void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
   // left-handed frame with the cut axis; for the X cut (y, z) a right-handed one.
   const bool orientation = (f.rowOfX > 0) ? !KeepLower : KeepLower;
   const float position = static_cast<float>(Position);
+  // What the loops leave open joins the repeated segments, for the fill.
   std::vector<CutSegment>& open = repeated;
   arrayOfVertex poly;
   arrayOfLongInt A, B, C;
   for (const ChainedLoop& loop : loops) {
     const int32_t m = loop.last - loop.first + 1;
-    const bool closedPath = loop.exact;
-    if (!closedPath) {
+    if (!loop.exact) {
       open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
       continue;
     }

@@ -436,6 +436,7 @@ TEST(CutMeshAtPlanes, LeavesTheListOfOneCutAfterAnother) {
       {"box through vertices", Box(4), {0.5f, 0.25f, 0.75f}},
       {"frame, loops and a hole", Frame(), {1.5f, 2.0f, 0.5f}},
       {"boxes through each other", TwoBoxes({0, 0, 0}, {1, 1, 0}, {2, 2, 1}), {1.5f, 0.5f, 0.3f}},
+      {"flat strip, a plane through it", FlatStrip(8), {3.5f, 0.0f, 0.5f}},
       {"sphere, nothing left", Sphere(5, 6), {-1.0f, 0.5f, 0.5f}}};
   const std::vector<std::vector<int>> orders = {{0},    {1},    {2},       {0, 1},   {0, 2},
                                                 {1, 2}, {2, 0}, {0, 1, 2}, {2, 1, 0}};
