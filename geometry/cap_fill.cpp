@@ -23,10 +23,16 @@
 // coincide after that rounding is dropped: its two remaining edges are each
 // other's reverse.
 //
-// Cost: expected O(n log n) in the number of points for the triangulation
-// (the points are inserted in Hilbert order), linear for the windings and the
-// emission, plus the work of the crossings. The output order depends only on
-// the segments.
+// Segments that all lie on one line (the cut of a flat body) enclose no area
+// and need no triangulation: each closed path of them gets a fan of
+// triangles without area from its first point, whose edges are the path's
+// own reversed.
+//
+// Cost: the netting is linear in the number of segments, the line's fans as
+// well. The triangulation takes expected O(n log n) in the number of points
+// (they are inserted in Hilbert order), the windings and the emission time
+// linear in its faces, plus the work of the crossings; the output grows with
+// the windings. The output order depends only on the segments.
 //
 // Not guaranteed: segments that do not form closed paths cannot be closed;
 // the windings are then those that the walk meets first, and some edges stay
@@ -42,11 +48,13 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/hilbert_sort.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -201,8 +209,6 @@ void SetWindings(Triangulation& t, const std::map<ConstraintId, int>& count) {
   }
 }
 
-}  // namespace
-
 // Whether every point lies on the line through the first two.
 bool AllCollinear(const std::vector<CapPoint>& points) {
   if (points.size() < 3) return true;
@@ -255,13 +261,15 @@ void FanClosedPaths(const NetSegments& net, const std::vector<NetSegments::Pair>
         const CapTriangle tri{{net.points[static_cast<std::size_t>(path[0])],
                                net.points[static_cast<std::size_t>(path[i + 1])],
                                net.points[static_cast<std::size_t>(path[i])]}};
-        // Segments on one line: a corner never repeats within a path but at
-        // its start, which a fan does not meet again.
+        // No corner repeats: a path meets its start only at its end, and no
+        // segment has length zero.
         out.push_back(tri);
       }
     }
   }
 }
+
+}  // namespace
 
 std::vector<CapTriangle> FillCap(std::span<const CutSegment> Segments) {
   std::vector<CapTriangle> out;

@@ -3,9 +3,14 @@
 // CutMesh clips every facet against one axis plane a = p in a plane-aligned
 // frame (a across the plane, b and c in it), keeps the part on the chosen side
 // and collects, from each kept facet that meets the plane, the segment of the
-// cut line in that facet's own vertex order. The segments are chained into
-// closed loops by the nearest-start rule; each loop becomes one polygon in the
-// (b, c) plane, is triangulated by ear clipping and appended as a cap.
+// cut line in that facet's own vertex order (a facet lying in the plane gives
+// all three of its edges). The segments are chained into loops, each segment
+// followed by the one that starts exactly at its end; each loop that closes
+// exactly becomes one polygon in the (b, c) plane, is triangulated by ear
+// clipping and appended as a cap. Whatever that leaves open (loops that do
+// not chain exactly, polygons that are not simple, where ear clipping stops
+// short and its facets stay, and the edges of facets in the plane) is filled
+// after them (cap_fill's FillCap), so that every cut edge meets a cap edge.
 //
 // Orientation: with outward facet normals the segments of an outer loop run
 // clockwise around the section seen from outside the kept part. The polygon is
@@ -34,12 +39,10 @@
 // the two facets that share an edge get bit-identical crossing points and the
 // cut mesh has no cracks.
 //
-// Not guaranteed: the chaining relies on exact matches of end and start
-// points. A loop that does not close exactly (a mesh with gaps, or two
-// segments starting at one point, of which only the first is kept) is joined
-// to its nearest remaining start and may yield a polygon that is not simple,
-// whose cap then has fewer facets. A facet lying in the plane is kept and
-// contributes a segment like an edge in the plane.
+// Not guaranteed: a cut of a mesh that is not closed gives segments that do
+// not close up, and then neither does its cap. Where the section's loops
+// cross (a body that passes through itself), the cap covers the overlap as
+// often as the body does.
 #include "geometry/plane_cut.h"
 
 #include <algorithm>

@@ -26,7 +26,10 @@
 //
 // Not guaranteed: no Delaunay or shape property. A polygon that is not simple,
 // runs clockwise, or collapses in single precision yields fewer than N - 2
-// triangles: a pass that finds no ear emits nothing, and the caller uses Count.
+// triangles: the first pass that finds no ear ends the clipping (nothing has
+// changed, so no later pass could find one), the final triangle follows, and
+// the caller uses Count. A polygon without ears, all its points on one line
+// say, so costs one walk round the ring, not one per pass.
 #include "geometry/triangulate.h"
 
 #include <algorithm>
