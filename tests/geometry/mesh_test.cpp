@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -192,6 +193,12 @@ TEST(Mesh, RotationAndOrientationSignKeepTheVolumeFacingOut) {
       EXPECT_EQ(*std::min_element(st.GridX.begin(), st.GridX.end()), 0.0);
       EXPECT_EQ(*std::min_element(st.GridY.begin(), st.GridY.end()), 0.0);
       EXPECT_EQ(*std::min_element(st.GridZ.begin(), st.GridZ.end()), 0.0);
+      // Without mass properties the mesh is turned the same way.
+      EngineState plain = base;
+      Build(plain, sign, rotation, false, false);
+      ASSERT_EQ(plain.Triangles.size(), st.Triangles.size());
+      EXPECT_EQ(0, std::memcmp(plain.Triangles.data(), st.Triangles.data(),
+                               st.Triangles.size() * sizeof(T3p)));
     }
   }
 }
