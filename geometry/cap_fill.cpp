@@ -85,15 +85,29 @@ uint64_t KeyOf(float b, float c) {
          std::bit_cast<uint32_t>(c + 0.0f);
 }
 
-// A table from 64-bit keys to indices: open addressing with linear probing,
-// doubled when half full, so no allocation per key.
+// The key of a segment's two points, the smaller first.
+struct PointPair {
+  uint64_t lo;
+  uint64_t hi;
+  bool operator==(const PointPair&) const = default;
+};
+
+// Multiplicative mixes whose top bits every bit of the key moves.
+uint64_t Mix(uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
+uint64_t Mix(const PointPair& key) {
+  return ((key.lo * 0x9E3779B97F4A7C15ull) ^ key.hi) * 0xC2B2AE3D27D4EB4Full;
+}
+
+// A table from keys to indices: open addressing with linear probing, doubled
+// when half full, so no allocation per key.
+template <typename Key>
 class KeyIndex {
  public:
   KeyIndex() { Resize(10); }
 
   // The index stored for key, or Index, now stored for it, when the key is
   // new; the second value tells whether it was new.
-  std::pair<int64_t, bool> Find(uint64_t key, int64_t Index) {
+  std::pair<int64_t, bool> Find(const Key& key, int64_t Index) {
     std::size_t k = Home(key);
     while (slots_[k].used) {
       if (slots_[k].key == key) return {slots_[k].index, false};
@@ -106,14 +120,13 @@ class KeyIndex {
 
  private:
   struct Slot {
-    uint64_t key = 0;
+    Key key{};
     int64_t index = 0;
     bool used = false;
   };
 
-  // The top bits of a multiplicative hash, which every bit of the key moves.
-  std::size_t Home(uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  std::size_t Home(const Key& key) const {
+    return static_cast<std::size_t>(Mix(key) >> (64 - bits_));
   }
 
   void Resize(int bits) {
@@ -135,9 +148,10 @@ class KeyIndex {
   int bits_ = 0;
 };
 
-// The segments netted: the distinct points in the order of their first
-// appearance, and per pair of points its net count from the first point to
-// the second (the pair in the order of its first appearance).
+// The segments netted: per pair of points its net count from the first
+// point to the second, the pairs whose count is not 0 in the order of their
+// first appearance, and their points in the order of first appearance in
+// those pairs.
 struct NetSegments {
   std::vector<CapPoint> points;
   struct Pair {
@@ -149,26 +163,38 @@ struct NetSegments {
 };
 
 NetSegments NetOf(std::span<const CutSegment> Segments) {
-  NetSegments net;
-  KeyIndex pointIndex;
-  auto indexOf = [&](double b, double c) {
-    const CapPoint p{static_cast<float>(b), static_cast<float>(c)};
+  // One look-up per segment, by the bits of its two points.
+  struct Counted {
+    uint64_t from, to;
+    CapPoint fromPoint, toPoint;
+    int count;
+  };
+  std::vector<Counted> counted;
+  KeyIndex<PointPair> pairIndex;
+  for (const CutSegment& s : Segments) {
+    const CapPoint a{static_cast<float>(s.startB), static_cast<float>(s.startC)};
+    const CapPoint b{static_cast<float>(s.endB), static_cast<float>(s.endC)};
+    const uint64_t ka = KeyOf(a.b, a.c);
+    const uint64_t kb = KeyOf(b.b, b.c);
+    if (ka == kb) continue;
+    const auto [lo, hi] = std::minmax(ka, kb);
     const auto [index, added] =
-        pointIndex.Find(KeyOf(p.b, p.c), static_cast<int64_t>(net.points.size()));
+        pairIndex.Find(PointPair{lo, hi}, static_cast<int64_t>(counted.size()));
+    if (added) counted.push_back({ka, kb, a, b, 0});
+    Counted& c = counted[static_cast<std::size_t>(index)];
+    c.count += c.from == ka ? 1 : -1;
+  }
+  NetSegments net;
+  KeyIndex<uint64_t> pointIndex;
+  auto indexOf = [&](uint64_t key, const CapPoint& p) {
+    const auto [index, added] = pointIndex.Find(key, static_cast<int64_t>(net.points.size()));
     if (added) net.points.push_back(p);
     return static_cast<int32_t>(index);
   };
-  KeyIndex pairIndex;
-  for (const CutSegment& s : Segments) {
-    const int32_t a = indexOf(s.startB, s.startC);
-    const int32_t b = indexOf(s.endB, s.endC);
-    if (a == b) continue;
-    const auto [lo, hi] = std::minmax(a, b);
-    const uint64_t key = (static_cast<uint64_t>(lo) << 32) | static_cast<uint32_t>(hi);
-    const auto [index, added] = pairIndex.Find(key, static_cast<int64_t>(net.pairs.size()));
-    if (added) net.pairs.push_back({a, b, 0});
-    NetSegments::Pair& pair = net.pairs[static_cast<std::size_t>(index)];
-    pair.count += pair.from == a ? 1 : -1;
+  for (const Counted& c : counted) {
+    if (c.count == 0) continue;
+    const int32_t from = indexOf(c.from, c.fromPoint);
+    net.pairs.push_back({from, indexOf(c.to, c.toPoint), c.count});
   }
   return net;
 }
@@ -274,10 +300,7 @@ void FanClosedPaths(const NetSegments& net, const std::vector<NetSegments::Pair>
 std::vector<CapTriangle> FillCap(std::span<const CutSegment> Segments) {
   std::vector<CapTriangle> out;
   const NetSegments net = NetOf(Segments);
-  std::vector<NetSegments::Pair> pairs;
-  for (const NetSegments::Pair& p : net.pairs) {
-    if (p.count != 0) pairs.push_back(p);
-  }
+  const std::vector<NetSegments::Pair>& pairs = net.pairs;
   if (pairs.empty()) return out;
   if (AllCollinear(net.points)) {
     FanClosedPaths(net, pairs, out);
