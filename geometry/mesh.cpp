@@ -21,11 +21,19 @@
 // Orientation: every facet's normal (P1 - P0) x (P2 - P0) points along
 // dG/drow x dG/dcolumn of the grid; the volume is positive when that is out of
 // the body. The mirror keeps the orientation by reversing the mirrored facets.
+// The grid's orientation sign comes from one sample of the grid, which some
+// designs defeat, so the finished mesh is turned round whole when its signed
+// volume, the sum the figures take, is negative: every closed body faces out,
+// and its figures are taken after.
+// The final move to the origin writes 0 as 0.0, never -0.0, so that a point
+// has the same bits in every facet that meets it.
 //
 // Not guaranteed: facets are single precision and points are compared
 // exactly, so only cells with exactly coincident corners lose a facet;
-// nearly degenerate facets are kept. The volume is meaningful only for a
-// closed mesh. Nothing here checks for coordinates that are not numbers.
+// nearly degenerate facets are kept. The volume, and so the turn, is
+// meaningful only for a closed mesh; a flat one, whose volume is rounding,
+// may come out either way. Nothing here checks for coordinates that are not
+// numbers.
 #include "geometry/mesh.h"
 
 #include <algorithm>
@@ -373,19 +381,22 @@ void NormalizeMesh(EngineState& st, const CutSettings& Cuts, bool CutSections, C
 
   const double scale[3] = {st.ScaleX, st.ScaleY, st.ScaleZ};
   for (int a = 0; a < 3; ++a) Shift[static_cast<std::size_t>(a)] = mn[a] * scale[a];
-  ParallelChunks(0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
-                 [&](unsigned, int64_t firstFacet, int64_t end) {
-                   for (int64_t t = firstFacet; t < end; ++t) {
-                     T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-                     for (int v = 0; v < 3; ++v) {
-                       for (int a = 0; a < 3; ++a) {
-                         float& value = f.c[3 * v + a];
-                         value =
-                             static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a]);
-                       }
-                     }
-                   }
-                 });
+  ParallelChunks(
+      0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+      [&](unsigned, int64_t firstFacet, int64_t end) {
+        for (int64_t t = firstFacet; t < end; ++t) {
+          T3p& f = st.Triangles[static_cast<std::size_t>(t)];
+          for (int v = 0; v < 3; ++v) {
+            for (int a = 0; a < 3; ++a) {
+              // Adding 0.0 turns a -0.0 into 0.0 and leaves every other value
+              // as it is: a point at 0 has one set of bits, whichever of its
+              // facets it comes from.
+              float& value = f.c[3 * v + a];
+              value = static_cast<float>((static_cast<double>(value) - mn[a]) * scale[a] + 0.0);
+            }
+          }
+        }
+      });
 
   if (CutSections) {
     const int type[3] = {Cuts.TypeSecX, Cuts.TypeSecY, Cuts.TypeSecZ};
@@ -444,6 +455,18 @@ FacetMass MassOf(const T3p& f) {
   return {w, ((x0 + x1) + x2) * w, ((y0 + y1) + y2) * w, sz * w, cz * sz};
 }
 
+// Turns every facet round (vertices 1 and 2 exchanged): the mesh faces the
+// other way, its facets in the same order.
+void ReverseFacets(EngineState& st) {
+  ParallelChunks(0, static_cast<int64_t>(st.TriangleLastIndex) + 1, kPointsPerChunk,
+                 [&](unsigned, int64_t first, int64_t end) {
+                   for (int64_t t = first; t < end; ++t) {
+                     float* c = st.Triangles[static_cast<std::size_t>(t)].c;
+                     for (int a = 0; a < 3; ++a) std::swap(c[3 + a], c[6 + a]);
+                   }
+                 });
+}
+
 struct MassSums {
   double area = 0.0;
   double x = 0.0;
@@ -468,6 +491,20 @@ MassSums SumFacetMass(const arrayOfT3p& tris, int32_t last) {
   MassSums sums;
   for (int32_t t = last; t >= 0; --t) sums.Add(MassOf(tris[static_cast<std::size_t>(t)]));
   return sums;
+}
+
+// The figures of the sums: surface area, area-weighted centroid of the
+// surface and signed volume.
+void StoreMassProperties(EngineState& st, const MassSums& sums) {
+  double area = sums.area;
+  std::array<double, 3> centre{sums.x, sums.y, sums.z};
+  if (area > 0.0) {
+    for (double& sum : centre) sum = sum / (3.0 * area);
+    area = 0.5 * area;
+  }
+  st.SurfaceArea = area;
+  st.CentreOfGravity = centre;
+  st.Volume = sums.volume * 0.16666666666666666;
 }
 
 }  // namespace
@@ -550,20 +587,23 @@ void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     return;
   }
   SetBoxCentre(st);
-  if (MassProperties) ComputeMassProperties(st);
+  // The orientation the grid gives is right for most designs but not all (a
+  // wing whose section's sides swap at the leading edge, a body that the
+  // modeller turns over near its tip): a mesh with a negative volume is turned
+  // round as a whole, cut faces, caps and mirrored half alike, before its
+  // figures are taken. A mirrored model's two halves turn the same way, since
+  // the mirror reverses the half it adds. The volume that decides is the one
+  // the figures take, with mass properties or without.
+  MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+  if (sums.volume < 0.0) {
+    ReverseFacets(st);
+    if (MassProperties) sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+  }
+  if (MassProperties) StoreMassProperties(st, sums);
 }
 
 void ComputeMassProperties(EngineState& st) {
-  const MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
-  double area = sums.area;
-  std::array<double, 3> centre{sums.x, sums.y, sums.z};
-  if (area > 0.0) {
-    for (double& sum : centre) sum = sum / (3.0 * area);
-    area = 0.5 * area;
-  }
-  st.SurfaceArea = area;
-  st.CentreOfGravity = centre;
-  st.Volume = sums.volume * 0.16666666666666666;
+  StoreMassProperties(st, SumFacetMass(st.Triangles, st.TriangleLastIndex));
 }
 
 void CommitWorkTriangles(EngineState& st) {

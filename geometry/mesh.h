@@ -37,7 +37,8 @@ std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign);
 // Mirror, and scaled to the dimension overrides; its mass properties with
 // MassProperties. Of the cuts it reads the section types (1 keeps the part
 // below the cut plane, 2 the part above it) and the fractions csX, csY, csZ
-// (0..1 of the extent; a cut is made only strictly inside).
+// (0..1 of the extent; a cut is made only strictly inside). The finished mesh
+// faces out: one with a negative signed volume is turned round whole.
 void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
                const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
                CutOutputs& out);

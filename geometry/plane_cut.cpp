@@ -3,9 +3,14 @@
 // CutMesh clips every facet against one axis plane a = p in a plane-aligned
 // frame (a across the plane, b and c in it), keeps the part on the chosen side
 // and collects, from each kept facet that meets the plane, the segment of the
-// cut line in that facet's own vertex order. The segments are chained into
-// closed loops by the nearest-start rule; each loop becomes one polygon in the
-// (b, c) plane, is triangulated by ear clipping and appended as a cap.
+// cut line in that facet's own vertex order (a facet lying in the plane gives
+// all three of its edges). The segments are chained into loops, each segment
+// followed by the one that starts exactly at its end; each loop that closes
+// exactly becomes one polygon in the (b, c) plane, is triangulated by ear
+// clipping and appended as a cap. Whatever that leaves open (loops that do
+// not chain exactly, polygons that are not simple, where ear clipping stops
+// short and its facets stay, and the edges of facets in the plane) is filled
+// after them (cap_fill's FillCap), so that every cut edge meets a cap edge.
 //
 // Orientation: with outward facet normals the segments of an outer loop run
 // clockwise around the section seen from outside the kept part. The polygon is
@@ -34,21 +39,21 @@
 // the two facets that share an edge get bit-identical crossing points and the
 // cut mesh has no cracks.
 //
-// Not guaranteed: the chaining relies on exact matches of end and start
-// points. A loop that does not close exactly (a mesh with gaps, or two
-// segments starting at one point, of which only the first is kept) is joined
-// to its nearest remaining start and may yield a polygon that is not simple,
-// whose cap then has fewer facets. A facet lying in the plane is kept and
-// contributes a segment like an edge in the plane.
+// Not guaranteed: a cut of a mesh that is not closed gives segments that do
+// not close up, and then neither does its cap. Where the section's loops
+// cross (a body that passes through itself), the cap covers the overlap as
+// often as the body does.
 #include "geometry/plane_cut.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
+#include "geometry/cap_fill.h"
 #include "geometry/parallel_rows.h"
 #include "geometry/triangulate.h"
 
@@ -68,6 +73,7 @@ struct ClipResult {
   bool emitFirst = false;
   bool emitSecond = false;
   bool takeSegment = true;
+  bool inPlane = false;  // the facet lies in the plane
 };
 
 // Exact point key; -0.0 and 0.0 compare equal, so they share a key.
@@ -185,6 +191,7 @@ void ClipFacet(float p, FacetTable& t, ClipResult& r, bool KeepLower) {
   };
   if (a0 == p && a1 == p && ((KeepLower && a2 <= p) || (!KeepLower && a2 >= p))) {
     emit(2, 0, 1);
+    r.inPlane = a2 == p;
     return;
   }
   if (a0 == p && a2 == p && ((KeepLower && a1 < p) || (!KeepLower && a1 > p))) {
@@ -237,7 +244,12 @@ T3p FacetOfColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f)
 }
 
 // Clips one facet: its kept pieces go to sink.Facet, and the segment of a
-// kept facet that meets the plane is offered to sink.Segment.
+// kept facet that meets the plane is offered to sink.Segment. A facet that
+// lies in the plane offers all three of its edges to sink.InPlane (its own
+// edge 0 -> 1 first): those it shares with kept facets cancel against theirs,
+// and the others border the part cut away, so the offered segments stay the
+// closed border of the kept part. They go to the cap's fill, which nets them,
+// rather than to the chain of loops.
 template <typename Sink>
 void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const CutFrame& f,
                  Sink& sink) {
@@ -252,8 +264,13 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   if (r.emitFirst && !SamePoint(t, q[0], q[1]) && !SamePoint(t, q[1], q[2]) &&
       !SamePoint(t, q[0], q[2])) {
     sink.Facet(t, r.first, f);
-    if (r.takeSegment) {
-      sink.Segment(CutSegment{t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
+    auto edge = [&t](int from, int to) {
+      return CutSegment{t.v[1][from], t.v[2][from], t.v[1][to], t.v[2][to]};
+    };
+    if (r.inPlane) {
+      sink.InPlane({edge(q[1], q[2]), edge(q[2], q[0]), edge(q[0], q[1])});
+    } else if (r.takeSegment) {
+      sink.Segment(edge(q[1], q[2]));
     }
   }
   const int* s = r.second;
@@ -263,23 +280,38 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   }
 }
 
+// The segments offered to one cut: those for the chain of loops, and the
+// edges of facets in the plane, for the fill.
+struct OfferedSegments {
+  std::vector<CutSegment> chain;
+  std::vector<CutSegment> inPlane;
+};
+
 // A single cut's pieces go straight to the list; its offered segments are
 // taken afterwards.
 struct AppendingSink {
   arrayOfT3p& out;
-  std::vector<CutSegment> offered;
+  OfferedSegments offered;
   void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
     out.push_back(FacetOfColumns(t, cols, f));
   }
-  void Segment(const CutSegment& s) { offered.push_back(s); }
+  void Segment(const CutSegment& s) { offered.chain.push_back(s); }
+  void InPlane(const std::array<CutSegment, 3>& s) {
+    offered.inPlane.insert(offered.inPlane.end(), s.begin(), s.end());
+  }
 };
 
-// Takes the offered segments in walk order: each one whose start is not yet
-// known.
-void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment>& segs,
-                  SegmentStarts& starts) {
-  for (const CutSegment& s : offered) {
-    if (starts.Find(s.startB, s.startC) >= 0) continue;
+// Takes the offered segments in walk order: each one for the chain whose
+// start is not yet known goes to segs, the others to repeated, with the edges
+// of facets in the plane (the cap's fill needs them).
+void TakeSegments(const OfferedSegments& offered, std::vector<CutSegment>& segs,
+                  std::vector<CutSegment>& repeated, SegmentStarts& starts) {
+  repeated.insert(repeated.end(), offered.inPlane.begin(), offered.inPlane.end());
+  for (const CutSegment& s : offered.chain) {
+    if (starts.Find(s.startB, s.startC) >= 0) {
+      repeated.push_back(s);
+      continue;
+    }
     starts.Set(s.startB, s.startC, static_cast<int32_t>(segs.size()));
     segs.push_back(s);
   }
@@ -288,9 +320,11 @@ void TakeSegments(const std::vector<CutSegment>& offered, std::vector<CutSegment
 // Clips facets last..0 of in into out (replacing its contents), one after
 // the other, and gathers the segments of the kept facets, each start
 // recorded in starts: an offered segment is taken, in walk order, when its
-// start is not yet known. out is reserved for two pieces of every facet.
+// start is not yet known (TakeSegments). out is reserved for two pieces of
+// every facet.
 void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
-                   arrayOfT3p& out, std::vector<CutSegment>& segs, SegmentStarts& starts) {
+                   arrayOfT3p& out, std::vector<CutSegment>& segs,
+                   std::vector<CutSegment>& repeated, SegmentStarts& starts) {
   const int64_t count = static_cast<int64_t>(last) + 1;
   out.clear();
   out.reserve(2 * static_cast<std::size_t>(std::max<int64_t>(count, 0)));
@@ -301,47 +335,47 @@ void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, 
   for (int32_t k = last; k >= 0; --k) {
     ClipFacetTo(in[static_cast<std::size_t>(k)], t, KeepLower, p, f, sink);
   }
-  TakeSegments(sink.offered, segs, starts);
+  TakeSegments(sink.offered, segs, repeated, starts);
 }
 
-double StartDistance(const CutSegment& from, const CutSegment& to) {
-  return std::fabs(from.endB - to.startB) + std::fabs(from.endC - to.startC);
-}
+// A loop of the chain: positions first..last. Exact when each segment ends
+// where the next one starts and the last where the first starts.
+struct ChainedLoop {
+  int32_t first;
+  int32_t last;
+  bool exact;
+};
 
-// Orders the segments in place into closed loops and returns each loop as a
-// [first, last] range of positions. Within a loop the segment after i is the
-// one starting exactly at i's end (found by hash), else the one with the
-// nearest start, |db| + |dc|, the earlier one winning a tie. A loop closes when
+// Orders the segments in place into loops. Within a loop the segment after i
+// is the one starting exactly at i's end (found by hash). A loop closes when
 // a segment ends exactly where the loop's first segment starts; the next loop
-// begins with the segment that then stands next in the list.
-std::vector<std::pair<int32_t, int32_t>> ChainLoops(std::vector<CutSegment>& segs,
-                                                    SegmentStarts& starts) {
-  std::vector<std::pair<int32_t, int32_t>> loops;
+// begins with the segment that then stands next in the list. Where no segment
+// not yet chained starts at i's end (segments lost as repeated starts, or
+// loops that meet in a point), the chain breaks there: its loop ends at i,
+// not exact, and the next loop begins. Each step takes constant time.
+std::vector<ChainedLoop> ChainLoops(std::vector<CutSegment>& segs, SegmentStarts& starts) {
+  std::vector<ChainedLoop> loops;
   const int32_t n = static_cast<int32_t>(segs.size());
   if (n == 0) return loops;
   int32_t loopStart = 0;
   for (int32_t i = 0; i + 1 < n; ++i) {
     const CutSegment& cur = segs[i];
     if (cur.endB == segs[loopStart].startB && cur.endC == segs[loopStart].startC) {
-      loops.emplace_back(loopStart, i);
+      loops.push_back({loopStart, i, true});
       loopStart = i + 1;
       continue;
     }
-    int32_t j = starts.Find(cur.endB, cur.endC);
+    const int32_t j = starts.Find(cur.endB, cur.endC);
     if (j <= i) {
-      j = i + 1;
-      double d = StartDistance(cur, segs[i + 1]);
-      for (int32_t k = i + 2; k < n; ++k) {
-        const double dk = StartDistance(cur, segs[k]);
-        if (dk < d) {
-          d = dk;
-          j = k;
-        }
-      }
+      loops.push_back({loopStart, i, false});
+      loopStart = i + 1;
+      continue;
     }
     if (j != i + 1) SwapSegments(segs, starts, i + 1, j);
   }
-  loops.emplace_back(loopStart, n - 1);
+  const CutSegment& last = segs[n - 1];
+  loops.push_back({loopStart, n - 1,
+                   last.endB == segs[loopStart].startB && last.endC == segs[loopStart].startC});
   return loops;
 }
 
@@ -373,31 +407,55 @@ double SignedArea(const arrayOfVertex& poly) {
   return 0.5 * sum;
 }
 
-// Chains the segments into loops and appends one cap per loop of three or
-// more segments to out.
+// The corner (b, c) of a cap facet in the cut's frame, at the plane.
+void SetCapCorner(T3p& facet, int v, float position, float b, float c, const CutFrame& f) {
+  const float rows[3] = {position, b, c};
+  facet.c[3 * v] = rows[f.rowOfX];
+  facet.c[3 * v + 1] = rows[f.rowOfY];
+  facet.c[3 * v + 2] = rows[f.rowOfZ];
+}
+
+// Chains the segments into loops and appends the cap to out: one ear-clipped
+// polygon per loop that chains exactly, then the fill (FillCap) of whatever
+// those leave open. A loop that clips whole is closed by its facets whatever
+// its shape (each clipped ear adds its diagonal once each way). Where ear
+// clipping stops short (a polygon that is not simple, or has no area), its
+// facets stay as they are, and what they leave open, the loop's segments with
+// the facets' own edges, goes to the fill; so do the loops that do not chain
+// exactly and the repeated segments that the chain never took. All of that
+// forms closed paths, since the segments do and every facet's edges do.
 void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
-                    std::vector<CutSegment>& segs, SegmentStarts& starts, arrayOfT3p& out) {
-  const auto loops = ChainLoops(segs, starts);
+                    std::vector<CutSegment>& segs, std::vector<CutSegment>& repeated,
+                    SegmentStarts& starts, arrayOfT3p& out) {
+  const std::vector<ChainedLoop> loops = ChainLoops(segs, starts);
   // For the Y and Z cuts the in-plane axes (b, c) = (x, z) and (y, x) form a
   // left-handed frame with the cut axis; for the X cut (y, z) a right-handed one.
   const bool orientation = (f.rowOfX > 0) ? !KeepLower : KeepLower;
   const float position = static_cast<float>(Position);
+  // What the loops leave open joins the repeated segments, for the fill.
+  std::vector<CutSegment>& open = repeated;
   arrayOfVertex poly;
   arrayOfLongInt A, B, C;
-  for (const auto& [first, last] : loops) {
-    const int32_t m = last - first + 1;
+  for (const ChainedLoop& loop : loops) {
+    const int32_t m = loop.last - loop.first + 1;
+    if (!loop.exact) {
+      open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
+      continue;
+    }
     if (m <= 2) continue;
     bool reverse = orientation;
-    FillLoopPolygon(segs, first, m, reverse, poly);
+    FillLoopPolygon(segs, loop.first, m, reverse, poly);
     if (SignedArea(poly) < 0.0) {
       reverse = !reverse;
-      FillLoopPolygon(segs, first, m, reverse, poly);
+      FillLoopPolygon(segs, loop.first, m, reverse, poly);
     }
     A.assign(static_cast<std::size_t>(m - 2), 0);
     B.assign(static_cast<std::size_t>(m - 2), 0);
     C.assign(static_cast<std::size_t>(m - 2), 0);
     int32_t count = 0;
     TriangulatePolygon(poly, m, count, A, B, C);
+    const bool whole = count == m - 2;
+    if (!whole) open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
     // A polygon walked against the chain gives facets in the triangulator's
     // order; one walked with the chain is flipped, so every cap facet runs
     // against the segments of its loop.
@@ -405,23 +463,33 @@ void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
       const int32_t corners[3] = {A[t], reverse ? B[t] : C[t], reverse ? C[t] : B[t]};
       T3p facet;
       for (int v = 0; v < 3; ++v) {
-        float rows[3] = {position, poly[corners[v]].x, poly[corners[v]].y};
-        facet.c[3 * v] = rows[f.rowOfX];
-        facet.c[3 * v + 1] = rows[f.rowOfY];
-        facet.c[3 * v + 2] = rows[f.rowOfZ];
+        SetCapCorner(facet, v, position, poly[corners[v]].x, poly[corners[v]].y, f);
       }
       out.push_back(facet);
+      if (whole) continue;
+      for (int v = 0; v < 3; ++v) {
+        const vertex& p = poly[corners[v]];
+        const vertex& q = poly[corners[(v + 1) % 3]];
+        open.push_back(CutSegment{p.x, p.y, q.x, q.y});
+      }
     }
+  }
+  for (const CapTriangle& tri : FillCap(open)) {
+    T3p facet;
+    for (int v = 0; v < 3; ++v) SetCapCorner(facet, v, position, tri.v[v].b, tri.v[v].c, f);
+    out.push_back(facet);
   }
 }
 
 // The pieces one cut keeps of one facet (at most two, the first first) and
-// the segment the first piece offers to the cap.
+// the segments the first piece offers to the cap (one, or three for a facet
+// in the plane).
 struct Pieces {
   T3p facet[2];
   int count = 0;
-  bool offers = false;
-  CutSegment offer{};
+  int offers = 0;
+  bool inPlane = false;  // the three edges of a facet in the plane
+  CutSegment offer[3];
 };
 
 struct PiecesSink {
@@ -429,9 +497,10 @@ struct PiecesSink {
   void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
     out.facet[out.count++] = FacetOfColumns(t, cols, f);
   }
-  void Segment(const CutSegment& s) {
-    out.offers = true;
-    out.offer = s;
+  void Segment(const CutSegment& s) { out.offer[out.offers++] = s; }
+  void InPlane(const std::array<CutSegment, 3>& s) {
+    for (const CutSegment& e : s) out.offer[out.offers++] = e;
+    out.inPlane = true;
   }
 };
 
@@ -461,7 +530,8 @@ class PlaneClipper {
   // on one side needs no table: it is kept whole (unless degenerate) or dropped.
   void Clip(const T3p& f, Pieces& out) {
     out.count = 0;
-    out.offers = false;
+    out.offers = 0;
+    out.inPlane = false;
     const float a0 = f.c[axis_];
     const float a1 = f.c[3 + axis_];
     const float a2 = f.c[6 + axis_];
@@ -501,8 +571,9 @@ class PieceTree {
     T3p facet;
     int8_t first;  // its pieces at the next level
     int8_t count;
-    bool offers;  // its segment for the cut of the next level
-    CutSegment offer;
+    int8_t offers;  // its segments for the cut of the next level
+    bool inPlane;   // the edges of a facet in the plane
+    CutSegment offer[3];
   };
 
   // Clips f, standing at level Base, through cuts Base + 1 .. Upto.
@@ -518,9 +589,10 @@ class PieceTree {
         clippers.at[static_cast<std::size_t>(j - 1)].Clip(parent.facet, pieces_);
         parent.first = static_cast<int8_t>(size_[j]);
         parent.count = static_cast<int8_t>(pieces_.count);
-        parent.offers = pieces_.offers;
-        parent.offer = pieces_.offer;
-        offers_[j - 1] = offers_[j - 1] || pieces_.offers;
+        parent.offers = static_cast<int8_t>(pieces_.offers);
+        parent.inPlane = pieces_.inPlane;
+        for (int o = 0; o < pieces_.offers; ++o) parent.offer[o] = pieces_.offer[o];
+        offers_[j - 1] = offers_[j - 1] || pieces_.offers > 0;
         for (int i = 0; i < pieces_.count; ++i) node_[j][size_[j]++].facet = pieces_.facet[i];
       }
     }
@@ -644,8 +716,25 @@ class PieceBuffer {
 struct ChunkPieces {
   int64_t sourceFacets = 0;
   PieceBuffer kept;
-  std::vector<CutSegment> offered[kMaxPlaneCuts];
+  OfferedSegments offered[kMaxPlaneCuts];
 };
+
+// Appends the segments one facet offers, in walk order, or reversed for a
+// walk that takes the source backward (its chunk's list is then reversed as
+// a whole).
+void AppendOffers(std::vector<CutSegment>& out, const CutSegment* group, int n, bool forward) {
+  if (forward) {
+    out.insert(out.end(), group, group + n);
+  } else {
+    for (int i = n; i-- > 0;) out.push_back(group[i]);
+  }
+}
+
+// The segments a node of a piece tree offers, to their list.
+void TakeOffers(const PieceTree::Node& node, OfferedSegments& offered) {
+  std::vector<CutSegment>& out = node.inPlane ? offered.inPlane : offered.chain;
+  out.insert(out.end(), node.offer, node.offer + node.offers);
+}
 
 // Calls Use(facet) for the facets of rows [First, End) in list order.
 template <typename Use>
@@ -669,6 +758,7 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
   PieceTree tree;
   std::vector<T3p> row;
   CutSegment group[1 << kMaxPlaneCuts];
+  CutSegment inPlane[3 << kMaxPlaneCuts];
   T3p pieces[1 << kMaxPlaneCuts];
   int64_t facets = 0;
   ForRowFacets(source, First, End, row, [&](const T3p& f) {
@@ -687,21 +777,22 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
     for (int j = 1; j <= m; ++j) {
       if (!tree.Offers(j - 1)) continue;
       const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
-      int n = 0;
+      int n = 0, nInPlane = 0;
       tree.VisitLevel(j - 1, walk.forward, [&](const PieceTree::Node& node) {
-        if (node.offers) group[n++] = node.offer;
+        for (int k = 0; k < node.offers; ++k) {
+          (node.inPlane ? inPlane[nInPlane++] : group[n++]) = node.offer[k];
+        }
       });
-      std::vector<CutSegment>& out = chunk.offered[j - 1];
-      if (walk.forward[0]) {
-        out.insert(out.end(), group, group + n);
-      } else {
-        for (int i = n; i-- > 0;) out.push_back(group[i]);
-      }
+      OfferedSegments& out = chunk.offered[j - 1];
+      AppendOffers(out.chain, group, n, walk.forward[0]);
+      AppendOffers(out.inPlane, inPlane, nInPlane, walk.forward[0]);
     }
   });
   for (int j = 1; j <= m; ++j) {
     if (!cutWalks[static_cast<std::size_t>(j - 1)].forward[0]) {
-      std::reverse(chunk.offered[j - 1].begin(), chunk.offered[j - 1].end());
+      for (auto* list : {&chunk.offered[j - 1].chain, &chunk.offered[j - 1].inPlane}) {
+        std::reverse(list->begin(), list->end());
+      }
     }
   }
   chunk.sourceFacets = facets;
@@ -733,15 +824,16 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
   if (st.TriangleLastIndex == -1) return -1;
   const CutFrame frame{RowOfX, RowOfY, RowOfZ};
   st.CutSegments.clear();
+  std::vector<CutSegment> repeated;
   SegmentStarts starts;
   struct ReleaseSegments {
     EngineState& st;
     ~ReleaseSegments() { st.CutSegments = {}; }
   } release{st};
   ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
-                st.CutSegments, starts);
+                st.CutSegments, repeated, starts);
   if (Segments) *Segments = st.CutSegments;
-  TriangulateCap(KeepLower, Position, frame, st.CutSegments, starts, st.WorkTriangles);
+  TriangulateCap(KeepLower, Position, frame, st.CutSegments, repeated, starts, st.WorkTriangles);
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
 }
 
@@ -773,27 +865,26 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
   std::vector<arrayOfT3p> caps(static_cast<std::size_t>(m) + 1);
   for (int j = 1; j <= m; ++j) {
     const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
-    std::vector<CutSegment> offered;
+    OfferedSegments offered;
     for (int block : walk.Blocks()) {
       if (block == 0) {
         for (unsigned k = 0; k < chunks; ++k) {
-          const ChunkPieces& c = chunk[walk.forward[0] ? k : chunks - 1 - k];
-          offered.insert(offered.end(), c.offered[j - 1].begin(), c.offered[j - 1].end());
+          const OfferedSegments& c = chunk[walk.forward[0] ? k : chunks - 1 - k].offered[j - 1];
+          offered.chain.insert(offered.chain.end(), c.chain.begin(), c.chain.end());
+          offered.inPlane.insert(offered.inPlane.end(), c.inPlane.begin(), c.inPlane.end());
         }
       } else {
         WalkCaps(caps[static_cast<std::size_t>(block)], block, j - 1, j, walk, clippers,
-                 [&](const PieceTree::Node& node) {
-                   if (node.offers) offered.push_back(node.offer);
-                 });
+                 [&](const PieceTree::Node& node) { TakeOffers(node, offered); });
       }
     }
     const PlaneCut& cut = Cuts[static_cast<std::size_t>(j - 1)];
-    std::vector<CutSegment> segs;
+    std::vector<CutSegment> segs, repeated;
     SegmentStarts starts;
-    TakeSegments(offered, segs, starts);
+    TakeSegments(offered, segs, repeated, starts);
     offered = {};
     TriangulateCap(cut.KeepLower, cut.Position, CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs,
-                   starts, caps[static_cast<std::size_t>(j)]);
+                   repeated, starts, caps[static_cast<std::size_t>(j)]);
   }
   for (ChunkPieces& c : chunk) {
     for (auto& list : c.offered) list = {};

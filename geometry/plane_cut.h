@@ -16,7 +16,9 @@ namespace orvane {
 // The kept and cap facets go to WorkTriangles; returns their last index.
 // Segments, when given, receives the segments in which the kept facets meet
 // the plane, as (b, c) of rows 1 and 2, in the order the cut finds them
-// (before chaining).
+// (before chaining), each start once: the ones the chain of loops takes. The
+// repeated starts and the edges of facets lying in the plane go to the cap's
+// fill alone.
 //
 // The one-plane cut, plainly written: the build itself cuts with
 // CutMeshAtPlanes, whose final list the tests hold against a series of these.

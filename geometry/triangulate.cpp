@@ -26,7 +26,10 @@
 //
 // Not guaranteed: no Delaunay or shape property. A polygon that is not simple,
 // runs clockwise, or collapses in single precision yields fewer than N - 2
-// triangles: a pass that finds no ear emits nothing, and the caller uses Count.
+// triangles: the first pass that finds no ear ends the clipping (nothing has
+// changed, so no later pass could find one), the final triangle follows, and
+// the caller uses Count. A polygon without ears, all its points on one line
+// say, so costs one walk round the ring, not one per pass.
 #include "geometry/triangulate.h"
 
 #include <algorithm>
@@ -693,7 +696,9 @@ void Triangulate(arrayOfVertex& Poly, int32_t N, int32_t& Count, arrayOfLongInt&
       }
       v = Poly[v].next;
     } while (v != s);
-    if (!found) continue;
+    // A pass that finds no ear changes nothing, so no later pass can find
+    // one: the rest of the passes would only walk the ring again.
+    if (!found) break;
 
     const int32_t p = Poly[v].prev;
     const int32_t q = Poly[v].next;

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  admesh locales
+  admesh locales libcgal-dev
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-liberation2
 )

@@ -30,6 +30,7 @@
 #include "export/dat_writer.h"
 #include "geometry/build_model.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/mesh_checks.h"
 #include "tests/support/params_text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
@@ -119,20 +120,6 @@ uint32_t Uint32At(const std::string& bytes, std::size_t offset) {
   return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t{b[3]} << 24);
 }
 
-// Signed volume of the facets, by the divergence theorem, in double precision.
-double StlVolume(const std::string& bytes) {
-  const uint32_t n = Uint32At(bytes, 80);
-  double volume = 0.0;
-  for (uint32_t i = 0; i < n; ++i) {
-    float v[9];
-    std::memcpy(v, bytes.data() + 84 + 50 * i + 12, 36);
-    const double ax = v[0], ay = v[1], az = v[2], bx = v[3], by = v[4], bz = v[5], cx = v[6],
-                 cy = v[7], cz = v[8];
-    volume += ax * (by * cz - bz * cy) - ay * (bx * cz - bz * cx) + az * (bx * cy - by * cx);
-  }
-  return volume / 6.0;
-}
-
 int AdmeshFigure(const std::string& report, const std::string& label) {
   std::smatch m;
   if (!std::regex_search(report, m, std::regex(label + R"(\s*:\s*(\d+))"))) return -1;
@@ -170,7 +157,8 @@ TEST_F(BatchRunTest, DefaultFoilToStl) {
   ASSERT_TRUE(BuildModel(st, BatchBuildInputs(read.Values)).ok());
   EXPECT_EQ(st.TriangleLastIndex + 1, static_cast<int32_t>(n));
   EXPECT_GT(st.Volume, 0.0);
-  EXPECT_NEAR(StlVolume(bytes), st.Volume, 1e-6 * std::abs(st.Volume));
+  EXPECT_NEAR(testing::SignedVolume(testing::StlFacets(bytes), 2), st.Volume,
+              1e-6 * std::abs(st.Volume));
 }
 
 TEST_F(BatchRunTest, DefaultSectionToDat) {

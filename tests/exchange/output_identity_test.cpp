@@ -190,8 +190,11 @@ const Expected kExpected[] = {
      {0xe2d0d2302d0d83a3ull, 0xbe1ed865132e18b4ull, 0x886974268ff511eeull, 0x17f3c44aff781003ull}},
     {"foil_64_cuts_mirror",
      {0x26da007928113745ull, 0xc75debba5018dd1dull, 0x0000000000000000ull, 0x0000000000000000ull}},
+    // Re-recorded when a point at 0 came to have one set of bits: before, the
+    // facets on the upper cuts' planes held -0.0 beside 0.0, 54 of their edges
+    // open by the bits.
     {"foil_96_upper_cuts",
-     {0x87238e0341db9ee9ull, 0xa4cd85480a6d4afdull, 0x0000000000000000ull, 0x0000000000000000ull}},
+     {0xecfdc1624eca1669ull, 0x1aa4798be868157dull, 0x0000000000000000ull, 0x0000000000000000ull}},
     {"wing_64_cuts",
      {0x8e8a7296db906db0ull, 0x543d3f4275ce502cull, 0x75f64ccbf9c46a47ull, 0x7c0d4cbefe55894eull}},
     {"wing_128_mirror",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -122,14 +123,17 @@ TEST(Mesh, UnitCubeMassProperties) {
 TEST(Mesh, FullGridGivesTwoFacetsPerCellInCheckerboard) {
   const int s = 4, c = 6;
   EngineState st;
-  // A gently curved sheet: no two grid points coincide.
+  // A gently curved sheet: no two grid points coincide. Placed with the
+  // orientation sign -1 (y mirrored), its rows run down y and its facets face
+  // up, away from the region below it, so that its volume is positive and the
+  // mesh keeps the grid's own orientation.
   MakeGrid(st, s, c, [](int r, int i) { return P{double(i), double(r), 0.125 * i * r}; });
-  Build(st, 1, 0, false, false);
+  Build(st, -1, 0, false, false);
   ASSERT_EQ(st.TriangleLastIndex + 1, 2 * s * c);
 
   // The first cell is the last column of row 0; cells with r + i odd are split
   // along (r, i)-(r+1, i+1), the others along (r, i+1)-(r+1, i).
-  auto G = [](int r, int i) { return Vertex{float(i), float(r), float(0.125 * i * r)}; };
+  auto G = [](int r, int i) { return Vertex{float(i), float(s - r), float(0.125 * i * r)}; };
   const T3p& first = st.Triangles[0];
   EXPECT_EQ(V(first, 0), G(0, c - 1));
   EXPECT_EQ(V(first, 1), G(1, c - 1));
@@ -147,12 +151,12 @@ TEST(Mesh, FullGridGivesTwoFacetsPerCellInCheckerboard) {
       EXPECT_EQ(V(a, 2), firstDiagonal ? G(r + 1, i + 1) : G(r + 1, i)) << r << " " << i;
     }
   }
-  // One orientation throughout: d/drow x d/dcolumn = y x x = -z on this sheet.
+  // One orientation throughout: d/drow x d/dcolumn = -y x x = z on this sheet.
   for (int t = 0; t <= st.TriangleLastIndex; ++t) {
     const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
     const double e1x = f.c[3] - f.c[0], e1y = f.c[4] - f.c[1];
     const double e2x = f.c[6] - f.c[0], e2y = f.c[7] - f.c[1];
-    EXPECT_LT(e1x * e2y - e1y * e2x, 0.0);
+    EXPECT_GT(e1x * e2y - e1y * e2x, 0.0);
   }
 }
 
@@ -166,7 +170,9 @@ TEST(Mesh, CollapsedRowsKeepOnlyTheNonDegenerateFacets) {
   EXPECT_GT(st.Volume, 0.0);
 }
 
-TEST(Mesh, RotationKeepsVolumeAndOrientationSignMirrors) {
+// The orientation sign mirrors the body, which would turn it inside out: the
+// mesh is turned round, and every placement faces out with the same volume.
+TEST(Mesh, RotationAndOrientationSignKeepTheVolumeFacingOut) {
   EngineState base;
   MakeSpindle(base, 8, 16, 4.0);
   // An asymmetric body: shifted rings make every rotation visible.
@@ -178,7 +184,8 @@ TEST(Mesh, RotationKeepsVolumeAndOrientationSignMirrors) {
     for (int sign : {1, -1}) {
       EngineState st = base;
       Build(st, sign, rotation);
-      EXPECT_NEAR(st.Volume, sign * reference.Volume, 1e-6) << rotation << " " << sign;
+      EXPECT_NEAR(st.Volume, reference.Volume, 1e-6) << rotation << " " << sign;
+      EXPECT_TRUE(IsClosed(st));
       EXPECT_NEAR(st.SurfaceArea, reference.SurfaceArea, 1e-6);
       EXPECT_NEAR(st.ExtentX, reference.ExtentX, 1e-6);
       EXPECT_NEAR(st.ExtentY, reference.ExtentY, 1e-6);
@@ -186,6 +193,12 @@ TEST(Mesh, RotationKeepsVolumeAndOrientationSignMirrors) {
       EXPECT_EQ(*std::min_element(st.GridX.begin(), st.GridX.end()), 0.0);
       EXPECT_EQ(*std::min_element(st.GridY.begin(), st.GridY.end()), 0.0);
       EXPECT_EQ(*std::min_element(st.GridZ.begin(), st.GridZ.end()), 0.0);
+      // Without mass properties the mesh is turned the same way.
+      EngineState plain = base;
+      Build(plain, sign, rotation, false, false);
+      ASSERT_EQ(plain.Triangles.size(), st.Triangles.size());
+      EXPECT_EQ(0, std::memcmp(plain.Triangles.data(), st.Triangles.data(),
+                               st.Triangles.size() * sizeof(T3p)));
     }
   }
 }

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "geometry/mesh.h"
@@ -42,16 +46,40 @@ void AddFace(arrayOfT3p& m, const P3& o, const P3& u, const P3& v, int n) {
   }
 }
 
-// The box [0,1]^3, each face 4 x 4 cells, normals outward: 192 facets.
-arrayOfT3p Box(int n = 4) {
-  const P3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1}, O{0, 0, 0};
+// The box [0,1]^3, each face n x n cells, normals outward: 12 n^2 facets (192
+// for n = 4). Or the box from Lo of the given Size.
+arrayOfT3p Box(int n = 4, const P3& Lo = {0, 0, 0}, const P3& Size = {1, 1, 1}) {
+  const P3 X{Size[0], 0, 0}, Y{0, Size[1], 0}, Z{0, 0, Size[2]};
+  auto at = [&Lo](const P3& p) { return P3{Lo[0] + p[0], Lo[1] + p[1], Lo[2] + p[2]}; };
   arrayOfT3p m;
-  AddFace(m, O, Z, Y, n);
-  AddFace(m, X, Y, Z, n);
-  AddFace(m, O, X, Z, n);
-  AddFace(m, Y, Z, X, n);
-  AddFace(m, O, Y, X, n);
-  AddFace(m, Z, X, Y, n);
+  AddFace(m, at({0, 0, 0}), Z, Y, n);
+  AddFace(m, at(X), Y, Z, n);
+  AddFace(m, at({0, 0, 0}), X, Z, n);
+  AddFace(m, at(Y), Z, X, n);
+  AddFace(m, at({0, 0, 0}), Y, X, n);
+  AddFace(m, at(Z), X, Y, n);
+  return m;
+}
+
+// Two boxes in one list, as a body that touches or passes through itself.
+arrayOfT3p TwoBoxes(const P3& LoA, const P3& LoB, const P3& Size) {
+  arrayOfT3p m = Box(2, LoA, Size);
+  const arrayOfT3p b = Box(2, LoB, Size);
+  m.insert(m.end(), b.begin(), b.end());
+  return m;
+}
+
+// A flat body: the strip [0, n] x {0} x [0, 1] of n square cells twice, once
+// facing +y and once -y, every edge shared by the two sheets.
+arrayOfT3p FlatStrip(int n) {
+  arrayOfT3p m;
+  for (int i = 0; i < n; ++i) {
+    const P3 a{double(i), 0, 0}, b{double(i + 1), 0, 0}, c{double(i + 1), 0, 1}, d{double(i), 0, 1};
+    m.push_back(Facet(a, c, b));
+    m.push_back(Facet(a, d, c));
+    m.push_back(Facet(a, b, c));
+    m.push_back(Facet(a, c, d));
+  }
   return m;
 }
 
@@ -267,6 +295,7 @@ TEST(CutMesh, SingleFacetCases) {
     bool keepLower;
     std::vector<T3p> kept;
     std::size_t segments;
+    std::size_t capFacets = 0;  // after the kept ones; kept and cap then closed
   };
   const T3p throughVertex = Facet({0, 0, 0}, {-1, 1, 0}, {1, 1, 0});
   const T3p touching = Facet({0, 0, 0}, {-1, 0, 0}, {-1, 1, 0});
@@ -280,8 +309,11 @@ TEST(CutMesh, SingleFacetCases) {
       {"touching, other side", touching, false, {}, 0},
       {"edge in plane, kept side", edgeBelow, true, {Facet({-1, 0, 0}, {0, 0, 0}, {0, 1, 0})}, 1},
       {"edge in plane, other side", edgeBelow, false, {}, 0},
-      {"in plane, lower", inPlane, true, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 1},
-      {"in plane, upper", inPlane, false, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 1},
+      // A facet in the plane borders the part cut away on every side: its
+      // edges go to the cap's fill rather than the chain of segments, and the
+      // cap covers it the other way round.
+      {"in plane, lower", inPlane, true, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 0, 1},
+      {"in plane, upper", inPlane, false, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 0, 1},
       {"degenerate remainder", degenerate, true, {}, 0},
   };
   for (const Case& c : cases) {
@@ -290,9 +322,12 @@ TEST(CutMesh, SingleFacetCases) {
     std::vector<CutSegment> segs;
     const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2, &segs);
     EXPECT_EQ(segs.size(), c.segments);
-    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size()));
+    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size() + c.capFacets));
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
       EXPECT_TRUE(SameFacet(st.WorkTriangles[k], c.kept[k]));
+    }
+    if (c.capFacets > 0) {
+      EXPECT_TRUE(Closed(st.WorkTriangles));
     }
   }
 }
@@ -308,6 +343,62 @@ TEST(CutMesh, OnlyTheFirstSegmentFromAStartPointIsKept) {
   ASSERT_EQ(segs.size(), 1u);
   EXPECT_EQ(segs[0].endB, 0.0);
   EXPECT_EQ(segs[0].endC, 1.0);
+}
+
+// Cut sections that are no simple polygons: loops that touch, loops that
+// cross (a body that passes through itself), a flat body cut across or lying
+// in the plane. Whatever ear clipping makes of them, the cap closes the cut,
+// and the volume is that of the parts kept, counted twice where the body
+// overlaps itself.
+TEST(CutMesh, CapsOfSectionsThatAreNoSimplePolygonsCloseTheCut) {
+  const struct {
+    const char* name;
+    arrayOfT3p mesh;
+    int axis;
+    float p;
+    double lower;  // the volume kept below the plane; above: whole - lower
+    double whole;
+  } cases[] = {
+      // Two boxes meeting along the edge x = y = 1: squares touching at a point.
+      {"loops that touch", TwoBoxes({0, 0, 0}, {1, 1, 0}, {1, 1, 1}), 2, 0.3f, 0.6, 2.0},
+      // Two boxes overlapping over [1, 2]^2: squares crossing each other.
+      {"loops that cross", TwoBoxes({0, 0, 0}, {1, 1, 0}, {2, 2, 1}), 2, 0.3f, 2.4, 8.0},
+      {"flat body across", FlatStrip(8), 0, 3.5f, 0.0, 0.0},
+      {"flat body in the plane", FlatStrip(8), 1, 0.0f, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    for (bool keepLower : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", keepLower " << keepLower);
+      ASSERT_TRUE(Closed(c.mesh));
+      EngineState st = WithMesh(c.mesh);
+      Cut(st, c.axis, keepLower, c.p);
+      EXPECT_TRUE(Closed(st.Triangles));
+      const double p = static_cast<double>(c.p);
+      EXPECT_NEAR(SignedVolume(st.Triangles), keepLower ? c.lower : c.whole - c.lower,
+                  1e-6 * (1.0 + p));
+    }
+  }
+}
+
+// A flat body cut across gives a cap of many points on one line, which ear
+// clipping once took minutes over (each of its passes walked the whole ring
+// to find no ear). The cap alone now takes a moment; a stalled cut is left
+// behind on its own thread.
+TEST(CutMesh, AFlatCapOfManyPointsIsQuick) {
+  const auto st = std::make_shared<EngineState>(WithMesh(FlatStrip(20000)));
+  const auto done = std::make_shared<std::promise<int32_t>>();
+  std::future<int32_t> last = done->get_future();
+  std::thread([st, done] {
+    try {
+      done->set_value(CutMesh(*st, true, 0.5f, 2, 1, 0));
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  }).detach();
+  ASSERT_EQ(last.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+  EXPECT_EQ(last.get() + 1, static_cast<int32_t>(st->WorkTriangles.size()));
+  EXPECT_TRUE(Closed(st->WorkTriangles));
+  EXPECT_EQ(SignedVolume(st->WorkTriangles), 0.0);
 }
 
 // A stored list handed out in rows of a few facets, in chunks of rowsPerChunk
@@ -340,10 +431,13 @@ TEST(CutMeshAtPlanes, LeavesTheListOfOneCutAfterAnother) {
     const char* name;
     arrayOfT3p mesh;
     float positions[3];
-  } meshes[] = {{"sphere", Sphere(9, 14), {0.61f, 0.37f, 0.7f}},
-                {"box through vertices", Box(4), {0.5f, 0.25f, 0.75f}},
-                {"frame, loops and a hole", Frame(), {1.5f, 2.0f, 0.5f}},
-                {"sphere, nothing left", Sphere(5, 6), {-1.0f, 0.5f, 0.5f}}};
+  } meshes[] = {
+      {"sphere", Sphere(9, 14), {0.61f, 0.37f, 0.7f}},
+      {"box through vertices", Box(4), {0.5f, 0.25f, 0.75f}},
+      {"frame, loops and a hole", Frame(), {1.5f, 2.0f, 0.5f}},
+      {"boxes through each other", TwoBoxes({0, 0, 0}, {1, 1, 0}, {2, 2, 1}), {1.5f, 0.5f, 0.3f}},
+      {"flat strip, a plane through it", FlatStrip(8), {3.5f, 0.0f, 0.5f}},
+      {"sphere, nothing left", Sphere(5, 6), {-1.0f, 0.5f, 0.5f}}};
   const std::vector<std::vector<int>> orders = {{0},    {1},    {2},       {0, 1},   {0, 2},
                                                 {1, 2}, {2, 0}, {0, 1, 2}, {2, 1, 0}};
   for (const auto& m : meshes) {

@@ -1,17 +1,17 @@
 // Parameter-file texts for the suites of the reader, the batch run and the
-// window's parameter files: a design's file as the writer gives it, and the
-// same text with one key set or removed.
+// window's parameter files: a design's file as the writer gives it (and,
+// from params_keys.h, the same text with one key set or removed).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/core/param_set.h"
 #include "app/core/params_file.h"
 #include "geometry/engine_state.h"
+#include "tests/support/params_keys.h"
 
 namespace orvane::testing {
 
@@ -37,22 +37,6 @@ inline std::string DefaultParamsText(bool Mode3D) {
   DesignerParams params = DefaultDesignerParams();
   params.SetChecked(ModeItem::Act3D, Mode3D);
   return ParamsText(params);
-}
-
-// The text (lines ending in CR LF) with one key set to Value, or removed
-// (nullopt). A key the text lacks is added at the end, in the [Output]
-// section.
-inline std::string WithKey(std::string Text, const std::string& Key,
-                           const std::optional<std::string>& Value) {
-  const std::size_t at = Text.find("\n" + Key + "=");
-  if (at == std::string::npos) {
-    if (Value) Text += Key + "=" + *Value + "\r\n";
-    return Text;
-  }
-  const std::size_t end = Text.find('\n', at + 1);
-  const std::string line = Value ? "\n" + Key + "=" + *Value + "\r" : std::string();
-  Text.replace(at, end - at, line);
-  return Text;
 }
 
 }  // namespace orvane::testing

@@ -1,0 +1,163 @@
+// Designs run as batch jobs to STL files, which are read back as any reader
+// would: random valid 3D designs, and the designs that an outside audit found
+// inside out, open or stalling. Every file is closed by exact edge matching
+// (each directed edge met by its reverse, bit for bit) and faces out (a
+// positive signed volume, and a positive volume figure).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/core/airfoil_options.h"
+#include "app/core/batch_run.h"
+#include "geometry/model_views.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/mesh_checks.h"
+#include "tests/support/params_keys.h"
+#include "tests/support/random_design.h"
+#include "tests/support/temp_folder.h"
+
+namespace orvane {
+namespace {
+
+struct StlJob {
+  BatchResult result;
+  arrayOfT3p facets;  // of the STL file
+  double volumeFigure = 0.0;
+  double areaFigure = 0.0;
+  double seconds = 0.0;
+};
+
+// Runs the parameter text as a batch job, in process, writing mesh.stl in dir.
+StlJob RunStlJob(const testing::TempFolder& dir, std::string text) {
+  text = testing::WithKey(text, "format", "stl");
+  text = testing::WithKey(text, "file", "mesh.stl");
+  testing::WriteFileBytes(dir.File("job.orvnp"), text);
+  std::filesystem::remove(dir.File("mesh.stl"));
+  EngineState st;
+  AirfoilOptions airfoil;
+  NullModelViews views;
+  std::string info;
+  StlJob job;
+  const auto start = std::chrono::steady_clock::now();
+  job.result = RunParamsFile(dir.File("job.orvnp"), st, airfoil, IgesExportOptions{}, views, info);
+  job.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  job.facets = testing::StlFacets(testing::ReadFileBytes(dir.File("mesh.stl")));
+  job.volumeFigure = st.Volume;
+  job.areaFigure = st.SurfaceArea;
+  return job;
+}
+
+// The default design in 3D with the keys of Keys ("Key=Value ...") set.
+std::string DesignText(const std::string& Keys) {
+  std::string text = testing::Default3DParamsText();
+  std::istringstream in(Keys);
+  for (std::string kv; in >> kv;) {
+    const std::size_t eq = kv.find('=');
+    text = testing::WithKey(text, kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  return text;
+}
+
+// A body whose volume is nothing but rounding, a flat remnant of cuts and a
+// mirror, has no inside to face.
+bool Flat(const StlJob& job) {
+  return std::abs(job.volumeFigure) <= 1e-9 * std::pow(job.areaFigure, 1.5);
+}
+
+void ExpectClosedFacingOut(const StlJob& job) {
+  EXPECT_EQ(testing::UnmatchedDirectedEdges(job.facets), 0);
+  if (Flat(job)) return;
+  EXPECT_GT(testing::SignedVolume(job.facets, 2), 0.0);
+  EXPECT_GT(job.volumeFigure, 0.0);
+}
+
+TEST(ClosedDesigns, RandomDesignsGiveClosedFilesThatFaceOut) {
+  const testing::TempFolder dir("closed-random");
+  const std::string base = testing::Default3DParamsText();
+  ASSERT_FALSE(base.empty());
+  int written = 0;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(::testing::Message() << "design " << i << " of seed 24");
+    const StlJob job = RunStlJob(dir, testing::RandomDesignText(base, 24, i, {8, 24, 0.0}));
+    // Cuts that keep nothing of the model leave nothing to write, and some
+    // designs give coordinates that are not finite: no file either way.
+    const StatusCode code = job.result.status.code();
+    if (code == StatusCode::NothingToWrite || code == StatusCode::NonFiniteGeometry) continue;
+    ASSERT_TRUE(job.result.status.ok()) << job.result.status.message();
+    ++written;
+    ExpectClosedFacingOut(job);
+  }
+  EXPECT_GT(written, 150);
+}
+
+// The audit's designs by the keys that differ from the default design. The
+// ones it found inside out, with the volumes it measured (negative then, and
+// the same shapes now turned round): a wing whose leading edge angle makes its
+// section's sides swap, swept over that angle, and a foil the modeller turns
+// over near its tip, swept over the modeller's angle. Then the two it found
+// open (291 facets with 23 edges open, 3193 with 5), whose cut sections are
+// no simple polygons.
+TEST(ClosedDesigns, TheAuditsDesignsAreClosedAndFaceOut) {
+  const std::string wing = "ModWing=1 rc2=0.5504 y0=0.1349 LeaUpper=";
+  const std::string foil = "tx3=1.321 tz3=1.331 kc3=1.622 nm3=0.9051 kt3=";
+  const struct {
+    std::string keys;
+    double volume;  // as stated, to the digits stated; 0: none stated
+    double digit;
+  } cases[] = {
+      {wing + "88.3", 0.797, 0.001},
+      {wing + "0", 0.49, 0.01},
+      {wing + "20", 0.55, 0.01},
+      {wing + "40", 0.62, 0.01},
+      {wing + "60", 0.69, 0.01},
+      {wing + "80", 0.77, 0.01},
+      {foil + "75.52", 0.00098, 0.00001},
+      {foil + "40", 0.0041, 0.0001},
+      {foil + "50", 0.0033, 0.0001},
+      {"LengthX=0.7574 WidthY=0.3974 HeightZ=1.2126 ModCut=1 ModCutSection=1 ModWing=1 "
+       "ModSpan=2 nX=12 mYZ=10 TeaUpper=62.93 LeaUpper=20.05 TeaLower=148.18 LeaLower=5.23 "
+       "rc1=0.8233 rc2=0.9438 y0=0.1285 tx3=2.811 tz3=2.896 kc3=4.653 kt3=41.46 vs3=1 "
+       "nm3=2.1044 tx2=1.607 tz2=1.422 kc2=3.6 kt2=72.4 vs2=1 nm2=1.8732 foldX=-2.702 "
+       "foldZ=-1.01 ss=2.4948 wty=1.9318 wtx=-0.715 wtz=1.252 c=2 tX=2 tY=2 tZ=2 csZ=0.376 "
+       "LowerLeadingEdge=0.53 LowerRoundedTrailingEdge=0.07",
+       0.0, 0.0},
+      {"ModCut=1 ModCutSection=1 Vertical=1 nX=160 mYZ=11 TeaUpper=43.09 LeaUpper=50.3 "
+       "TeaLower=131.12 LeaLower=35.94 x0=0.318 rb=0.5909 y0=-0.1136 foldX=-0.567 foldZ=-0.77 "
+       "ss=0.8303 tY=2 csX=0.41 csY=0.509 csZ=0.684 UpperRoundedTrailingEdge=0.15",
+       0.0, 0.0},
+  };
+  const testing::TempFolder dir("closed-audit");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const StlJob job = RunStlJob(dir, DesignText(c.keys));
+    ASSERT_TRUE(job.result.status.ok()) << job.result.status.message();
+    ExpectClosedFacingOut(job);
+    if (c.volume > 0.0) {
+      EXPECT_NEAR(job.volumeFigure, c.volume, 0.5 * c.digit);
+    }
+  }
+}
+
+// The flat design whose caps stalled the build for a minute at 120 x 120
+// (a cap of tens of thousands of points without area): it ends as it did,
+// with nothing to write once its mirror has dropped the flat body, but in a
+// moment rather than a minute.
+TEST(ClosedDesigns, TheAuditsFlatDesignEndsInAMoment) {
+  const std::string keys =
+      "ModMirror=1 ModCutSection=1 ModWing=1 ModSpan=2 Vertical=1 nX=120 mYZ=120 TeaLower=180 "
+      "LeaLower=49.09 rb=0.6254 rc1=0.8724 y0=-0.1766 fY=0 fZ=0 foldZ=-17.414 wty=1.8296 "
+      "wtx=-10 wtz=-1.014 c=2 tX=2 tY=2 tZ=2 csX=0.92 csY=0.442 csZ=0.372 "
+      "UpperRoundedTrailingEdge=1 LowerRoundedTrailingEdge=0";
+  const testing::TempFolder dir("closed-flat");
+  const StlJob job = RunStlJob(dir, DesignText(keys));
+  EXPECT_EQ(job.result.status.code(), StatusCode::NothingToWrite);
+  EXPECT_EQ(job.result.ExitStatus(), 2);
+  EXPECT_LT(job.seconds, 20.0);
+}
+
+}  // namespace
+}  // namespace orvane
