@@ -1,5 +1,6 @@
-// UTF-8 as the writers read the texts they are given: file names and the
-// texts of the options, which may hold anything.
+// UTF-8 as the writers and the messages read the texts they are given: file
+// names, the texts of the options and the values of files, which may hold
+// anything.
 //
 // Strict: a sequence counts only in its shortest form, without surrogates and
 // up to U+10FFFF. A byte that does not start such a sequence stands for

@@ -267,11 +267,11 @@ BatchResult RunParamsJob(const ParamsJob& job, EngineState& st, AirfoilOptions& 
 BatchResult RunParamsFile(const std::string& FileName, EngineState& st, AirfoilOptions& airfoil,
                           const IgesExportOptions& igesOptions, ModelViews& views,
                           std::string& InfoText) {
-  // Reading the file may run out of memory as well.
+  // One guard for the read, which may run out of memory as well, and the run.
   return RunGuarded(FileName, [&] {
     const StatusOr<ParamsJob> read = ReadParamsJob(FileName);
     if (!read.ok()) return Fail(read.status());
-    return RunParamsJob(*read, st, airfoil, igesOptions, views, InfoText);
+    return RunJob(*read, st, airfoil, igesOptions, views, InfoText);
   });
 }
 

@@ -389,7 +389,7 @@ void Designer::ShowNoModel() {
   // The model's memory goes first, so that the status text and the views'
   // notice find some.
   DiscardModel(Engine);
-  LastBuild = {StatusCode::OutOfMemory, std::string(kMemoryRanOutText)};
+  LastBuild = MemoryRanOut();
   ClearFigures();
   ShowBuildOutcome();
   if (ModelRebuilt) ModelRebuilt();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "export/utf8.h"
+
 namespace orvane {
 
 namespace {
@@ -23,33 +25,6 @@ void AppendByteEscape(std::string& out, unsigned char byte) {
 void AppendCodePointEscape(std::string& out, uint32_t cp) {
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 0xF];
-}
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at text[at] (2 to 4) and its
-// code point, or 0 when there is none.
-std::size_t DecodeSequence(std::string_view text, std::size_t at, uint32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  uint32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80, cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800, cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000, cp = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if (!IsContinuation(byte(k))) return 0;
-    cp = (cp << 6) | (byte(k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
 }
 
 }  // namespace
@@ -74,17 +49,15 @@ std::string EscapeControlCharacters(std::string_view text) {
       ++at;
       continue;
     }
-    uint32_t cp = 0;
-    const std::size_t length = DecodeSequence(text, at, cp);
-    if (length == 0) {
+    // A byte that starts no well-formed sequence is decoded alone.
+    const std::size_t start = at;
+    const uint32_t cp = DecodeUtf8(text, at);
+    if (at - start == 1) {
       AppendByteEscape(out, byte);
-      ++at;
     } else if (cp <= 0x9F || cp == 0x2028 || cp == 0x2029) {
       AppendCodePointEscape(out, cp);
-      at += length;
     } else {
-      out.append(text.substr(at, length));
-      at += length;
+      out.append(text.substr(start, at - start));
     }
   }
   return out;
@@ -98,10 +71,7 @@ std::string ShortenValue(std::string_view value) {
       head += kEllipsis;
       return head;
     }
-    uint32_t cp = 0;
-    const std::size_t length =
-        static_cast<unsigned char>(value[at]) < 0x80 ? 1 : DecodeSequence(value, at, cp);
-    at += length == 0 ? 1 : length;
+    DecodeUtf8(value, at);
   }
   return std::string(value);
 }
