@@ -50,8 +50,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -297,7 +299,15 @@ void FanClosedPaths(const NetSegments& net, const std::vector<NetSegments::Pair>
 
 }  // namespace
 
-std::vector<CapTriangle> FillCap(std::span<const CutSegment> Segments) {
+StatusOr<std::vector<CapTriangle>> FillCap(std::span<const CutSegment> Segments) {
+  // The exact predicates below never finish on a point that is not finite.
+  // The points are single precision: a value beyond its range is none.
+  auto finite = [](double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+  for (const CutSegment& s : Segments) {
+    if (!(finite(s.startB) && finite(s.startC) && finite(s.endB) && finite(s.endC))) {
+      return NonFiniteCoordinates();
+    }
+  }
   std::vector<CapTriangle> out;
   const NetSegments net = NetOf(Segments);
   const std::vector<NetSegments::Pair>& pairs = net.pairs;

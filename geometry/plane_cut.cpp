@@ -424,9 +424,9 @@ void SetCapCorner(T3p& facet, int v, float position, float b, float c, const Cut
 // the facets' own edges, goes to the fill; so do the loops that do not chain
 // exactly and the repeated segments that the chain never took. All of that
 // forms closed paths, since the segments do and every facet's edges do.
-void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
-                    std::vector<CutSegment>& segs, std::vector<CutSegment>& repeated,
-                    SegmentStarts& starts, arrayOfT3p& out) {
+Status TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
+                      std::vector<CutSegment>& segs, std::vector<CutSegment>& repeated,
+                      SegmentStarts& starts, arrayOfT3p& out) {
   const std::vector<ChainedLoop> loops = ChainLoops(segs, starts);
   // For the Y and Z cuts the in-plane axes (b, c) = (x, z) and (y, x) form a
   // left-handed frame with the cut axis; for the X cut (y, z) a right-handed one.
@@ -474,11 +474,14 @@ void TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
       }
     }
   }
-  for (const CapTriangle& tri : FillCap(open)) {
+  StatusOr<std::vector<CapTriangle>> filled = FillCap(open);
+  if (!filled.ok()) return filled.status();
+  for (const CapTriangle& tri : *filled) {
     T3p facet;
     for (int v = 0; v < 3; ++v) SetCapCorner(facet, v, position, tri.v[v].b, tri.v[v].c, f);
     out.push_back(facet);
   }
+  return {};
 }
 
 // The pieces one cut keeps of one facet (at most two, the first first) and
@@ -818,8 +821,8 @@ void WalkCaps(const arrayOfT3p& caps, int Base, int Level, int Upto, const Walk&
 
 }  // namespace
 
-int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY, int RowOfZ,
-                std::vector<CutSegment>* Segments) {
+StatusOr<int32_t> CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
+                          int RowOfZ, std::vector<CutSegment>* Segments) {
   st.WorkTriangles.clear();
   if (st.TriangleLastIndex == -1) return -1;
   const CutFrame frame{RowOfX, RowOfY, RowOfZ};
@@ -833,12 +836,17 @@ int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int
   ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
                 st.CutSegments, repeated, starts);
   if (Segments) *Segments = st.CutSegments;
-  TriangulateCap(KeepLower, Position, frame, st.CutSegments, repeated, starts, st.WorkTriangles);
+  if (Status capped = TriangulateCap(KeepLower, Position, frame, st.CutSegments, repeated, starts,
+                                     st.WorkTriangles);
+      !capped.ok()) {
+    st.WorkTriangles = {};
+    return capped;
+  }
   return static_cast<int32_t>(st.WorkTriangles.size()) - 1;
 }
 
-PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
-                                std::span<const PlaneCut> Cuts) {
+StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
+                                          std::span<const PlaneCut> Cuts) {
   if (Cuts.size() > kMaxPlaneCuts) throw std::length_error("more cut planes than axes");
   const int m = static_cast<int>(Cuts.size());
   PlaneCutsResult result;
@@ -883,8 +891,12 @@ PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
     SegmentStarts starts;
     TakeSegments(offered, segs, repeated, starts);
     offered = {};
-    TriangulateCap(cut.KeepLower, cut.Position, CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs,
-                   repeated, starts, caps[static_cast<std::size_t>(j)]);
+    if (Status capped = TriangulateCap(cut.KeepLower, cut.Position,
+                                       CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs, repeated,
+                                       starts, caps[static_cast<std::size_t>(j)]);
+        !capped.ok()) {
+      return capped;
+    }
   }
   for (ChunkPieces& c : chunk) {
     for (auto& list : c.offered) list = {};

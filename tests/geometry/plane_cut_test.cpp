@@ -173,7 +173,9 @@ EngineState WithMesh(const arrayOfT3p& m) {
 std::vector<CutSegment> Cut(EngineState& st, int axis, bool keepLower, float p) {
   const Rows r = kRows[axis];
   std::vector<CutSegment> segs;
-  st.TriangleLastIndex = CutMesh(st, keepLower, p, r.x, r.y, r.z, &segs);
+  const StatusOr<int32_t> last = CutMesh(st, keepLower, p, r.x, r.y, r.z, &segs);
+  EXPECT_TRUE(last.ok());
+  st.TriangleLastIndex = last.ok() ? *last : -1;
   CommitWorkTriangles(st);
   EXPECT_TRUE(st.CutSegments.empty());
   EXPECT_EQ(st.Triangles.size(), static_cast<std::size_t>(st.TriangleLastIndex + 1));
@@ -276,7 +278,7 @@ TEST(CutMesh, BoxCutThreeTimesStaysClosed) {
 
 TEST(CutMesh, EmptyListStaysEmpty) {
   EngineState st;
-  EXPECT_EQ(CutMesh(st, true, 0.5f, 0, 1, 2), -1);
+  EXPECT_EQ(CutMesh(st, true, 0.5f, 0, 1, 2).value(), -1);
   EXPECT_TRUE(st.WorkTriangles.empty());
 }
 
@@ -320,7 +322,7 @@ TEST(CutMesh, SingleFacetCases) {
     SCOPED_TRACE(c.name);
     EngineState st = WithMesh({c.facet});
     std::vector<CutSegment> segs;
-    const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2, &segs);
+    const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2, &segs).value();
     EXPECT_EQ(segs.size(), c.segments);
     ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size() + c.capFacets));
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
@@ -339,7 +341,7 @@ TEST(CutMesh, OnlyTheFirstSegmentFromAStartPointIsKept) {
       WithMesh({Facet({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}), Facet({0, 0, 0}, {0, 0, 1}, {-1, 0, 0})});
   std::vector<CutSegment> segs;
   // Two segments make no cap: both facets kept, nothing added.
-  EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2, &segs), 1);
+  EXPECT_EQ(CutMesh(st, true, 0.0f, 0, 1, 2, &segs).value(), 1);
   ASSERT_EQ(segs.size(), 1u);
   EXPECT_EQ(segs[0].endB, 0.0);
   EXPECT_EQ(segs[0].endC, 1.0);
@@ -390,7 +392,7 @@ TEST(CutMesh, AFlatCapOfManyPointsIsQuick) {
   std::future<int32_t> last = done->get_future();
   std::thread([st, done] {
     try {
-      done->set_value(CutMesh(*st, true, 0.5f, 2, 1, 0));
+      done->set_value(CutMesh(*st, true, 0.5f, 2, 1, 0).value());
     } catch (...) {
       done->set_exception(std::current_exception());
     }
@@ -456,7 +458,7 @@ TEST(CutMeshAtPlanes, LeavesTheListOfOneCutAfterAnother) {
         for (const int64_t rowsPerChunk : {int64_t{1}, int64_t{1000}}) {
           EngineState all;
           const ListRows rows(m.mesh, 5, rowsPerChunk);
-          const PlaneCutsResult result = CutMeshAtPlanes(all, rows, planes);
+          const PlaneCutsResult result = CutMeshAtPlanes(all, rows, planes).value();
           EXPECT_EQ(result.SourceFacets, static_cast<int64_t>(m.mesh.size()));
           ASSERT_EQ(result.LastIndex, one.TriangleLastIndex);
           ASSERT_EQ(all.Triangles.size(), one.Triangles.size());
