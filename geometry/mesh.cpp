@@ -32,7 +32,9 @@
 // Seams and points: the mirror puts every corner of the facets it drops as
 // lying in its plane exactly on the plane, so both halves share the seam's
 // points bit for bit. The final move to the origin writes 0 as 0.0, never
-// -0.0, so that a point has the same bits in every facet that meets it.
+// -0.0, so that a point has the same bits in every facet that meets it, and
+// drops the facets that it (or the mirror's move) leaves with two corners at
+// one point.
 // A grid with a coordinate that is not finite is refused before anything is
 // placed or cut (and the fill of a cap refuses such points in its turn).
 //
@@ -552,6 +554,28 @@ void NormalizeMesh(EngineState& st, const CutSettings& Cuts, bool CutSections, C
   }
 }
 
+// Points a hair apart become one where single precision cannot tell them
+// apart at their final place (the mirror's move up by half the width, the
+// move to the origin), and a facet between them is left with two corners at
+// the same point: it has no area and no normal, and its edges run twice
+// along one line. Dropped, the mesh stays closed (its two other edges run
+// both ways between the same points) and its figures stay as they are (the
+// facet adds nothing to them, nor to the parts' volumes); the other facets
+// keep their order, and so do their origins for the parts.
+void DropCollapsedFacets(EngineState& st, std::vector<uint32_t>& Origins) {
+  std::size_t kept = 0;
+  const std::size_t n = static_cast<std::size_t>(st.TriangleLastIndex) + 1;
+  for (std::size_t t = 0; t < n; ++t) {
+    if (DegenerateFacet(st.Triangles[t])) continue;
+    st.Triangles[kept] = st.Triangles[t];
+    if (!Origins.empty()) Origins[kept] = Origins[t];
+    ++kept;
+  }
+  st.Triangles.resize(kept);
+  if (!Origins.empty()) Origins.resize(kept);
+  st.TriangleLastIndex = static_cast<int32_t>(kept) - 1;
+}
+
 // The centre of the model's box: half of each override, or of each extent.
 void SetBoxCentre(EngineState& st) {
   st.CentreOfGravity[0] = st.LengthXOverride > -1.0 ? 0.5 * st.LengthXOverride : 0.5 * st.ExtentX;
@@ -612,6 +636,7 @@ struct MassSums {
   double y = 0.0;
   double z = 0.0;
   double volume = 0.0;
+  int64_t withoutArea = 0;  // facets whose area is exactly 0
 
   void Add(const FacetMass& m) {
     area += m.area;
@@ -619,6 +644,7 @@ struct MassSums {
     y += m.y;
     z += m.z;
     volume += m.volume;
+    withoutArea += m.area == 0.0;
   }
 };
 
@@ -781,6 +807,15 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
   }
   if (Orientation.Mirror) parts.Scale(2.0 * st.ScaleX * st.ScaleY * st.ScaleZ);
+  // A facet with two corners at one point has no area; only then is the list
+  // looked through for them.
+  if (sums.withoutArea > 0) {
+    DropCollapsedFacets(st, origins);
+    if (st.TriangleLastIndex == -1) {
+      SetFiguresOfEmptyMesh(st);
+      return {};
+    }
+  }
   bool turned = false;
   if (sums.volume < 0.0) {
     ReverseFacets(st);

@@ -6,6 +6,7 @@
 // joined by shared edges) with a positive volume unless it is flat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "app/core/airfoil_options.h"
 #include "app/core/batch_run.h"
+#include "geometry/mesh.h"
 #include "geometry/model_views.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/mesh_checks.h"
@@ -72,6 +74,8 @@ bool Flat(const StlJob& job) {
 
 void ExpectClosedFacingOut(const StlJob& job) {
   EXPECT_EQ(testing::UnmatchedDirectedEdges(job.facets), 0);
+  EXPECT_EQ(std::ranges::count_if(job.facets, DegenerateFacet), 0)
+      << "facets with two corners at one point";
   for (const testing::MeshPart& part : testing::MeshParts(job.facets)) {
     EXPECT_FALSE(part.InsideOut()) << "a part of " << part.Facets << " facets, volume "
                                    << part.Volume << ", area " << part.Area;
@@ -146,6 +150,18 @@ TEST(ClosedDesigns, TheMirrorsSeamIsClosed) {
       EXPECT_TRUE(testing::RepeatedDirectedEdges(job.facets).empty());
     }
   }
+}
+
+// A mirrored design whose points a hair apart become one where the mirror
+// moves its half: 80 facets had two corners at one point, and 89 directed
+// edges occurred more than once; now none.
+TEST(ClosedDesigns, NoFacetKeepsTwoCornersAtOnePoint) {
+  const testing::TempFolder dir("closed-collapsed");
+  const StlJob job = RunStlJob(dir, DesignText("ModMirror=1 LeaLower=179.9999987 tx3=2.585 "
+                                               "tz3=0.341 kc3=10.729 vs3=1 fY=29.9140"));
+  ASSERT_TRUE(job.result.status.ok()) << job.result.status.message();
+  ExpectClosedFacingOut(job);
+  EXPECT_TRUE(testing::RepeatedDirectedEdges(job.facets).empty());
 }
 
 // The designs an outside audit found with one part inside out, where the
