@@ -71,8 +71,9 @@ class BatchRunTest : public ::testing::Test {
   // Starts the executable on params as a child, as from a terminal: every
   // signal with its default action and none blocked, no core file, stdout
   // discarded and stderr kept in the folder; with Resource, that limit set
-  // to Limit for the child alone.
-  pid_t Start(const fs::path& params, int Resource = -1, rlim_t Limit = 0) {
+  // to Limit for the child alone; with a User other than root, as that user
+  // (with a group of the same number and no others).
+  pid_t Start(const fs::path& params, int Resource = -1, rlim_t Limit = 0, uid_t User = 0) {
     const std::string err = (dir_ / "stderr.txt").string();
     std::string executable = ORVANE_BATCH_EXECUTABLE;
     std::string name = params.string();
@@ -93,6 +94,10 @@ class BatchRunTest : public ::testing::Test {
     const int out = ::open("/dev/null", O_WRONLY);
     const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || errFile < 0 || ::dup2(out, 1) < 0 || ::dup2(errFile, 2) < 0) ::_exit(126);
+    if (User != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(User, User, User) != 0 ||
+                      ::setresuid(User, User, User) != 0)) {
+      ::_exit(125);
+    }
     ::execv(argv[0], argv);
     ::_exit(127);
   }
@@ -240,22 +245,8 @@ TEST_F(BatchRunTest, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
     const fs::path params = home / "job.orvnp";
     testing::WriteFileBytes(params, WithKey(DefaultParamsText(true), "file", c.file.string()));
     ASSERT_TRUE(own(params, kUser));
-    const std::string err = (dir_ / "stderr.txt").string();
-    std::string executable = ORVANE_BATCH_EXECUTABLE;
-    std::string name = params.string();
-    char* argv[] = {executable.data(), name.data(), nullptr};
-    const pid_t pid = ::fork();
+    const pid_t pid = Start(params, -1, 0, kUser);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (errFile < 0 || ::dup2(errFile, 2) < 0 || ::chdir("/") != 0) ::_exit(126);
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
-          ::setresuid(kUser, kUser, kUser) != 0) {
-        ::_exit(125);
-      }
-      ::execv(argv[0], argv);
-      ::_exit(127);
-    }
     const int status = Finish(pid);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << stderr_;
