@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, AParameterFileWhoseBuildFailsShowsNoModel) {
     std::vector<std::pair<std::string, std::string>> keys;
   };
   const Case cases[] = {
-      {"2D, a modeller angle of 360", false, {{"tx3", "0.5"}, {"tz3", "0.3"}, {"kt3", "360"}}},
+      {"2D, both upper edge angles at 180", false, {{"TeaUpper", "180"}, {"LeaUpper", "180"}}},
       {"3D, a length of 1e300", true, {{"LengthX", "1e300"}, {"WidthY", "1"}, {"HeightZ", "1"}}},
   };
   for (const Case& c : cases) {
