@@ -3,32 +3,33 @@
 // Algorithm: the segments are first netted, the segments between the same
 // two points counted with their direction, so that a pair running both ways
 // (two sheets of a flat or folded body meeting in the plane) cancels and
-// repeats become one segment with a count. Where two netted segments cross
-// (a body that passes through itself), the crossing becomes a point of its
-// own: the exact crossing rounded to the nearest single-precision point, the
-// grid the mesh lives on. Each segment then runs as a path through the
-// crossings on it, in their order along it. The points and the paths' pieces
-// go into a constrained Delaunay triangulation (CGAL's, the pieces as
-// constraints). Each face of the triangulation then gets its winding number:
-// zero outside, and across a constrained edge it changes by the net count of
-// the pieces along that edge, found by a walk over the faces from the
-// outside. A face is emitted as often as its winding number, turned against
-// the segments: the triangles' edges along the segments run the other way,
-// and all other edges cancel in pairs. A segment whose path has more than one
-// piece (it runs through crossings, or through points of other segments that
-// lie on it) gets a fan of thin triangles over those pieces, which turns the
-// cap's piecewise edge back into the segment's own reversed edge.
+// repeats become one segment with a count. Where netted segments cross (a
+// body that passes through itself), they are snap rounded on the
+// single-precision grid the mesh lives on: each crossing becomes a point of
+// its own, the exact crossing rounded to the nearest single-precision point,
+// and each segment runs as a path through every point whose pixel (the box
+// of the values that round to it) it passes through, in their order along
+// it. The points and the paths' pieces go into a constrained Delaunay
+// triangulation (CGAL's, the pieces as constraints). Each face of the
+// triangulation then gets its winding number: zero outside, and across a
+// constrained edge it changes by the net count of the pieces along that edge,
+// found by a walk over the faces from the outside. A face is emitted as often
+// as its winding number, turned against the segments: the triangles' edges
+// along the segments run the other way, and all other edges cancel in pairs.
+// A segment whose path has more than one piece gets a fan of thin triangles
+// over those pieces, which turns the cap's piecewise edge back into the
+// segment's own reversed edge.
 //
-// Why it ends: the triangulation is told that its constraints never cross
-// where a new point would have to be made (CGAL's
-// No_constraint_intersection_requiring_constructions_tag). The pieces cross
-// nowhere but at their ends, unless the rounding of a crossing moved it
-// across another segment; the triangulation then stops with an exception
-// instead of making points, and the fill starts over on the netted segments
-// with exact constructions (every crossing an exact point, rounded to single
-// only when it is emitted). Either way every step works on a finite set of
-// points and pieces that it never grows: no point is ever made from a point
-// that was itself made, which is what let inexact constructions cascade.
+// Why it ends: every step works on a finite set of points and pieces that it
+// never grows, and no point is ever made from a point that was itself made
+// (what let inexact constructions cascade without end). The triangulation is
+// told that its constraints never cross where a new point would have to be
+// made (CGAL's No_constraint_intersection_requiring_constructions_tag):
+// snap-rounded paths meet only in their points, and should rounding ever
+// bring two pieces across each other all the same, the triangulation stops
+// with an exception instead of making a point, and the fill starts over on
+// the netted segments with exact constructions (every crossing an exact
+// point, rounded to single only when it is emitted), which end as well.
 //
 // Closed whatever the rounding: the cap's triangles, fans included, have the
 // segments reversed as their edges whatever points their corners stand for.
@@ -47,13 +48,15 @@
 // own reversed.
 //
 // Cost: the netting is linear in the number of segments, the line's fans as
-// well. The crossings are found among the segments that share a cell of a
-// grid over the points, which is linear for the segments of a cut, that are
-// short and few per cell; the crossings found cost a constant each. The
-// triangulation takes expected O(n log n) in the number of points and
-// crossings (inserted in Hilbert order), the windings and the emission time
-// linear in its faces; the output grows with the windings. The exact start
-// over costs some ten times as much, where crossings are many. The output
+// well. The crossings, and the segments through each point's pixel, are
+// found among the segments that share a cell of a grid over the points,
+// which is linear for the segments of a cut, that are short and few per
+// cell; each crossing costs a constant. The triangulation takes expected
+// O(n log n) in the number of points and crossings (inserted in Hilbert
+// order), the windings and the emission time linear in its faces; the output
+// grows with the windings. A random polygon of a thousand sides, some
+// quarter of a million crossings, takes about half a second. The exact start
+// over costs some ten times as much where crossings are many. The output
 // order depends only on the segments.
 //
 // Not guaranteed: segments that do not form closed paths cannot be closed;
@@ -339,10 +342,12 @@ CapPoint CrossingPoint(const CapPoint& p, const CapPoint& q, const CapPoint& r, 
 }
 
 // A grid of cells over the points, each listing the paths that may pass
-// through it: the paths of a cell are a superset of those that do.
+// through it: the paths of a cell are a superset of those that do, and of
+// those that pass through the pixel of a point in it (PixelOf). About
+// Items cells, none narrower than two pixels of the largest coordinate.
 class PathCells {
  public:
-  PathCells(const NetSegments& net) {
+  PathCells(const NetSegments& net, std::size_t Items) {
     const std::vector<CapPoint>& pts = net.points.Points();
     lo_[0] = hi_[0] = pts[0].b;
     lo_[1] = hi_[1] = pts[0].c;
@@ -350,8 +355,18 @@ class PathCells {
       lo_[0] = std::min<double>(lo_[0], p.b), hi_[0] = std::max<double>(hi_[0], p.b);
       lo_[1] = std::min<double>(lo_[1], p.c), hi_[1] = std::max<double>(hi_[1], p.c);
     }
-    const double n = static_cast<double>(net.paths.size());
-    n_ = static_cast<int32_t>(std::clamp(std::ceil(std::sqrt(n)), 1.0, 1024.0));
+    // The widest pixel is that of the largest coordinate: the gap from it to
+    // the next single-precision number further from zero (or the gap below
+    // the largest finite number).
+    const float largest = static_cast<float>(std::max({-lo_[0], hi_[0], -lo_[1], hi_[1]}));
+    const float next = std::nextafter(largest, std::numeric_limits<float>::infinity());
+    const double pixel = std::isfinite(next)
+                             ? static_cast<double>(next) - largest
+                             : largest - static_cast<double>(std::nextafter(largest, 0.0f));
+    const double widest = std::max(hi_[0] - lo_[0], hi_[1] - lo_[1]);
+    const double most = std::max(1.0, std::floor(widest / (4.0 * pixel)));
+    n_ = static_cast<int32_t>(
+        std::clamp(std::ceil(std::sqrt(static_cast<double>(Items))), 1.0, std::min(1024.0, most)));
     for (int a = 0; a < 2; ++a) {
       size_[a] = (hi_[a] - lo_[a]) / n_;
       if (!(size_[a] > 0.0)) size_[a] = 1.0;
@@ -371,6 +386,7 @@ class PathCells {
   }
 
   int32_t Cells() const { return n_ * n_; }
+  int32_t CellOf(const CapPoint& p) const { return Cell(1, p.c) * n_ + Cell(0, p.b); }
   // The paths listed in cell c.
   std::span<const int32_t> Paths(int32_t c) const {
     return {paths_.data() + first_[static_cast<std::size_t>(c)],
@@ -395,11 +411,12 @@ class PathCells {
       if (p.b == q.b) {
         ya = p.c, yb = q.c;
       } else {
-        const double xa = std::clamp(lo_[0] + col * size_[0], x0, x1);
-        const double xb = std::clamp(lo_[0] + (col + 1) * size_[0], x0, x1);
-        const double slope = (static_cast<double>(q.c) - p.c) / (static_cast<double>(q.b) - p.b);
-        ya = p.c + (xa - p.b) * slope;
-        yb = p.c + (xb - p.b) * slope;
+        // The line at the column's sides, by its parameter in [0, 1].
+        const double dx = static_cast<double>(q.b) - p.b, dy = static_cast<double>(q.c) - p.c;
+        const double ta = (std::clamp(lo_[0] + col * size_[0], x0, x1) - p.b) / dx;
+        const double tb = (std::clamp(lo_[0] + (col + 1) * size_[0], x0, x1) - p.b) / dx;
+        ya = p.c + ta * dy;
+        yb = p.c + tb * dy;
       }
       const int32_t r0 = std::max(Cell(1, std::min(ya, yb)) - 1, 0);
       const int32_t r1 = std::min(Cell(1, std::max(ya, yb)) + 1, n_ - 1);
@@ -413,36 +430,97 @@ class PathCells {
   std::vector<int32_t> paths_;
 };
 
-// Runs every netted segment as a path through the crossings on it: each
-// crossing of two segments, rounded to single precision, becomes a point on
-// both, and a path takes its points in their order along the segment. Where
-// nothing crosses, the paths stay as they are. The order along a segment
-// from p to q: a point's x the further the more it lies towards q.x, then
-// its y likewise (the segment is monotone in both, and points of one column
-// of single-precision x differ in y alone).
-void SplitAtCrossings(NetSegments& net) {
-  const PathCells cells(net);
-  KeyIndex<uint64_t> found;  // the pairs of paths whose crossing is taken
-  std::vector<std::vector<int32_t>> on(net.paths.size());
-  for (int32_t c = 0; c < cells.Cells(); ++c) {
-    const std::span<const int32_t> here = cells.Paths(c);
-    for (std::size_t i = 0; i < here.size(); ++i) {
-      const CapPath& a = net.paths[static_cast<std::size_t>(here[i])];
-      const CapPoint p = net.points[a.points.front()], q = net.points[a.points.back()];
-      for (std::size_t j = i + 1; j < here.size(); ++j) {
-        const CapPath& b = net.paths[static_cast<std::size_t>(here[j])];
-        const CapPoint r = net.points[b.points.front()], s = net.points[b.points.back()];
-        if (std::max(p.b, q.b) < std::min(r.b, s.b) || std::max(r.b, s.b) < std::min(p.b, q.b) ||
-            std::max(p.c, q.c) < std::min(r.c, s.c) || std::max(r.c, s.c) < std::min(p.c, q.c) ||
-            !CrossProperly(p, q, r, s)) {
-          continue;
+// The box of the points that round to p, the pixel of p: from halfway to
+// the next single-precision number below to halfway to the next above, on
+// each axis (each half-way point a double, exactly).
+struct Pixel {
+  double lo[2];
+  double hi[2];
+};
+
+Pixel PixelOf(const CapPoint& p) {
+  Pixel box;
+  const float v[2] = {p.b, p.c};
+  for (int a = 0; a < 2; ++a) {
+    const float below = std::nextafter(v[a], -std::numeric_limits<float>::infinity());
+    const float above = std::nextafter(v[a], std::numeric_limits<float>::infinity());
+    box.lo[a] = std::isfinite(below) ? 0.5 * (static_cast<double>(below) + v[a]) : v[a];
+    box.hi[a] = std::isfinite(above) ? 0.5 * (static_cast<double>(above) + v[a]) : v[a];
+  }
+  return box;
+}
+
+// Whether segment pq meets the closed box: their boxes overlap and the box's
+// corners are not all on one side of the line (exact predicates).
+bool MeetsPixel(const CapPoint& p, const CapPoint& q, const Pixel& box) {
+  if (std::max<double>(p.b, q.b) < box.lo[0] || std::min<double>(p.b, q.b) > box.hi[0] ||
+      std::max<double>(p.c, q.c) < box.lo[1] || std::min<double>(p.c, q.c) > box.hi[1]) {
+    return false;
+  }
+  const Fast::Point_2 P = FastPoint(p), Q = FastPoint(q);
+  bool left = false, right = false;
+  for (const double x : {box.lo[0], box.hi[0]}) {
+    for (const double y : {box.lo[1], box.hi[1]}) {
+      const CGAL::Orientation o = CGAL::orientation(P, Q, Fast::Point_2(x, y));
+      if (o == CGAL::COLLINEAR) return true;
+      (o == CGAL::LEFT_TURN ? left : right) = true;
+    }
+  }
+  return left && right;
+}
+
+// Snap rounding on the single-precision grid. Each crossing of two segments
+// becomes a point of its own, the exact crossing rounded to single precision;
+// then every segment runs as a path through the points whose pixels it
+// passes through, in their order along it: its own crossings, and the points
+// it passes within half a unit of the last place. So rounded, the paths meet
+// only in their points, which the triangulation can take as they are.
+// Where nothing crosses, the paths stay as they are. The order along a
+// segment from p to q: a point's x the further the more it lies towards q.x,
+// then its y likewise (the segment is monotone in both, and the pixels it
+// passes through are cells of one grid).
+void SnapRound(NetSegments& net) {
+  const std::size_t inputs = net.points.Points().size();
+  {
+    const PathCells cells(net, net.paths.size());
+    KeyIndex<uint64_t> found;  // the pairs of paths whose crossing is taken
+    for (int32_t c = 0; c < cells.Cells(); ++c) {
+      const std::span<const int32_t> here = cells.Paths(c);
+      for (std::size_t i = 0; i < here.size(); ++i) {
+        const CapPath& a = net.paths[static_cast<std::size_t>(here[i])];
+        const CapPoint p = net.points[a.points.front()], q = net.points[a.points.back()];
+        for (std::size_t j = i + 1; j < here.size(); ++j) {
+          const CapPath& b = net.paths[static_cast<std::size_t>(here[j])];
+          const CapPoint r = net.points[b.points.front()], s = net.points[b.points.back()];
+          if (std::max(p.b, q.b) < std::min(r.b, s.b) || std::max(r.b, s.b) < std::min(p.b, q.b) ||
+              std::max(p.c, q.c) < std::min(r.c, s.c) || std::max(r.c, s.c) < std::min(p.c, q.c) ||
+              !CrossProperly(p, q, r, s)) {
+            continue;
+          }
+          const auto [lo, hi] = std::minmax(here[i], here[j]);
+          if (!found.FindOrAdd((static_cast<uint64_t>(lo) << 32) | static_cast<uint32_t>(hi), 0)
+                   .second) {
+            continue;
+          }
+          (void)net.points.IndexOf(CrossingPoint(p, q, r, s));
         }
-        const uint64_t pair =
-            (static_cast<uint64_t>(here[i]) << 32) | static_cast<uint32_t>(here[j]);
-        if (!found.FindOrAdd(pair, 0).second) continue;
-        const int32_t x = net.points.IndexOf(CrossingPoint(p, q, r, s));
-        on[static_cast<std::size_t>(here[i])].push_back(x);
-        on[static_cast<std::size_t>(here[j])].push_back(x);
+      }
+    }
+  }
+  const std::size_t points = net.points.Points().size();
+  if (points == inputs) return;
+  // Every point's pixel, against the segments that may pass through it.
+  const PathCells cells(net, std::max(net.paths.size(), points));
+  std::vector<std::vector<int32_t>> on(net.paths.size());
+  for (std::size_t k = 0; k < points; ++k) {
+    const CapPoint& h = net.points[static_cast<int32_t>(k)];
+    const Pixel box = PixelOf(h);
+    for (const int32_t path : cells.Paths(cells.CellOf(h))) {
+      const CapPath& seg = net.paths[static_cast<std::size_t>(path)];
+      const int32_t x = static_cast<int32_t>(k);
+      if (x == seg.points.front() || x == seg.points.back()) continue;
+      if (MeetsPixel(net.points[seg.points.front()], net.points[seg.points.back()], box)) {
+        on[static_cast<std::size_t>(path)].push_back(x);
       }
     }
   }
@@ -460,9 +538,7 @@ void SplitAtCrossings(NetSegments& net) {
       return sy * U.c < sy * V.c;
     });
     path.points.assign(1, from);
-    for (int32_t x : inner) {
-      if (x != path.points.back() && x != to) path.points.push_back(x);
-    }
+    path.points.insert(path.points.end(), inner.begin(), inner.end());
     path.points.push_back(to);
   }
 }
@@ -728,7 +804,7 @@ StatusOr<std::vector<CapTriangle>> FillCap(std::span<const CutSegment> Segments)
   }
   std::vector<CapPath> segments = net.paths;
   const std::size_t netted = net.points.Points().size();
-  SplitAtCrossings(net);
+  SnapRound(net);
   try {
     FillRoundedPaths(net.points.Points(), net.paths, out);
   } catch (const RoundedTriangulation::Intersection_of_constraints_exception&) {
