@@ -35,7 +35,7 @@ void BM_CutCylinderCap(benchmark::State& state) {
     st.Triangles = wall;
     st.TriangleLastIndex = static_cast<int32_t>(wall.size()) - 1;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(orvane::CutMesh(st, true, 0.4f, 2, 1, 0));
+    benchmark::DoNotOptimize(orvane::CutMesh(st, true, 0.4f, 2, 1, 0).ok());
   }
   state.counters["facets"] = static_cast<double>(st.WorkTriangles.size());
 }

@@ -277,13 +277,6 @@ void AppendStepClosingBlock(std::string& File, int32_t S, std::string_view Trail
   File += "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
 }
 
-bool AllFinite(const array1Df& Values) {
-  for (double v : Values) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
-}
-
 bool AllFinite(const array2Df& Values) {
   for (const array1Df& row : Values) {
     if (!AllFinite(row)) return false;

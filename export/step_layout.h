@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "geometry/engine_state.h"
+#include "geometry/mesh.h"
 
 namespace orvane {
 
@@ -104,8 +105,8 @@ std::string StepIntToStr(int32_t Value);
 inline constexpr int32_t kStepClosingInstances = 23;
 void AppendStepClosingBlock(std::string& File, int32_t S, std::string_view Trailer = {});
 
-// True when every value is finite.
-bool AllFinite(const array1Df& Values);
+// True when every value of every row is finite (AllFinite of the engine for
+// one row).
 bool AllFinite(const array2Df& Values);
 
 }  // namespace orvane

@@ -52,19 +52,9 @@ std::string CountError(const char* what, int32_t value, int32_t max) {
          std::to_string(kMinSubdivisions) + ".." + std::to_string(max);
 }
 
-// Items per chunk of the finiteness checks: a plain scan of memory.
-constexpr int64_t kItemsPerCheck = int64_t{1} << 17;
-
-bool AllFinite(const array1Df& values) {
-  const int64_t n = static_cast<int64_t>(values.size());
-  return FirstFailing(n, kItemsPerCheck, [&values](int64_t i) {
-           return std::isfinite(values[static_cast<std::size_t>(i)]);
-         }) == n;
-}
-
 bool TrianglesFinite(const EngineState& st) {
   const int64_t n = static_cast<int64_t>(st.TriangleLastIndex) + 1;
-  return FirstFailing(n, kItemsPerCheck, [&st](int64_t t) {
+  return FirstFailing(n, kItemsPerFiniteCheck, [&st](int64_t t) {
            return FacetFinite(st.Triangles[static_cast<std::size_t>(t)]);
          }) == n;
 }
@@ -100,9 +90,7 @@ void ApplySectionModellerSet(EngineState& st, const ModellerSet& set) {
   ApplySectionModeller(st, set.tx, set.tz - st.SectionMinY, set.kc, set.kt);
 }
 
-bool SurfaceFinite(const EngineState& st) {
-  return AllFinite(st.GridX) && AllFinite(st.GridY) && AllFinite(st.GridZ) && TrianglesFinite(st);
-}
+bool SurfaceFinite(const EngineState& st) { return GridFinite(st) && TrianglesFinite(st); }
 
 // The 2D section with its figures and plot. The flips act only with the wing.
 void BuildSection2D(EngineState& st, ModelViews& views, const BuildInputs& in,
@@ -224,14 +212,19 @@ int BuildSurfaceGrid(EngineState& st, const BuildInputs& in, BuildValues& v) {
 
 // The 3D or cut-section build: the grid, the mesh with its cuts and caps,
 // the dimension views of a cut-section build, then (the section no longer
-// needed) the boundary tangents and the cut-plane nets.
-void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelViews& views,
-                     std::string& InfoText, ReleaseGuard& release) {
+// needed) the boundary tangents and the cut-plane nets. A grid with a
+// coordinate that is not finite gets no mesh: the build stops there.
+Status RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, ModelViews& views,
+                       std::string& InfoText, ReleaseGuard& release) {
   const int OrientationSign = BuildSurfaceGrid(st, in, v);
   st.CutPresent = {false, false, false};
 
   CutOutputs cut;
-  BuildMesh(st, OrientationSign, in.Cuts, in.Orientation, in.Modes.CutSec, in.Modes.Axes, cut);
+  if (Status meshed = BuildMesh(st, OrientationSign, in.Cuts, in.Orientation, in.Modes.CutSec,
+                                in.Modes.Axes, cut);
+      !meshed.ok()) {
+    return meshed;
+  }
   if (in.Modes.CutSec && !in.Modes.Mode3D && in.View.Width > 10 && in.View.Height > 10 &&
       SurfaceFinite(st)) {
     views.DrawDimensionViews(
@@ -243,6 +236,7 @@ void RunSurfaceBuild(EngineState& st, const BuildInputs& in, BuildValues& v, Mod
   ApplyCreaseTangents(st, PlacementSigns(in.Orientation.Rotation, OrientationSign));
   ComputeBoundaryTangents(st, in.Modes.Wing, v.Cut, v.Tip.wty, v.Factors);
   BuildCutPlaneNets(st, cut, in.Orientation.Mirror);
+  return {};
 }
 
 // The 2D build: the section with its figures and plot, then (the triangle
@@ -272,7 +266,10 @@ Status RunBuild(EngineState& st, const BuildInputs& in, bool surface, ModelViews
   {
     ReleaseGuard release(st);
     if (surface) {
-      RunSurfaceBuild(st, in, v, views, InfoText, release);
+      if (Status meshed = RunSurfaceBuild(st, in, v, views, InfoText, release); !meshed.ok()) {
+        st.GeometryFinite = false;
+        return meshed;
+      }
     } else if (in.View.Width > 10 && in.View.Height > 10) {
       Run2DBuild(st, in, v, views, InfoText, release);
     }
@@ -283,7 +280,7 @@ Status RunBuild(EngineState& st, const BuildInputs& in, bool surface, ModelViews
   st.GeometryFinite =
       surface ? SurfaceFinite(st) : AllFinite(st.SectionX) && AllFinite(st.SectionY);
   if (!st.GeometryFinite) {
-    return {StatusCode::NonFiniteGeometry, "the design produces coordinates that are not finite"};
+    return NonFiniteCoordinates();
   }
   return {};
 }

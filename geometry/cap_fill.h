@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/engine_state.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -32,6 +33,9 @@ struct CapTriangle {
 // precision, and a thin triangle along each crossed segment restores its
 // edge. Segments that run both ways between the same two points cancel and
 // need no cap.
-std::vector<CapTriangle> FillCap(std::span<const CutSegment> Segments);
+//
+// The segments' points must be finite: a segment with a point that is not
+// is refused at once (NonFiniteCoordinates), before any work.
+StatusOr<std::vector<CapTriangle>> FillCap(std::span<const CutSegment> Segments);
 
 }  // namespace orvane

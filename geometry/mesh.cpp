@@ -25,6 +25,8 @@
 // designs defeat, so the finished mesh is turned round whole when its signed
 // volume, the sum the figures take, is negative: every closed body faces out,
 // and its figures are taken after.
+// A grid with a coordinate that is not finite is refused before anything is
+// placed or cut (and the fill of a cap refuses such points in its turn).
 // The final move to the origin writes 0 as 0.0, never -0.0, so that a point
 // has the same bits in every facet that meets it.
 //
@@ -32,8 +34,9 @@
 // exactly, so only cells with exactly coincident corners lose a facet;
 // nearly degenerate facets are kept. The volume, and so the turn, is
 // meaningful only for a closed mesh; a flat one, whose volume is rounding,
-// may come out either way. Nothing here checks for coordinates that are not
-// numbers.
+// may come out either way. A finite grid can still give facets that are not
+// (coordinates beyond single precision, or scale factors that overflow):
+// the build checks the finished list.
 #include "geometry/mesh.h"
 
 #include <algorithm>
@@ -509,6 +512,17 @@ void StoreMassProperties(EngineState& st, const MassSums& sums) {
 
 }  // namespace
 
+bool AllFinite(const array1Df& values) {
+  const int64_t n = static_cast<int64_t>(values.size());
+  return FirstFailing(n, kItemsPerFiniteCheck, [&values](int64_t i) {
+           return std::isfinite(values[static_cast<std::size_t>(i)]);
+         }) == n;
+}
+
+bool GridFinite(const EngineState& st) {
+  return AllFinite(st.GridX) && AllFinite(st.GridY) && AllFinite(st.GridZ);
+}
+
 std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign) {
   std::array<double, 3> s{1.0, 1.0, 1.0};
   switch (Rotation) {
@@ -528,9 +542,14 @@ std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign) {
   return s;
 }
 
-void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
-               const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
-               CutOutputs& out) {
+Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
+                 const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
+                 CutOutputs& out) {
+  st.Triangles.clear();
+  st.TriangleLastIndex = -1;
+  // A point that is not finite has no place on either side of a plane and
+  // would make the caps' points no numbers: such a grid gets no mesh.
+  if (!GridFinite(st)) return NonFiniteCoordinates();
   PlaceGrid(st, OrientationSign, Cuts, Orientation.Rotation, CutSections, out);
   // With a cut, the cuts read the grid's facets as they go: neither the uncut
   // mesh, the largest list of the build, nor any list between two cuts is
@@ -561,16 +580,16 @@ void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     GridToTriangles(st, grid);
     if (st.TriangleLastIndex == -1) {
       SetFiguresOfEmptyMesh(st);
-      return;
+      return {};
     }
   } else {
-    st.TriangleLastIndex = -1;
-    const PlaneCutsResult cut = CutMeshAtPlanes(st, grid, planes);
-    if (cut.SourceFacets == 0) {
+    const StatusOr<PlaneCutsResult> cut = CutMeshAtPlanes(st, grid, planes);
+    if (!cut.ok()) return cut.status();
+    if (cut->SourceFacets == 0) {
       SetFiguresOfEmptyMesh(st);
-      return;
+      return {};
     }
-    st.TriangleLastIndex = cut.LastIndex;
+    st.TriangleLastIndex = cut->LastIndex;
     for (std::size_t a : planeAxes) st.CutPresent[a] = true;
   }
 
@@ -584,7 +603,7 @@ void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
 
   if (st.TriangleLastIndex == -1) {
     SetFiguresOfEmptyMesh(st);
-    return;
+    return {};
   }
   SetBoxCentre(st);
   // The orientation the grid gives is right for most designs but not all (a
@@ -600,6 +619,7 @@ void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     if (MassProperties) sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
   }
   if (MassProperties) StoreMassProperties(st, sums);
+  return {};
 }
 
 void ComputeMassProperties(EngineState& st) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/build_inputs.h"
 #include "geometry/engine_state.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -32,6 +34,15 @@ struct CutOutputs {
 // (1: half-turn about x, 2: about y, 3: about z), with sy times OrientationSign.
 std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign);
 
+// Items per chunk of the finiteness checks: a plain scan of memory.
+inline constexpr int64_t kItemsPerFiniteCheck = int64_t{1} << 17;
+
+// True when every value is finite (a scan on several threads).
+bool AllFinite(const array1Df& values);
+
+// True when every coordinate of the grid is finite.
+bool GridFinite(const EngineState& st);
+
 // The mesh of the grid, placed by the rotation and OrientationSign, cut at
 // the cut sections when CutSections is on, mirrored with the orientation's
 // Mirror, and scaled to the dimension overrides; its mass properties with
@@ -39,9 +50,12 @@ std::array<double, 3> PlacementSigns(int Rotation, int OrientationSign);
 // below the cut plane, 2 the part above it) and the fractions csX, csY, csZ
 // (0..1 of the extent; a cut is made only strictly inside). The finished mesh
 // faces out: one with a negative signed volume is turned round whole.
-void BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
-               const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
-               CutOutputs& out);
+// A grid with a coordinate that is not finite is refused at once
+// (NonFiniteCoordinates), and so is a cut whose cap would meet one: the cuts
+// and caps work on finite points only. Refused, the triangle list is empty.
+Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
+                 const ModelOrientation& Orientation, bool CutSections, bool MassProperties,
+                 CutOutputs& out);
 
 // Surface area, signed enclosed volume and the area-weighted surface centroid
 // of Triangles[0..TriangleLastIndex].

@@ -8,6 +8,7 @@
 
 #include "geometry/engine_state.h"
 #include "geometry/mesh.h"
+#include "geometry/status.h"
 
 namespace orvane {
 
@@ -20,10 +21,13 @@ namespace orvane {
 // repeated starts and the edges of facets lying in the plane go to the cap's
 // fill alone.
 //
+// A cap that meets a point that is not finite is refused
+// (NonFiniteCoordinates), and WorkTriangles is left empty.
+//
 // The one-plane cut, plainly written: the build itself cuts with
 // CutMeshAtPlanes, whose final list the tests hold against a series of these.
-int32_t CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY, int RowOfZ,
-                std::vector<CutSegment>* Segments = nullptr);
+StatusOr<int32_t> CutMesh(EngineState& st, bool KeepLower, float Position, int RowOfX, int RowOfY,
+                          int RowOfZ, std::vector<CutSegment>* Segments = nullptr);
 
 // One plane of a series of cuts: the arguments of one CutMesh call.
 struct PlaneCut {
@@ -63,8 +67,10 @@ struct PlaneCutsResult {
 // once, each chunk of rows keeping its final pieces and the segments they
 // offer to each cut; then the caps are made, and the list is put together
 // from the caps and the chunks' pieces, each chunk released as it is copied.
-PlaneCutsResult CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
-                                std::span<const PlaneCut> Cuts);
+// A cap that meets a point that is not finite refuses the cuts
+// (NonFiniteCoordinates); Triangles is then left as it was.
+StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
+                                          std::span<const PlaneCut> Cuts);
 
 // The flat 4 x 4 net of each cut plane whose CutPresent flag is set, in the
 // frame of the placed grid, scaled: the positions of the mesh's final frame

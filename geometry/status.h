@@ -91,6 +91,12 @@ Status GuardedStatus(Make&& make) noexcept {
   }
 }
 
+// The engine's refusal of a design whose coordinates are not all finite:
+// the build, a mesh and a cap refuse it in the same words.
+inline Status NonFiniteCoordinates() {
+  return {StatusCode::NonFiniteGeometry, "the design produces coordinates that are not finite"};
+}
+
 // The message of a StatusOr made from an ok Status.
 inline constexpr std::string_view kNoValueText = "internal error: a result without a value";
 

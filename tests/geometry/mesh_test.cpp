@@ -60,8 +60,9 @@ CutSettings Sections(int typeX, int typeY, int typeZ, double csX, double csY, do
 CutOutputs Build(EngineState& st, int sign = 1, int rotation = 0, bool mirror = false,
                  bool mass = true) {
   CutOutputs out;
-  BuildMesh(st, sign, Sections(1, 1, 1, 0.5, 0.5, 0.5), {.Rotation = rotation, .Mirror = mirror},
-            false, mass, out);
+  EXPECT_TRUE(BuildMesh(st, sign, Sections(1, 1, 1, 0.5, 0.5, 0.5),
+                        {.Rotation = rotation, .Mirror = mirror}, false, mass, out)
+                  .ok());
   return out;
 }
 
@@ -293,7 +294,7 @@ TEST(Mesh, CutThatKeepsNothingLeavesAnEmptyMesh) {
   st.SurfaceArea = 5.0;
   st.Volume = 7.0;
   CutOutputs out;
-  BuildMesh(st, 1, Sections(1, 1, 1, 0.5, 0.5, 0.5), {}, true, true, out);
+  ASSERT_TRUE(BuildMesh(st, 1, Sections(1, 1, 1, 0.5, 0.5, 0.5), {}, true, true, out).ok());
   EXPECT_EQ(st.TriangleLastIndex, -1);
   EXPECT_EQ(st.CutPresent, (std::array<bool, 3>{true, true, true}));
   EXPECT_EQ(st.ExtentX, 10.0);
@@ -323,7 +324,7 @@ TEST(Mesh, CutFractionAtTheEndsMakesNoCutButSetsThePositions) {
     MakeSpindle(st, 8, 16, 4.0);
     const int facets = 2 * 8 * 16 - 2 * 16;
     CutOutputs out;
-    BuildMesh(st, 1, Sections(1, 2, 1, f, f, f), {}, true, false, out);
+    ASSERT_TRUE(BuildMesh(st, 1, Sections(1, 2, 1, f, f, f), {}, true, false, out).ok());
     EXPECT_EQ(st.TriangleLastIndex + 1, facets);
     EXPECT_EQ(st.CutPresent, (std::array<bool, 3>{false, false, false}));
     EXPECT_DOUBLE_EQ(out.CutPositionX, st.ExtentX);
@@ -341,12 +342,12 @@ TEST(Mesh, CutHalvesAddUpToTheWhole) {
   Build(whole);
 
   CutOutputs out;
-  BuildMesh(lower, 1, Sections(1, 1, 1, 0.3, 0.0, 0.0), {}, true, true, out);
+  ASSERT_TRUE(BuildMesh(lower, 1, Sections(1, 1, 1, 0.3, 0.0, 0.0), {}, true, true, out).ok());
   EXPECT_EQ(lower.CutPresent, (std::array<bool, 3>{true, false, false}));
   EXPECT_TRUE(IsClosed(lower));
   EXPECT_NEAR(lower.ExtentX, 0.3 * whole.ExtentX, 1e-6);
 
-  BuildMesh(upper, 1, Sections(2, 1, 1, 0.3, 0.0, 0.0), {}, true, true, out);
+  ASSERT_TRUE(BuildMesh(upper, 1, Sections(2, 1, 1, 0.3, 0.0, 0.0), {}, true, true, out).ok());
   EXPECT_TRUE(IsClosed(upper));
   EXPECT_NEAR(out.CutOffsetX, 0.3 * whole.ExtentX, 1e-12);
   EXPECT_EQ(out.CutPositionX, 0.0);

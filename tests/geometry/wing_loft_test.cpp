@@ -204,7 +204,7 @@ TEST(WingLoft, MeshOfTheWingIsClosed) {
       WingTip tip{.wty = wty, .wtx = 0.2, .wtz = 0.1};
       LoftWing(st, 4.0, {.foldX = 0.3, .foldZ = 0.2, .ss = 0.4, .Elliptical = cut % 2}, tip, cut);
       CutOutputs out;
-      BuildMesh(st, 1, {}, {}, false, true, out);
+      ASSERT_TRUE(BuildMesh(st, 1, {}, {}, false, true, out).ok());
       std::map<std::pair<Vertex, Vertex>, int> edges;
       for (int t = 0; t <= st.TriangleLastIndex; ++t) {
         const float* f = st.Triangles[std::size_t(t)].c;
