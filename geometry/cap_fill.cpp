@@ -377,12 +377,13 @@ class PathCells {
       AddCells(net.points[path.points.front()], net.points[path.points.back()],
                static_cast<int32_t>(k), entries);
     }
-    std::sort(entries.begin(), entries.end());
+    // The entries by cell, each cell's paths in their order (a counting sort).
     first_.assign(static_cast<std::size_t>(n_) * n_ + 1, 0);
     for (const auto& [cell, path] : entries) ++first_[static_cast<std::size_t>(cell) + 1];
     for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
-    paths_.reserve(entries.size());
-    for (const auto& entry : entries) paths_.push_back(entry.second);
+    std::vector<std::size_t> slot(first_.begin(), first_.end() - 1);
+    paths_.resize(entries.size());
+    for (const auto& [cell, path] : entries) paths_[slot[static_cast<std::size_t>(cell)]++] = path;
   }
 
   int32_t Cells() const { return n_ * n_; }
