@@ -3,14 +3,16 @@
 // CutMesh clips every facet against one axis plane a = p in a plane-aligned
 // frame (a across the plane, b and c in it), keeps the part on the chosen side
 // and collects, from each kept facet that meets the plane, the segment of the
-// cut line in that facet's own vertex order (a facet lying in the plane gives
-// all three of its edges). The segments are chained into loops, each segment
+// cut line in that facet's own vertex order. The facets lying in the plane
+// stay only where they close the cut's segments by themselves (a face of the
+// body in the plane, the body on the kept side), and go otherwise, so that no
+// cap doubles them. The segments left are chained into loops, each segment
 // followed by the one that starts exactly at its end; each loop that closes
 // exactly becomes one polygon in the (b, c) plane, is triangulated by ear
 // clipping and appended as a cap. Whatever that leaves open (loops that do
-// not chain exactly, polygons that are not simple, where ear clipping stops
-// short and its facets stay, and the edges of facets in the plane) is filled
-// after them (cap_fill's FillCap), so that every cut edge meets a cap edge.
+// not chain exactly, polygons that ear clipping does not clip whole, and the
+// repeated starts) is filled after them (cap_fill's FillCap), so that every
+// cut edge meets a cap edge.
 //
 // Orientation: with outward facet normals the segments of an outer loop run
 // clockwise around the section seen from outside the kept part. The polygon is
@@ -31,7 +33,8 @@
 // only depends on the facet itself. One pass over the source keeps those
 // pieces per chunk of rows and gathers the segments each cut meets, in the
 // order of that cut's walk; the caps follow cut after cut, and the list is
-// put together block by block.
+// put together block by block. A cut's block of caps starts with the facets
+// in its plane that stay.
 //
 // Numbers: facets and cut points are single precision; every comparison is
 // exact, without tolerance. The crossing on an edge is always interpolated
