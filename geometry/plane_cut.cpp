@@ -692,9 +692,9 @@ class PieceTree {
         parent.first = static_cast<int8_t>(size_[j]);
         parent.count = static_cast<int8_t>(pieces_.count);
         parent.offers = pieces_.offers;
-        parent.offer = pieces_.offer;
         parent.inPlane = pieces_.inPlane;
-        parent.inPlaneFacet = pieces_.inPlaneFacet;
+        if (pieces_.offers) parent.offer = pieces_.offer;
+        if (pieces_.inPlane) parent.inPlaneFacet = pieces_.inPlaneFacet;
         offers_[j - 1] = offers_[j - 1] || pieces_.offers || pieces_.inPlane;
         for (int i = 0; i < pieces_.count; ++i) node_[j][size_[j]++].facet = pieces_.facet[i];
       }
