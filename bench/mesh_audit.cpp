@@ -43,7 +43,8 @@
 // edges), have a part inside out (a connected part of negative volume that
 // is more than rounding: a flat part has no inside), are inside out as a
 // whole or show a negative volume figure; the directed edges that occur more
-// than once, by what lies at them; the build time per facet of the grid (the
+// than once, by what lies at them, in meshes with a volume and in flat ones
+// apart; the build time per facet of the grid (the
 // uncut mesh, the work a build does whatever its cuts keep), its median and
 // its slowest, and every design slower than ten times the median.
 #include <poll.h>
@@ -330,6 +331,7 @@ void RunAll(std::vector<Outcome>& outcomes, const Limits& limits, bool quiet) {
       o.message = c.buildDone ? "the checks did not finish" : "killed at the time limit";
       if (!c.buildDone) o.f.seconds = o.wall;
     } else if (WIFSIGNALED(status)) {
+      if (!c.buildDone) o.f.seconds = o.wall;
       o.signal = WTERMSIG(status);
       // The kernel kills with SIGKILL when memory runs out.
       o.f.kind = o.signal == SIGKILL ? Kind::OutOfMemory : Kind::Crash;
@@ -387,6 +389,49 @@ void RunAll(std::vector<Outcome>& outcomes, const Limits& limits, bool quiet) {
   }
 }
 
+std::string CauseNames(unsigned causes) {
+  std::string s;
+  for (int b = 0; b < testing::kRepeatCauseCount; ++b) {
+    if ((causes & (1u << b)) == 0) continue;
+    if (!s.empty()) s += " + ";
+    s += testing::kRepeatCauseNames[b];
+  }
+  return s.empty() ? "none of these" : s;
+}
+
+// The repeated directed edges of some designs, by what lies at them.
+struct RepeatTally {
+  int designs = 0;
+  int64_t edges = 0;
+  int64_t combos[kCauseCombos] = {};
+
+  void Add(const Figures& f) {
+    designs += f.repeated > 0;
+    edges += f.repeated;
+    for (int c = 0; c < kCauseCombos; ++c) combos[c] += f.combos[c];
+  }
+
+  void Print(const char* what) const {
+    std::printf("repeated directed edges in %s: %lld in %d designs\n", what,
+                static_cast<long long>(edges), designs);
+    for (int b = 0; b < testing::kRepeatCauseCount; ++b) {
+      int64_t sum = 0;
+      for (int c = 0; c < kCauseCombos; ++c) sum += (c & (1 << b)) != 0 ? combos[c] : 0;
+      if (sum > 0) {
+        std::printf("  %-32s %lld\n", testing::kRepeatCauseNames[b], static_cast<long long>(sum));
+      }
+    }
+    if (edges == 0) return;
+    std::printf("  by combination:\n");
+    for (int c = 0; c < kCauseCombos; ++c) {
+      if (combos[c] > 0) {
+        std::printf("    %8lld  %s\n", static_cast<long long>(combos[c]),
+                    CauseNames(static_cast<unsigned>(c)).c_str());
+      }
+    }
+  }
+};
+
 std::string Name(const Outcome& o) {
   return "s" + std::to_string(o.seed) + "_" + std::to_string(o.index);
 }
@@ -399,16 +444,6 @@ void Dump(const std::string& Dir, const char* What, const Outcome& o) {
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string CauseNames(unsigned causes) {
-  std::string s;
-  for (int b = 0; b < testing::kRepeatCauseCount; ++b) {
-    if ((causes & (1u << b)) == 0) continue;
-    if (!s.empty()) s += " + ";
-    s += testing::kRepeatCauseNames[b];
-  }
-  return s.empty() ? "none of these" : s;
 }
 
 void PrintDesign(const Outcome& o, bool details) {
@@ -531,9 +566,9 @@ int main(int argc, char** argv) {
   for (const Outcome& o : outcomes) Dump(dumpOnly, "design", o);
 
   std::map<Kind, int> kinds;
-  int open = 0, partInsideOut = 0, insideOut = 0, flat = 0, negativeFigure = 0, repeatedDesigns = 0;
-  int64_t partsInsideOut = 0, repeated = 0;
-  int64_t combos[kCauseCombos] = {};
+  int open = 0, partInsideOut = 0, insideOut = 0, flat = 0, negativeFigure = 0;
+  int64_t partsInsideOut = 0;
+  RepeatTally solidRepeats, flatRepeats;
   int nonFinite = 0;
   double slowestRefusal = 0.0;
   std::map<std::string, int> refusals;  // other refusals by message
@@ -563,9 +598,7 @@ int main(int argc, char** argv) {
     insideOut += o.InsideOut();
     flat += !o.Open() && o.Flat();
     negativeFigure += o.f.figure < 0.0;
-    repeatedDesigns += o.f.repeated > 0;
-    repeated += o.f.repeated;
-    for (int c = 0; c < kCauseCombos; ++c) combos[c] += o.f.combos[c];
+    (o.Flat() ? flatRepeats : solidRepeats).Add(o.f);
     if (o.Open()) Dump(dump, "open", o);
     if (o.PartInsideOut()) Dump(dump, "partinsideout", o);
     if (o.InsideOut()) Dump(dump, "insideout", o);
@@ -619,21 +652,8 @@ int main(int argc, char** argv) {
       "with a negative volume figure\n",
       meshes, open, partInsideOut, static_cast<long long>(partsInsideOut), insideOut, flat,
       negativeFigure);
-  std::printf("repeated directed edges: %lld in %d designs\n", static_cast<long long>(repeated),
-              repeatedDesigns);
-  for (int b = 0; b < testing::kRepeatCauseCount; ++b) {
-    int64_t sum = 0;
-    for (int c = 0; c < kCauseCombos; ++c) sum += (c & (1 << b)) != 0 ? combos[c] : 0;
-    if (sum > 0)
-      std::printf("  %-32s %lld\n", testing::kRepeatCauseNames[b], static_cast<long long>(sum));
-  }
-  std::printf("  by combination:\n");
-  for (int c = 0; c < kCauseCombos; ++c) {
-    if (combos[c] > 0) {
-      std::printf("    %8lld  %s\n", static_cast<long long>(combos[c]),
-                  CauseNames(static_cast<unsigned>(c)).c_str());
-    }
-  }
+  solidRepeats.Print("meshes with a volume");
+  flatRepeats.Print("flat meshes");
   std::printf(
       "per grid facet: median %.3f us, slowest %.3f us (%.1f x median), %d above 10 x median\n",
       median * 1e6, slowest * 1e6, median > 0.0 ? slowest / median : 0.0, slow);

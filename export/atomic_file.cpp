@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/fsuid.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,34 +38,29 @@ std::string BaseNameOf(const std::string& path) {
 // The kernel's own limit on the links one path name may pass through.
 constexpr int kMaxLinks = 40;
 
-// The file that Path names once the chain of symbolic links it starts is
-// followed, as an open would follow it: a link's relative text is read from
-// the link's own folder, and the chain ends at the first name that is no
-// link or does not exist (a dangling link names the file to create). Links
-// among the folders of a name are left to the system, which resolves them in
-// every call. Returns 0, or the error: ELOOP for a chain longer than the
-// kernel's limit (a loop), or that of lstat or readlink.
-int ResolveLinks(const std::string& Path, std::string& Resolved) {
-  Resolved = Path;
-  for (int hops = 0;; ++hops) {
-    struct stat info {};
-    if (::lstat(Resolved.c_str(), &info) != 0) {
-      // A name that is missing is the file to create; any other failure is
-      // left to the calls that follow, which meet it again and report it.
-      return 0;
-    }
-    if (!S_ISLNK(info.st_mode)) return 0;
-    if (hops == kMaxLinks) return ELOOP;
-    std::string text(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(Resolved.c_str(), text.data(), text.size());
-    if (n <= 0) return n < 0 ? errno : ENOENT;
-    if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
-    text.resize(static_cast<std::size_t>(n));
-    // Not simplified: a ".." after a folder that is itself a link leads
-    // where the system says, which no rewriting of the text can know.
-    Resolved = text.front() == '/' ? std::move(text) : FolderOf(Resolved) + text;
-  }
+constexpr char kChangedText[] =
+    "the file was replaced, or created, by another program while this one wrote it";
+
+// A folder's name for a message: its path without the trailing "/", "." for
+// the current folder.
+std::string FolderName(const std::string& FolderPath) {
+  if (FolderPath.empty()) return ".";
+  if (FolderPath.size() == 1) return FolderPath;
+  return FolderPath.substr(0, FolderPath.size() - 1);
 }
+
+// Opens the folder part of Name, read from the folder At, for lookups only.
+// The "." after it makes a link at its end one among the folders of a name,
+// which the system follows as an open of the whole name would.
+int OpenFolderOf(int At, const std::string& Name) {
+  const std::string folder = FolderOf(Name) + ".";
+  return ::openat(At, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The user the system checks this thread's file operations against: its
+// file-system user, which follows the effective one unless set apart. An
+// invalid id changes nothing and returns the current one.
+uid_t FileSystemUser() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))); }
 
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(0);
@@ -175,12 +171,12 @@ void ListTempName(int& Slot, bool Created, const std::string& Name) {
   }
 }
 
-// A hidden name beside Target, up to its random part; the base name is
-// shortened so that the temporary name stays within the usual 255-byte limit.
-std::string TempNamePrefix(const std::string& Target) {
-  std::string base = BaseNameOf(Target);
-  if (base.size() > 200) base.resize(200);
-  return FolderOf(Target) + "." + base + ".tmp-";
+// A hidden name beside the file named Base, up to its random part; the base
+// name is shortened so that the temporary name stays within the usual
+// 255-byte limit.
+std::string TempNamePrefix(std::string Base) {
+  if (Base.size() > 200) Base.resize(200);
+  return "." + Base + ".tmp-";
 }
 
 extern "C" void RemoveTemporaryFilesAndEnd(int sig) {
@@ -240,10 +236,18 @@ std::string FileErrorMessage(std::string_view what, std::string_view file, int e
   return message;
 }
 
+bool MayFollowLink(uid_t LinkOwner, mode_t FolderMode, uid_t FolderOwner, uid_t User) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return LinkOwner == User || (FolderMode & kShared) != kShared || LinkOwner == FolderOwner;
+}
+
 AtomicFile::AtomicFile(std::string target, Temporary kind)
     : target_(std::move(target)), kind_(kind) {}
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+  Discard();
+  if (folder_ >= 0) ::close(folder_);
+}
 
 Status AtomicFile::Open() {
   if (target_.empty()) {
@@ -252,26 +256,21 @@ Status AtomicFile::Open() {
   }
   // Through a symbolic link the file it names is replaced, and the link
   // stays as it was; everything below works on that file and its folder.
-  if (const int error = ResolveLinks(target_, final_); error != 0) {
-    Fail("write", error);
-    return error_;
-  }
   struct stat existing {};
-  const bool exists = ::stat(final_.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  if (!FindFile(existing)) return error_;
+  if (exists_ && !S_ISREG(existing.st_mode)) {
     error_ = RefuseWrite(StatusCode::NotRegularFile, target_, "not a regular file");
     return error_;
   }
+  if (!SystemFindsTheSameFile()) return error_;
 
-  const std::string folder = FolderOf(final_);
-  const bool opened =
-      (kind_ == Temporary::Unnamed && OpenUnnamed(folder.empty() ? "." : folder)) || OpenNamed();
+  const bool opened = (kind_ == Temporary::Unnamed && OpenUnnamed()) || OpenNamed();
   if (!opened) return error_;
   // The temporary file is created for the owner only; give it the
   // permissions an ordinary create would, or those of the file it replaces
   // without the setuid, setgid and sticky bits: a file this program wrote
   // is no program to run with another's rights.
-  const mode_t mode = exists ? (existing.st_mode & 0777) : (0666 & ~CurrentUmask());
+  const mode_t mode = exists_ ? (existing.st_mode & 0777) : (0666 & ~CurrentUmask());
   if (::fchmod(fd_, mode) != 0) {
     Fail("create", errno);
     return error_;
@@ -280,12 +279,104 @@ Status AtomicFile::Open() {
   return {};
 }
 
-bool AtomicFile::OpenUnnamed(const std::string& folder) {
-  fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+bool AtomicFile::FindFile(struct stat& entry) {
+  std::string name = target_;  // the name looked up, as the chain gives it
+  folder_ = OpenFolderOf(AT_FDCWD, name);
+  for (int hops = 0;; ++hops) {
+    folderPath_ = FolderOf(name);
+    base_ = BaseNameOf(name);
+    if (base_.empty()) base_ += '.';  // "folder/" names the folder
+    if (folder_ < 0) {
+      FailCreate(errno);
+      return false;
+    }
+    if (::fstatat(folder_, base_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      // A name that is missing is the file to create.
+      if (errno != ENOENT) {
+        FailCreate(errno);
+        return false;
+      }
+      exists_ = false;
+      return true;
+    }
+    if (!S_ISLNK(entry.st_mode)) {
+      exists_ = true;
+      device_ = entry.st_dev;
+      inode_ = entry.st_ino;
+      return true;
+    }
+    if (hops == kMaxLinks) {
+      Fail("write", ELOOP);
+      return false;
+    }
+    struct stat folder {};
+    if (::fstat(folder_, &folder) != 0) {
+      Fail("write", errno);
+      return false;
+    }
+    if (!MayFollowLink(entry.st_uid, folder.st_mode, folder.st_uid, FileSystemUser())) {
+      error_ = RefuseWrite(StatusCode::Io, target_,
+                           "the link \"" + name + "\" is not followed: it lies in \"" +
+                               FolderName(folderPath_) +
+                               "\", a sticky folder that everyone may write, and neither you "
+                               "nor that folder's owner owns it");
+      return false;
+    }
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(folder_, base_.c_str(), text.data(), text.size());
+    if (n <= 0 || static_cast<std::size_t>(n) == text.size()) {
+      Fail("write", n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG);
+      return false;
+    }
+    text.resize(static_cast<std::size_t>(n));
+    linked_ = true;
+    // A relative link is read from the link's own folder, the one open now.
+    // Its text is not simplified: a ".." after a folder that is itself a
+    // link leads where the system says, which no rewriting of the text can
+    // know.
+    const bool absolute = text.front() == '/';
+    const int next = OpenFolderOf(absolute ? AT_FDCWD : folder_, text);
+    const int error = errno;
+    ::close(folder_);
+    folder_ = next;
+    errno = error;
+    name = absolute ? std::move(text) : folderPath_ + text;
+  }
+}
+
+bool AtomicFile::SystemFindsTheSameFile() {
+  // The system resolves the target once more, with every rule of its own
+  // (its link protection where it is on, mounts that refuse links, security
+  // modules): it must refuse nothing and land on the file found above, or
+  // on nothing where that file is missing.
+  const int resolved = ::open(target_.c_str(), O_PATH | O_CLOEXEC);
+  if (resolved < 0) {
+    if (errno == ENOENT && !exists_) return true;
+    Fail("write", errno);
+    return false;
+  }
+  struct stat found {};
+  const bool same = ::fstat(resolved, &found) == 0 && exists_ && found.st_dev == device_ &&
+                    found.st_ino == inode_;
+  ::close(resolved);
+  if (!same) error_ = RefuseWrite(StatusCode::Io, target_, kChangedText);
+  return same;
+}
+
+bool AtomicFile::StillTheSameFile() const {
+  struct stat now {};
+  if (::fstatat(folder_, base_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT && !exists_;
+  }
+  return exists_ && now.st_dev == device_ && now.st_ino == inode_;
+}
+
+bool AtomicFile::OpenUnnamed() {
+  fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ < 0) {
     // A file system (or kernel) without unnamed files: the named fallback.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-    Fail("create", errno);
+    FailCreate(errno);
     return false;
   }
   // Commit links the file through its descriptor's magic link; without
@@ -304,23 +395,52 @@ bool AtomicFile::OpenUnnamed(const std::string& folder) {
 
 bool AtomicFile::OpenNamed() {
   if (!error_.ok()) return false;
-  temp_ = TempNamePrefix(final_) + "XXXXXX";
-  int error = EINTR;  // the process is ending: no new temporary file
-  {
-    const CleanupSignalsBlocked blocked;
-    slot_ = ClaimTempSlot();
-    if (!g_ending.load()) {
-      fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-      error = errno;
-    }
-    ListTempName(slot_, fd_ >= 0, temp_);
-  }
-  if (fd_ < 0) {
-    temp_.clear();
-    Fail("create", error);
+  if (const int error = NameTemporary(); error != 0) {
+    FailCreate(error);
     return false;
   }
   return true;
+}
+
+int AtomicFile::NameTemporary() {
+  const std::string prefix = TempNamePrefix(base_);
+  const bool link = fd_ >= 0;
+  const std::string source = link ? DescriptorPath(fd_) : std::string();
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    // Every allocation comes before the name is made: a failure after it
+    // would leave the name behind.
+    std::string name = prefix + RandomSuffix();
+    const std::string listed = folderPath_ + name;
+    const CleanupSignalsBlocked blocked;
+    slot_ = ClaimTempSlot();
+    error = EINTR;  // the process is ending: no new name
+    if (!g_ending.load()) {
+      if (link) {
+        error = ::linkat(AT_FDCWD, source.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                    ? 0
+                    : errno;
+      } else {
+        fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        error = fd_ >= 0 ? 0 : errno;
+      }
+    }
+    ListTempName(slot_, error == 0, listed);
+    if (error == 0) temp_ = std::move(name);
+  }
+  return error;
+}
+
+void AtomicFile::FailCreate(int error) {
+  if (!error_.ok()) return;
+  if (!linked_) {
+    Fail("create", error);
+    return;
+  }
+  // Through a link the folder that refused is not the one the target names.
+  error_ = {StatusCode::Io, "cannot create a file in \"" + FolderName(folderPath_) +
+                                "\", the folder the link \"" + target_ +
+                                "\" leads to: " + std::strerror(error)};
 }
 
 void AtomicFile::Fail(const char* what, int error) {
@@ -367,49 +487,29 @@ void AtomicFile::Write(const void* data, std::size_t size) {
   }
 }
 
-bool AtomicFile::LinkUnnamed() {
-  // A fresh hidden name beside the file the target names, listed for the
-  // signal handler until the rename; a name that is taken is tried again
-  // with another.
-  const std::string prefix = TempNamePrefix(final_);
-  const std::string source = DescriptorPath(fd_);
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    std::string name = prefix + RandomSuffix();
-    const CleanupSignalsBlocked blocked;
-    slot_ = ClaimTempSlot();
-    error = EINTR;  // the process is ending: no new name
-    if (!g_ending.load()) {
-      error = ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
-                  ? 0
-                  : errno;
-    }
-    ListTempName(slot_, error == 0, name);
-    if (error == 0) temp_ = std::move(name);
-  }
-  if (error != 0) Fail("replace", error);
-  return error == 0;
-}
-
 Status AtomicFile::Commit() {
   if (fd_ < 0) {
     if (error_.ok()) error_ = RefuseWrite(StatusCode::Io, target_, "not open");
     return error_;
   }
-  // Nothing after the rename may fail on memory: the folder's name is taken
-  // now.
-  const std::string folder = FolderOf(final_);
   Flush();
   if (error_.ok() && ::fsync(fd_) != 0) Fail("write", errno);
   // An unnamed file gets its name while its descriptor is still open.
-  if (error_.ok() && unnamed_) LinkUnnamed();
+  if (error_.ok() && unnamed_) {
+    if (const int error = NameTemporary(); error != 0) Fail("replace", error);
+  }
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) Fail("write", errno);
+  // The entry to replace must still be the file found at the open (or
+  // still be missing): a file put in its place meanwhile is not replaced
+  // unseen.
+  if (error_.ok() && !StillTheSameFile())
+    error_ = RefuseWrite(StatusCode::Io, target_, kChangedText);
   if (!error_.ok()) {
     Discard();
     return error_;
   }
-  if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+  if (::renameat(folder_, temp_.c_str(), folder_, base_.c_str()) != 0) {
     Fail("replace", errno);
     Discard();
     return error_;
@@ -419,7 +519,7 @@ Status AtomicFile::Commit() {
   ReleaseTempSlot(slot_);
   // Make the new folder entry durable; a folder that cannot be synced does
   // not undo a write that has already replaced the file.
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -433,7 +533,7 @@ void AtomicFile::Discard() {
     fd_ = -1;
   }
   if (!committed_ && !temp_.empty()) {
-    ::unlink(temp_.c_str());
+    ::unlinkat(folder_, temp_.c_str(), 0);
     temp_.clear();
   }
   ReleaseTempSlot(slot_);

@@ -23,10 +23,30 @@
 // link as the system would open it (a relative link read from the link's own
 // folder), and that file is replaced: the temporary file goes in its folder,
 // its permission bits carry over, and every link of the chain stays as it
-// was. A dangling link gets the file it names created. A chain longer than
-// the system's limit of 40 links (a loop) fails, an Io error with the
-// system's text for ELOOP, before anything is created. Messages name the
-// target as given.
+// was. A dangling link gets the file it names created. Each name of the chain
+// is looked up in its folder, opened by the system (which resolves the links
+// among the folders of a name, as in any open), and the work goes on in the
+// folder of the last one through its descriptor.
+//
+// A link is followed only where the system's link protection
+// (fs.protected_symlinks) would follow it, whatever this machine's setting of
+// it: in a folder that everyone may write and whose sticky bit is set (/tmp),
+// only a link owned by the saving user (the file-system user of the process)
+// or by the folder's owner; anywhere else any link (MayFollowLink). This
+// holds at every link of the chain; the links among the folders of a name
+// are followed as the system follows them in any open, which is without
+// that check too. A link it refuses fails the save, an Io error that names
+// that link and says why, before anything is created. After
+// this walk the system resolves the target once more with all its own rules
+// (its protection where it is on, mounts that refuse links, security
+// modules): a refusal there is the save's error, and it must land on the
+// same file (device and inode), or on nothing for a file to create. A chain
+// longer than the system's limit of 40 links (a loop) fails, an Io error
+// with the system's text for ELOOP, before anything is created.
+//
+// Messages name the target as given; a folder reached through a link that
+// cannot be opened or refuses the new file is named itself ("cannot create a
+// file in "<folder>", the folder the link "<target>" leads to: <reason>").
 //
 // A replaced file's permission bits carry over to the new file, except the
 // setuid, setgid and sticky bits; a new file gets those an ordinary create
@@ -34,13 +54,23 @@
 // device) is refused before anything is created, so that no writer ever
 // opens it.
 //
+// Commit checks that the entry it replaces is still the file found at Open
+// (same device and inode), or still missing for a new file, and otherwise
+// fails without replacing anything.
+//
 // Not guaranteed: durability of the folder entry on file systems that ignore
 // fsync on folders; a clean folder after SIGKILL in the fallback, or in the
 // two system calls between link and rename; protection against another
-// process replacing the target, or a link of its chain, between the check and
-// the rename (the rename then replaces the entry the chain named at the
-// check, it never writes through it).
+// process that replaces the file between the last check and the rename, or
+// a link of the chain after the open (the rename then replaces the entry the
+// chain named at the open, in the folder held open since, and never writes
+// through a link); the link protection's refusal of an owner that the user
+// namespace cannot map, which only the system's own check applies where it
+// is on.
 #pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
@@ -58,6 +88,14 @@ namespace orvane {
 // arrays); the file itself fails with NotRegularFile or Io (AtomicFile).
 Status RefuseWrite(StatusCode Code, std::string_view FileName, std::string_view Reason);
 
+// Whether a process whose file-system user is User may follow a symbolic
+// link owned by LinkOwner that lies in a folder of mode FolderMode owned by
+// FolderOwner, under the system's link protection: always outside a folder
+// that everyone may write and whose sticky bit is set; inside one only a
+// link of the user or of the folder's owner. The owner of the folder alone
+// may not follow another's link there.
+bool MayFollowLink(uid_t LinkOwner, mode_t FolderMode, uid_t FolderOwner, uid_t User);
+
 class AtomicFile {
  public:
   // Where the bytes wait for Commit: in a file without a name where the file
@@ -72,8 +110,8 @@ class AtomicFile {
 
   // Follows the target's symbolic links, checks the file they name and
   // creates the temporary file beside it. A target that is no regular file
-  // fails with NotRegularFile, anything else (a loop of links among them)
-  // with Io.
+  // fails with NotRegularFile, anything else (a loop of links, a link the
+  // protection refuses among them) with Io.
   Status Open();
   // Whether the bytes go to a file without a name (after a successful Open).
   bool Unnamed() const { return unnamed_; }
@@ -90,18 +128,34 @@ class AtomicFile {
   const std::string& target() const { return target_; }
 
  private:
-  bool OpenUnnamed(const std::string& folder);
+  // Finds the file the target names (its folder open in folder_, its name
+  // there in base_), the links followed as the protection allows; Entry gets
+  // the file's status where it exists.
+  bool FindFile(struct stat& Entry);
+  bool SystemFindsTheSameFile();
+  bool StillTheSameFile() const;
+  bool OpenUnnamed();
   bool OpenNamed();
-  bool LinkUnnamed();
+  // A fresh hidden name beside the file: links the unnamed file to it when
+  // one is open, else creates the named file under it. Listed for the signal
+  // handler from its creation. Returns 0 or the error.
+  int NameTemporary();
   void Flush();
   void WriteDirect(const char* data, std::size_t size);
   void Fail(const char* what, int error);
+  void FailCreate(int error);
   void Discard();
 
   std::string target_;
-  std::string final_;  // the file target_ names, its symbolic links followed
+  int folder_ = -1;         // the folder of the file target_ names (O_PATH)
+  std::string folderPath_;  // its path for messages and the signal handler, "" or ending in "/"
+  std::string base_;        // the file's name in folder_
+  bool linked_ = false;     // target_ is a link
+  bool exists_ = false;     // the file existed at Open, with this device and inode
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   Temporary kind_;
-  std::string temp_;  // the named file, or the name an unnamed one is linked under
+  std::string temp_;  // in folder_: the named file, or the name an unnamed one is linked under
   int fd_ = -1;
   bool unnamed_ = false;
   int slot_ = -1;  // temp_'s entry in the list the signal handler reads

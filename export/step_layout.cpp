@@ -24,9 +24,9 @@ void AppendInt(std::string& out, long long value, int minDigits) {
   out.append(buf, res.ptr);
 }
 
-void AppendHex4(std::string& out, unsigned value) {
+void AppendHex(std::string& out, unsigned value, int digits) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
 }
 
 }  // namespace
@@ -102,28 +102,30 @@ std::string StepHeaderName(std::string_view FileName) {
 std::string StepEscapeString(std::string_view Text) {
   std::string out;
   out.reserve(Text.size());
-  bool inX2 = false;
+  // The run of hex characters open: none, \X2\ (four digits a character of
+  // the first plane) or \X4\ (eight digits a character of the others).
+  int digits = 0;
+  const auto switchRun = [&](int wanted) {
+    if (digits == wanted) return;
+    if (digits != 0) out += "\\X0\\";
+    if (wanted != 0) out += wanted == 4 ? "\\X2\\" : "\\X4\\";
+    digits = wanted;
+  };
   std::size_t i = 0;
   while (i < Text.size()) {
     const auto c = static_cast<unsigned char>(Text[i]);
     if (c >= 0x20 && c <= 0x7E) {
-      if (inX2) out += "\\X0\\", inX2 = false;
+      switchRun(0);
       out += static_cast<char>(c);
       if (c == '\'' || c == '\\') out += static_cast<char>(c);
       ++i;
       continue;
     }
     const unsigned cp = DecodeUtf8(Text, i);
-    if (!inX2) out += "\\X2\\", inX2 = true;
-    if (cp > 0xFFFF) {
-      const unsigned v = cp - 0x10000;
-      AppendHex4(out, 0xD800 + (v >> 10));
-      AppendHex4(out, 0xDC00 + (v & 0x3FF));
-    } else {
-      AppendHex4(out, cp);
-    }
+    switchRun(cp > 0xFFFF ? 8 : 4);
+    AppendHex(out, cp, digits);
   }
-  if (inX2) out += "\\X0\\";
+  switchRun(0);
   return out;
 }
 

@@ -58,9 +58,12 @@ std::string StepTimeStamp(const StepClock& When);
 std::string StepHeaderName(std::string_view FileName);
 
 // A text as the contents of an ISO 10303-21 string: apostrophes and
-// backslashes doubled, printable ASCII as it stands, everything else as
-// \X2\hhhh\X0\ (UTF-16 code units of the UTF-8 text; a byte that is not
-// valid UTF-8 stands for the code point of its value).
+// backslashes doubled, printable ASCII as it stands, every other character
+// by its code point in hex: four digits inside \X2\ ... \X0\ for those of
+// the Basic Multilingual Plane, eight inside \X4\ ... \X0\ for the rest.
+// Each run of characters of one kind shares its pair of directives, so a
+// text that mixes them switches with \X0\ between the runs. A byte that is
+// not valid UTF-8 stands for the code point of its value.
 std::string StepEscapeString(std::string_view Text);
 
 // The fourteen header lines, each ending in CR LF.

@@ -12,14 +12,17 @@
 // and eighth points, and the quarter columns of every ring are set to exact
 // zeros, so the creases lie exactly on the planes y = 0 and z = 0 before the
 // modeller. Nothing guards against a modeller circle that passes through a
-// grid point (rho = 0 there gives a non-finite point); the model driver
-// reports non-finite geometry.
+// grid point (rho = 0 there gives a non-finite point), nor against a
+// trailing-edge angle of 360 (a parameter file's 180 doubled): row 1 takes
+// the trailing-edge exponent, 0 then, and lies at infinity, where the rows of
+// the angles below it go. The model driver reports non-finite geometry.
 #include "geometry/foil_grid.h"
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "geometry/modeller_map.h"
 #include "geometry/parallel_rows.h"
 #include "geometry/tangents.h"
 
@@ -43,26 +46,6 @@ void SizeTables(array1Df& SinTable, array1Df& CosTable, int32_t n) {
   CosTable.clear();
   SinTable.assign(size, 0.0);
   CosTable.assign(size, 0.0);
-}
-
-// Real and imaginary part of the modeller's map of the point a + i*b.
-struct ModellerMap {
-  double re;
-  double im;
-  double R;
-  double sn;
-  double N;
-};
-
-ModellerMap MapModellerPoint(double kc, double kExp, double half, double a, double b) {
-  const double D = kc * kc - a * a - b * b;
-  const double F = (a + kc) * (a + kc) + b * b;
-  const double R = std::exp(half * std::log((4.0 * (kc * kc) * (b * b) + D * D) / (F * F)));
-  const double phi = std::atan2(-2.0 * kc * b, D);
-  const double sn = std::sin(kExp * phi);
-  const double cs = std::cos(kExp * phi);
-  const double N = (R - 2.0 * cs) * R + 1.0;
-  return {(1.0 - R * R) / N, 2.0 * R * sn / N, R, sn, N};
 }
 
 // Where the tips of the foil lie along x and how the ring abscissa is
@@ -365,8 +348,9 @@ void ApplyModeller(EngineState& st, double kc, double kt, double tx, double tz, 
   const double kExp = 2.0 - kt / 180.0;
   const double half = 1.0 - kt * kInv360;
 
-  const ModellerMap P1 = MapModellerPoint(kc, kExp, half, st.FoilStartX + tx, tz);
-  const ModellerMap P2 = MapModellerPoint(kc, kExp, half, st.FoilEndX + tx, tz);
+  const ModellerImage P1 =
+      ImageOf(MapModellerPoint(kc, kExp, half, st.FoilStartX + tx, tz, tz * tz));
+  const ModellerImage P2 = ImageOf(MapModellerPoint(kc, kExp, half, st.FoilEndX + tx, tz, tz * tz));
   const double dre = P2.re - P1.re;
   const double dim = P2.im - P1.im;
   const double d2 = dre * dre + dim * dim;
@@ -383,17 +367,11 @@ void ApplyModeller(EngineState& st, double kc, double kt, double tx, double tz, 
         const double y = st.GridY[at];
         const double rho2 = b * b + y * y;
         const double rho = std::sqrt(rho2);
-        const double D = kc * kc - a * a - rho2;
-        const double F = (a + kc) * (a + kc) + rho2;
-        const double R = std::exp(half * std::log((4.0 * (kc * kc) * rho2 + D * D) / (F * F)));
-        const double phi = std::atan2(-2.0 * kc * rho, D);
-        const double sn = std::sin(kExp * phi);
-        const double cs = std::cos(kExp * phi);
-        const double N = (R - 2.0 * cs) * R + 1.0;
-        const double re = (1.0 - R * R) / N;
+        const ModellerQuotient w = MapModellerPoint(kc, kExp, half, a, rho, rho2);
+        const double re = w.re / w.den;
         // The map's imaginary part over rho: the ring is rotated about the
         // modeller's axis, not flattened onto it.
-        const double g = (2.0 * R * sn) / (rho * N);
+        const double g = w.im / (rho * w.den);
         const double Ax = re - P1.re;
         const double Bz = g * b - P1.im;
         st.GridX[at] = cr * Ax - ci * Bz;

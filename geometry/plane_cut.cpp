@@ -3,14 +3,16 @@
 // CutMesh clips every facet against one axis plane a = p in a plane-aligned
 // frame (a across the plane, b and c in it), keeps the part on the chosen side
 // and collects, from each kept facet that meets the plane, the segment of the
-// cut line in that facet's own vertex order (a facet lying in the plane gives
-// all three of its edges). The segments are chained into loops, each segment
+// cut line in that facet's own vertex order. The facets lying in the plane
+// stay only where they close the cut's segments by themselves (a face of the
+// body in the plane, the body on the kept side), and go otherwise, so that no
+// cap doubles them. The segments left are chained into loops, each segment
 // followed by the one that starts exactly at its end; each loop that closes
 // exactly becomes one polygon in the (b, c) plane, is triangulated by ear
 // clipping and appended as a cap. Whatever that leaves open (loops that do
-// not chain exactly, polygons that are not simple, where ear clipping stops
-// short and its facets stay, and the edges of facets in the plane) is filled
-// after them (cap_fill's FillCap), so that every cut edge meets a cap edge.
+// not chain exactly, polygons that ear clipping does not clip whole, and the
+// repeated starts) is filled after them (cap_fill's FillCap), so that every
+// cut edge meets a cap edge.
 //
 // Orientation: with outward facet normals the segments of an outer loop run
 // clockwise around the section seen from outside the kept part. The polygon is
@@ -31,7 +33,8 @@
 // only depends on the facet itself. One pass over the source keeps those
 // pieces per chunk of rows and gathers the segments each cut meets, in the
 // order of that cut's walk; the caps follow cut after cut, and the list is
-// put together block by block.
+// put together block by block. A cut's block of caps starts with the facets
+// in its plane that stay.
 //
 // Numbers: facets and cut points are single precision; every comparison is
 // exact, without tolerance. The crossing on an edge is always interpolated
@@ -245,11 +248,8 @@ T3p FacetOfColumns(const FacetTable& t, const int (&cols)[3], const CutFrame& f)
 
 // Clips one facet: its kept pieces go to sink.Facet, and the segment of a
 // kept facet that meets the plane is offered to sink.Segment. A facet that
-// lies in the plane offers all three of its edges to sink.InPlane (its own
-// edge 0 -> 1 first): those it shares with kept facets cancel against theirs,
-// and the others border the part cut away, so the offered segments stay the
-// closed border of the kept part. They go to the cap's fill, which nets them,
-// rather than to the chain of loops.
+// lies in the plane is no piece yet: it goes to sink.InPlane, for the cut to
+// decide on once it knows all its segments (KeepFacetsInPlane).
 template <typename Sink>
 void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const CutFrame& f,
                  Sink& sink) {
@@ -263,14 +263,13 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   const int* q = r.first;
   if (r.emitFirst && !SamePoint(t, q[0], q[1]) && !SamePoint(t, q[1], q[2]) &&
       !SamePoint(t, q[0], q[2])) {
-    sink.Facet(t, r.first, f);
-    auto edge = [&t](int from, int to) {
-      return CutSegment{t.v[1][from], t.v[2][from], t.v[1][to], t.v[2][to]};
-    };
     if (r.inPlane) {
-      sink.InPlane({edge(q[1], q[2]), edge(q[2], q[0]), edge(q[0], q[1])});
-    } else if (r.takeSegment) {
-      sink.Segment(edge(q[1], q[2]));
+      sink.InPlane(FacetOfColumns(t, r.first, f));
+    } else {
+      sink.Facet(t, r.first, f);
+      if (r.takeSegment) {
+        sink.Segment(CutSegment{t.v[1][q[1]], t.v[2][q[1]], t.v[1][q[2]], t.v[2][q[2]]});
+      }
     }
   }
   const int* s = r.second;
@@ -280,15 +279,15 @@ void ClipFacetTo(const T3p& facet, FacetTable& t, bool KeepLower, float p, const
   }
 }
 
-// The segments offered to one cut: those for the chain of loops, and the
-// edges of facets in the plane, for the fill.
+// What the kept facets offer to one cut, in walk order: the segments for the
+// chain of loops, and the facets that lie in the plane (vertices 2, 0, 1).
 struct OfferedSegments {
   std::vector<CutSegment> chain;
-  std::vector<CutSegment> inPlane;
+  arrayOfT3p inPlane;
 };
 
-// A single cut's pieces go straight to the list; its offered segments are
-// taken afterwards.
+// A single cut's pieces go straight to the list; what they offer is taken
+// afterwards.
 struct AppendingSink {
   arrayOfT3p& out;
   OfferedSegments offered;
@@ -296,17 +295,95 @@ struct AppendingSink {
     out.push_back(FacetOfColumns(t, cols, f));
   }
   void Segment(const CutSegment& s) { offered.chain.push_back(s); }
-  void InPlane(const std::array<CutSegment, 3>& s) {
-    offered.inPlane.insert(offered.inPlane.end(), s.begin(), s.end());
-  }
+  void InPlane(const T3p& facet) { offered.inPlane.push_back(facet); }
 };
 
+// A point of a facet in the cut's frame.
+FramePoint FramePointOf(const T3p& facet, int v, const CutFrame& f) {
+  float rows[3];
+  rows[f.rowOfX] = facet.c[3 * v];
+  rows[f.rowOfY] = facet.c[3 * v + 1];
+  rows[f.rowOfZ] = facet.c[3 * v + 2];
+  return {rows[0], rows[1], rows[2]};
+}
+
+// Decides on the facets of a cut that lie in its plane. A closed body whose
+// face lies in the plane goes on through that face: the face's facets, their
+// edges netted, leave open just the loop where the body's other facets meet
+// the plane, the chain's segments there running the other way. Then the
+// facets stay and close those segments, which leave the chain, and the cut
+// changes nothing there. Otherwise they go, all of them: a face whose body
+// lies on the side cut away, or a flat body lying in the plane (both its
+// sides in it, nothing left open), would stay as a sheet that the cap, or
+// nothing, covers the other way. Returns whether they stay. Costs nothing
+// when the chain is empty or no facet lies in the plane.
+bool KeepFacetsInPlane(const arrayOfT3p& inPlane, const CutFrame& f,
+                       std::vector<CutSegment>& chain) {
+  if (inPlane.empty() || chain.empty()) return false;
+  // The edges netted, per pair of points: the count from the first (the
+  // smaller key) to the second.
+  struct PairKey {
+    PointKey lo;
+    PointKey hi;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+      return PointKeyHash{}(k.lo) * 31 + PointKeyHash{}(k.hi);
+    }
+  };
+  auto keyOf = [](double b, double c) {
+    return PointKey{std::bit_cast<uint64_t>(b + 0.0), std::bit_cast<uint64_t>(c + 0.0)};
+  };
+  auto less = [](const PointKey& x, const PointKey& y) {
+    return x.b < y.b || (x.b == y.b && x.c < y.c);
+  };
+  std::unordered_map<PairKey, int64_t, PairKeyHash> open;
+  auto add = [&](double b0, double c0, double b1, double c1, int64_t n) {
+    const PointKey u = keyOf(b0, c0), v = keyOf(b1, c1);
+    if (u == v) return;
+    if (less(u, v)) {
+      open[{u, v}] += n;
+    } else {
+      open[{v, u}] -= n;
+    }
+  };
+  for (const T3p& facet : inPlane) {
+    for (int v = 0; v < 3; ++v) {
+      const FramePoint a = FramePointOf(facet, v, f), b = FramePointOf(facet, (v + 1) % 3, f);
+      add(a.b, a.c, b.b, b.c, 1);
+    }
+  }
+  int64_t left = 0;
+  for (const auto& e : open) left += e.second < 0 ? -e.second : e.second;
+  if (left == 0) return false;
+  // Each chain segment the other way round closes one open edge.
+  std::vector<bool> closed(chain.size(), false);
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    const CutSegment& s = chain[k];
+    const PointKey u = keyOf(s.startB, s.startC), v = keyOf(s.endB, s.endC);
+    if (u == v) continue;
+    // The segment u -> v closes an open edge v -> u.
+    const bool forward = less(v, u);
+    const auto it = open.find(forward ? PairKey{v, u} : PairKey{u, v});
+    if (it == open.end() || (forward ? it->second <= 0 : it->second >= 0)) continue;
+    it->second += forward ? -1 : 1;
+    closed[k] = true;
+    --left;
+  }
+  if (left != 0) return false;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    if (!closed[k]) chain[kept++] = chain[k];
+  }
+  chain.resize(kept);
+  return true;
+}
+
 // Takes the offered segments in walk order: each one for the chain whose
-// start is not yet known goes to segs, the others to repeated, with the edges
-// of facets in the plane (the cap's fill needs them).
+// start is not yet known goes to segs, the others to repeated.
 void TakeSegments(const OfferedSegments& offered, std::vector<CutSegment>& segs,
                   std::vector<CutSegment>& repeated, SegmentStarts& starts) {
-  repeated.insert(repeated.end(), offered.inPlane.begin(), offered.inPlane.end());
   for (const CutSegment& s : offered.chain) {
     if (starts.Find(s.startB, s.startC) >= 0) {
       repeated.push_back(s);
@@ -317,25 +394,23 @@ void TakeSegments(const OfferedSegments& offered, std::vector<CutSegment>& segs,
   }
 }
 
-// Clips facets last..0 of in into out (replacing its contents), one after
-// the other, and gathers the segments of the kept facets, each start
-// recorded in starts: an offered segment is taken, in walk order, when its
-// start is not yet known (TakeSegments). out is reserved for two pieces of
-// every facet.
-void ClipTriangles(const arrayOfT3p& in, int32_t last, bool KeepLower, float p, const CutFrame& f,
-                   arrayOfT3p& out, std::vector<CutSegment>& segs,
-                   std::vector<CutSegment>& repeated, SegmentStarts& starts) {
+// Clips facets last..0 of in at the plane of cut into out (replacing its
+// contents), one after the other; returns what the kept facets offer to the
+// cut. out is reserved for two pieces of every facet.
+OfferedSegments ClipTriangles(const arrayOfT3p& in, int32_t last, const PlaneCut& cut,
+                              arrayOfT3p& out) {
   const int64_t count = static_cast<int64_t>(last) + 1;
   out.clear();
   out.reserve(2 * static_cast<std::size_t>(std::max<int64_t>(count, 0)));
   AppendingSink sink{out, {}};
   FacetTable t{};
-  t.v[0][3] = p;
-  t.v[0][4] = p;
+  t.v[0][3] = cut.Position;
+  t.v[0][4] = cut.Position;
+  const CutFrame f{cut.RowOfX, cut.RowOfY, cut.RowOfZ};
   for (int32_t k = last; k >= 0; --k) {
-    ClipFacetTo(in[static_cast<std::size_t>(k)], t, KeepLower, p, f, sink);
+    ClipFacetTo(in[static_cast<std::size_t>(k)], t, cut.KeepLower, cut.Position, f, sink);
   }
-  TakeSegments(sink.offered, segs, repeated, starts);
+  return std::move(sink.offered);
 }
 
 // A loop of the chain: positions first..last. Exact when each segment ends
@@ -418,28 +493,32 @@ void SetCapCorner(T3p& facet, int v, float position, float b, float c, const Cut
 // Chains the segments into loops and appends the cap to out: one ear-clipped
 // polygon per loop that chains exactly, then the fill (FillCap) of whatever
 // those leave open. A loop that clips whole is closed by its facets whatever
-// its shape (each clipped ear adds its diagonal once each way). Where ear
-// clipping stops short (a polygon that is not simple, or has no area), its
-// facets stay as they are, and what they leave open, the loop's segments with
-// the facets' own edges, goes to the fill; so do the loops that do not chain
-// exactly and the repeated segments that the chain never took. All of that
-// forms closed paths, since the segments do and every facet's edges do.
-Status TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
-                      std::vector<CutSegment>& segs, std::vector<CutSegment>& repeated,
-                      SegmentStarts& starts, arrayOfT3p& out) {
+// its shape (each clipped ear adds its diagonal once each way). A loop that
+// ear clipping does not clip whole (a polygon that is not simple, or has no
+// area) goes to the fill whole, none of its ears kept: the fill covers each
+// region as often as the loop winds round it, where ears of a loop that
+// crosses itself would cover some regions once each way. So do the loops that
+// do not chain exactly, and the repeated segments that the chain never took.
+// All of that forms closed paths, since the segments do.
+Status TriangulateCap(const PlaneCut& cut, std::vector<CutSegment>& segs,
+                      std::vector<CutSegment>& repeated, SegmentStarts& starts, arrayOfT3p& out) {
+  const CutFrame f{cut.RowOfX, cut.RowOfY, cut.RowOfZ};
   const std::vector<ChainedLoop> loops = ChainLoops(segs, starts);
   // For the Y and Z cuts the in-plane axes (b, c) = (x, z) and (y, x) form a
   // left-handed frame with the cut axis; for the X cut (y, z) a right-handed one.
-  const bool orientation = (f.rowOfX > 0) ? !KeepLower : KeepLower;
-  const float position = static_cast<float>(Position);
+  const bool orientation = (f.rowOfX > 0) ? !cut.KeepLower : cut.KeepLower;
+  const float position = cut.Position;
   // What the loops leave open joins the repeated segments, for the fill.
   std::vector<CutSegment>& open = repeated;
   arrayOfVertex poly;
   arrayOfLongInt A, B, C;
   for (const ChainedLoop& loop : loops) {
     const int32_t m = loop.last - loop.first + 1;
-    if (!loop.exact) {
+    auto toFill = [&] {
       open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
+    };
+    if (!loop.exact) {
+      toFill();
       continue;
     }
     if (m <= 2) continue;
@@ -454,8 +533,10 @@ Status TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
     C.assign(static_cast<std::size_t>(m - 2), 0);
     int32_t count = 0;
     TriangulatePolygon(poly, m, count, A, B, C);
-    const bool whole = count == m - 2;
-    if (!whole) open.insert(open.end(), segs.begin() + loop.first, segs.begin() + loop.last + 1);
+    if (count != m - 2) {
+      toFill();
+      continue;
+    }
     // A polygon walked against the chain gives facets in the triangulator's
     // order; one walked with the chain is flipped, so every cap facet runs
     // against the segments of its loop.
@@ -466,12 +547,6 @@ Status TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
         SetCapCorner(facet, v, position, poly[corners[v]].x, poly[corners[v]].y, f);
       }
       out.push_back(facet);
-      if (whole) continue;
-      for (int v = 0; v < 3; ++v) {
-        const vertex& p = poly[corners[v]];
-        const vertex& q = poly[corners[(v + 1) % 3]];
-        open.push_back(CutSegment{p.x, p.y, q.x, q.y});
-      }
     }
   }
   StatusOr<std::vector<CapTriangle>> filled = FillCap(open);
@@ -484,15 +559,35 @@ Status TriangulateCap(bool KeepLower, double Position, const CutFrame& f,
   return {};
 }
 
-// The pieces one cut keeps of one facet (at most two, the first first) and
-// the segments the first piece offers to the cap (one, or three for a facet
-// in the plane).
+// The cap block of one cut, appended to out: the facets in its plane where
+// they stay (KeepFacetsInPlane), then the cap of the segments that are left.
+// Taken, when given, receives the segments for the chain of loops before
+// they are chained.
+Status CapCut(const PlaneCut& cut, OfferedSegments& offered, arrayOfT3p& out,
+              std::vector<CutSegment>* Taken = nullptr) {
+  if (KeepFacetsInPlane(offered.inPlane, CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ},
+                        offered.chain)) {
+    out.insert(out.end(), offered.inPlane.begin(), offered.inPlane.end());
+  }
+  offered.inPlane = {};
+  std::vector<CutSegment> segs, repeated;
+  SegmentStarts starts;
+  TakeSegments(offered, segs, repeated, starts);
+  offered = {};
+  if (Taken) *Taken = segs;
+  return TriangulateCap(cut, segs, repeated, starts, out);
+}
+
+// What one cut makes of one facet: the pieces it keeps (at most two, the
+// first first) and the segment the first piece offers to the cap; or, for a
+// facet in the plane, no piece and the facet offered for the cut's decision.
 struct Pieces {
   T3p facet[2];
   int count = 0;
-  int offers = 0;
-  bool inPlane = false;  // the three edges of a facet in the plane
-  CutSegment offer[3];
+  bool offers = false;
+  CutSegment offer;
+  bool inPlane = false;
+  T3p inPlaneFacet;
 };
 
 struct PiecesSink {
@@ -500,9 +595,12 @@ struct PiecesSink {
   void Facet(const FacetTable& t, const int (&cols)[3], const CutFrame& f) {
     out.facet[out.count++] = FacetOfColumns(t, cols, f);
   }
-  void Segment(const CutSegment& s) { out.offer[out.offers++] = s; }
-  void InPlane(const std::array<CutSegment, 3>& s) {
-    for (const CutSegment& e : s) out.offer[out.offers++] = e;
+  void Segment(const CutSegment& s) {
+    out.offer = s;
+    out.offers = true;
+  }
+  void InPlane(const T3p& facet) {
+    out.inPlaneFacet = facet;
     out.inPlane = true;
   }
 };
@@ -524,7 +622,7 @@ class PlaneClipper {
   // exact test by which ClipFacetTo drops a piece) or dropped.
   void Clip(const T3p& f, Pieces& out) {
     out.count = 0;
-    out.offers = 0;
+    out.offers = false;
     out.inPlane = false;
     const float a0 = f.c[axis_];
     const float a1 = f.c[3 + axis_];
@@ -565,9 +663,10 @@ class PieceTree {
     T3p facet;
     int8_t first;  // its pieces at the next level
     int8_t count;
-    int8_t offers;  // its segments for the cut of the next level
-    bool inPlane;   // the edges of a facet in the plane
-    CutSegment offer[3];
+    bool offers;   // its segment for the cut of the next level
+    bool inPlane;  // it lies in the next level's plane: inPlaneFacet is offered
+    CutSegment offer;
+    T3p inPlaneFacet;
   };
 
   // Clips f, standing at level Base, through cuts Base + 1 .. Upto.
@@ -583,10 +682,11 @@ class PieceTree {
         clippers.at[static_cast<std::size_t>(j - 1)].Clip(parent.facet, pieces_);
         parent.first = static_cast<int8_t>(size_[j]);
         parent.count = static_cast<int8_t>(pieces_.count);
-        parent.offers = static_cast<int8_t>(pieces_.offers);
+        parent.offers = pieces_.offers;
         parent.inPlane = pieces_.inPlane;
-        for (int o = 0; o < pieces_.offers; ++o) parent.offer[o] = pieces_.offer[o];
-        offers_[j - 1] = offers_[j - 1] || pieces_.offers > 0;
+        if (pieces_.offers) parent.offer = pieces_.offer;
+        if (pieces_.inPlane) parent.inPlaneFacet = pieces_.inPlaneFacet;
+        offers_[j - 1] = offers_[j - 1] || pieces_.offers || pieces_.inPlane;
         for (int i = 0; i < pieces_.count; ++i) node_[j][size_[j]++].facet = pieces_.facet[i];
       }
     }
@@ -717,10 +817,10 @@ struct ChunkPieces {
   OfferedSegments offered[kMaxPlaneCuts];
 };
 
-// Appends the segments one facet offers, in walk order, or reversed for a
-// walk that takes the source backward (its chunk's list is then reversed as
-// a whole).
-void AppendOffers(std::vector<CutSegment>& out, const CutSegment* group, int n, bool forward) {
+// Appends what one facet offers, in walk order, or reversed for a walk that
+// takes the source backward (its chunk's list is then reversed as a whole).
+template <typename T>
+void AppendOffers(std::vector<T>& out, const T* group, int n, bool forward) {
   if (forward) {
     out.insert(out.end(), group, group + n);
   } else {
@@ -728,10 +828,10 @@ void AppendOffers(std::vector<CutSegment>& out, const CutSegment* group, int n, 
   }
 }
 
-// The segments a node of a piece tree offers, to their list.
+// What a node of a piece tree offers, to its list.
 void TakeOffers(const PieceTree::Node& node, OfferedSegments& offered) {
-  std::vector<CutSegment>& out = node.inPlane ? offered.inPlane : offered.chain;
-  out.insert(out.end(), node.offer, node.offer + node.offers);
+  if (node.offers) offered.chain.push_back(node.offer);
+  if (node.inPlane) offered.inPlane.push_back(node.inPlaneFacet);
 }
 
 // Calls Use(facet, id) for the facets of rows [First, End) in list order,
@@ -767,7 +867,7 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
   Clippers clippers(cuts);
   PieceTree tree;
   CutSegment group[1 << kMaxPlaneCuts];
-  CutSegment inPlane[3 << kMaxPlaneCuts];
+  T3p inPlane[1 << kMaxPlaneCuts];
   T3p pieces[1 << kMaxPlaneCuts];
   int64_t facets = 0;
   ForRowFacets(source, First, End, KeptWhole, [&](const T3p& f, uint32_t id) {
@@ -792,9 +892,8 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
       const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
       int n = 0, nInPlane = 0;
       tree.VisitLevel(j - 1, walk.forward, [&](const PieceTree::Node& node) {
-        for (int k = 0; k < node.offers; ++k) {
-          (node.inPlane ? inPlane[nInPlane++] : group[n++]) = node.offer[k];
-        }
+        if (node.offers) group[n++] = node.offer;
+        if (node.inPlane) inPlane[nInPlane++] = node.inPlaneFacet;
       });
       OfferedSegments& out = chunk.offered[j - 1];
       AppendOffers(out.chain, group, n, walk.forward[0]);
@@ -803,9 +902,9 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
   });
   for (int j = 1; j <= m; ++j) {
     if (!cutWalks[static_cast<std::size_t>(j - 1)].forward[0]) {
-      for (auto* list : {&chunk.offered[j - 1].chain, &chunk.offered[j - 1].inPlane}) {
-        std::reverse(list->begin(), list->end());
-      }
+      OfferedSegments& offered = chunk.offered[j - 1];
+      std::reverse(offered.chain.begin(), offered.chain.end());
+      std::reverse(offered.inPlane.begin(), offered.inPlane.end());
     }
   }
   chunk.sourceFacets = facets;
@@ -835,20 +934,10 @@ StatusOr<int32_t> CutMesh(EngineState& st, bool KeepLower, float Position, int R
                           int RowOfZ, std::vector<CutSegment>* Segments) {
   st.WorkTriangles.clear();
   if (st.TriangleLastIndex == -1) return -1;
-  const CutFrame frame{RowOfX, RowOfY, RowOfZ};
-  st.CutSegments.clear();
-  std::vector<CutSegment> repeated;
-  SegmentStarts starts;
-  struct ReleaseSegments {
-    EngineState& st;
-    ~ReleaseSegments() { st.CutSegments = {}; }
-  } release{st};
-  ClipTriangles(st.Triangles, st.TriangleLastIndex, KeepLower, Position, frame, st.WorkTriangles,
-                st.CutSegments, repeated, starts);
-  if (Segments) *Segments = st.CutSegments;
-  if (Status capped = TriangulateCap(KeepLower, Position, frame, st.CutSegments, repeated, starts,
-                                     st.WorkTriangles);
-      !capped.ok()) {
+  const PlaneCut cut{KeepLower, Position, RowOfX, RowOfY, RowOfZ};
+  OfferedSegments offered =
+      ClipTriangles(st.Triangles, st.TriangleLastIndex, cut, st.WorkTriangles);
+  if (Status capped = CapCut(cut, offered, st.WorkTriangles, Segments); !capped.ok()) {
     st.WorkTriangles = {};
     return capped;
   }
@@ -883,33 +972,47 @@ StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Sour
   std::vector<arrayOfT3p> caps(static_cast<std::size_t>(m) + 1);
   for (int j = 1; j <= m; ++j) {
     const Walk& walk = cutWalks[static_cast<std::size_t>(j - 1)];
+    auto chunkOffers = [&](unsigned k) -> OfferedSegments& {
+      return chunk[walk.forward[0] ? k : chunks - 1 - k].offered[j - 1];
+    };
     OfferedSegments offered;
+    std::vector<OfferedSegments> capsOffers(static_cast<std::size_t>(m) + 1);
     for (int block : walk.Blocks()) {
       if (block == 0) {
         for (unsigned k = 0; k < chunks; ++k) {
-          const OfferedSegments& c = chunk[walk.forward[0] ? k : chunks - 1 - k].offered[j - 1];
-          offered.chain.insert(offered.chain.end(), c.chain.begin(), c.chain.end());
-          offered.inPlane.insert(offered.inPlane.end(), c.inPlane.begin(), c.inPlane.end());
+          const std::vector<CutSegment>& c = chunkOffers(k).chain;
+          offered.chain.insert(offered.chain.end(), c.begin(), c.end());
         }
       } else {
+        OfferedSegments& c = capsOffers[static_cast<std::size_t>(block)];
         WalkCaps(caps[static_cast<std::size_t>(block)], block, j - 1, j, walk, clippers,
-                 [&](const PieceTree::Node& node) { TakeOffers(node, offered); });
+                 [&](const PieceTree::Node& node) { TakeOffers(node, c); });
+        offered.chain.insert(offered.chain.end(), c.chain.begin(), c.chain.end());
       }
     }
-    const PlaneCut& cut = Cuts[static_cast<std::size_t>(j - 1)];
-    std::vector<CutSegment> segs, repeated;
-    SegmentStarts starts;
-    TakeSegments(offered, segs, repeated, starts);
-    offered = {};
-    if (Status capped = TriangulateCap(cut.KeepLower, cut.Position,
-                                       CutFrame{cut.RowOfX, cut.RowOfY, cut.RowOfZ}, segs, repeated,
-                                       starts, caps[static_cast<std::size_t>(j)]);
+    // The facets in the plane, in the same order, where the cut may keep
+    // some: without a segment to close, they all go (KeepFacetsInPlane),
+    // however many there are (a flat body lying in the plane).
+    if (!offered.chain.empty()) {
+      for (int block : walk.Blocks()) {
+        if (block == 0) {
+          for (unsigned k = 0; k < chunks; ++k) {
+            const arrayOfT3p& c = chunkOffers(k).inPlane;
+            offered.inPlane.insert(offered.inPlane.end(), c.begin(), c.end());
+          }
+        } else {
+          const arrayOfT3p& c = capsOffers[static_cast<std::size_t>(block)].inPlane;
+          offered.inPlane.insert(offered.inPlane.end(), c.begin(), c.end());
+        }
+      }
+    }
+    // Each chunk's offers to this cut are taken once, and released.
+    for (unsigned k = 0; k < chunks; ++k) chunkOffers(k) = {};
+    if (Status capped = CapCut(Cuts[static_cast<std::size_t>(j - 1)], offered,
+                               caps[static_cast<std::size_t>(j)]);
         !capped.ok()) {
       return capped;
     }
-  }
-  for (ChunkPieces& c : chunk) {
-    for (auto& list : c.offered) list = {};
   }
 
   // The final list: the source's block and what is left of each cut's caps,

@@ -19,8 +19,10 @@ namespace orvane {
 // Segments, when given, receives the segments in which the kept facets meet
 // the plane, as (b, c) of rows 1 and 2, in the order the cut finds them
 // (before chaining), each start once: the ones the chain of loops takes. The
-// repeated starts and the edges of facets lying in the plane go to the cap's
-// fill alone.
+// repeated starts go to the cap's fill alone. The facets lying in the plane
+// stay, after the kept pieces and before the cap, only where they close the
+// cut's segments by themselves (their segments then leave the chain), and
+// go otherwise.
 //
 // A cap that meets a point that is not finite is refused
 // (NonFiniteCoordinates), and WorkTriangles is left empty.

@@ -18,14 +18,18 @@
 // Not guaranteed: no input is checked. The logarithms, roots and divisions are
 // defined only for the designer's ranges (x0 in (0, 0.5), radius ratios in
 // [0.51, 1], doubled edge angles in [0, 180]); outside them the points may be
-// infinite or not a number. The operations expect SectionX/SectionY to hold
-// SectionLastIndex + 1 points and SectionLastIndex to be a multiple of 4 or 8
-// as the builds make it.
+// infinite or not a number. A parameter file's edge angles reach 360 doubled:
+// a leading-edge angle of 360 takes its limit (see SideMap), a side whose two
+// angles are both 360 has no finite map (exponent 0 throughout). The
+// operations expect SectionX/SectionY to hold SectionLastIndex + 1 points and
+// SectionLastIndex to be a multiple of 4 or 8 as the builds make it.
 #include "geometry/section.h"
 
 #include <cmath>
 #include <cstddef>
 #include <utility>
+
+#include "geometry/modeller_map.h"
 
 namespace orvane {
 
@@ -54,25 +58,23 @@ struct ModellerMap {
   double m;
 
   void Apply(double x, double y, double& wx, double& wy) const {
-    const double u = x + tx;
     const double v = y + tz;
-    const double kc2 = kc * kc;
-    const double p = kc2 - u * u - v * v;
-    const double theta = k * std::atan2(-2.0 * kc * v, p);
-    const double up = u + kc;
-    const double den = up * up + v * v;
-    const double r = std::exp(m * std::log((4.0 * kc2 * (v * v) + p * p) / (den * den)));
-    const double s = std::sin(theta);
-    const double c = std::cos(theta);
-    const double d = (r - 2.0 * c) * r + 1.0;
-    wx = (1.0 - r * r) / d;
-    wy = 2.0 * r * s / d;
+    const ModellerImage w = ImageOf(MapModellerPoint(kc, k, m, x + tx, v, v * v));
+    wx = w.re;
+    wy = w.im;
   }
 };
 
 // The exponents and scales of one side's map. The exponent runs from kT at
 // the trailing edge to kL at the leading edge; x and y of the mapped point
 // are scaled so that the chord runs from 0 to Norm in the chosen direction.
+//
+// A leading-edge angle of 360 (kL = 0, so e = 1) leaves the map of the
+// leading edge without a finite value and both scales at 0; with the leading
+// edge at x = 0 the shift is infinite as well. As the angle approaches 360,
+// every other point of the side tends to the trailing edge (the scales
+// vanish while the map of each point stays finite), and the leading edge
+// keeps its end of the chord: those limits take their place.
 struct SideMap {
   double kT;
   double kL;
@@ -80,6 +82,9 @@ struct SideMap {
   double shift;
   double xScale;
   double yScale;
+  double trailingEdgeX;
+  double leadingEdgeX;
+  bool shiftInfinite;  // the leading edge at x = 0 and its angle 360
 };
 
 SideMap SideMapOf(double x0, double fZ, double Norm, double Tea, double Lea, int Versus) {
@@ -98,7 +103,16 @@ SideMap SideMapOf(double x0, double fZ, double Norm, double Tea, double Lea, int
   } else {
     shift = (1.0 + e) / (1.0 - e);
   }
-  return {kT, kL, dk, shift, xScale, yScale};
+  const bool leadingEdgeAtZero = Versus != kTrailingEdgeAtZero;
+  return {kT,
+          kL,
+          dk,
+          shift,
+          xScale,
+          yScale,
+          leadingEdgeAtZero ? Norm : 0.0,
+          leadingEdgeAtZero ? 0.0 : Norm,
+          leadingEdgeAtZero && e == 1.0};
 }
 
 // The circle of radius 1 - x0 round (x0, 0), its height scaled by the
@@ -195,6 +209,11 @@ void MapSidePoints(array1Df& X, array1Df& Y, int n, const SideMap& map, SectionS
     } else {
       k = (le - i) * dB + map.kL;
     }
+    if (k == 0.0 && i == le) {
+      X[At(i)] = map.leadingEdgeX;
+      Y[At(i)] = 0.0;
+      continue;
+    }
     const double x = X[At(i)];
     const double y = Y[At(i)];
     const double p = 1.0 - x * x - y * y;
@@ -206,7 +225,8 @@ void MapSidePoints(array1Df& X, array1Df& Y, int n, const SideMap& map, SectionS
     const double s = std::sin(theta);
     const double c = std::cos(theta);
     const double d = (rk - 2.0 * c) * rk + 1.0;
-    X[At(i)] = ((1.0 - rk * rk) / d - map.shift) * map.xScale;
+    X[At(i)] =
+        map.shiftInfinite ? map.trailingEdgeX : ((1.0 - rk * rk) / d - map.shift) * map.xScale;
     Y[At(i)] = map.yScale * rk * s / d;
     minY = MinOf(minY, Y[At(i)]);
   }

@@ -4,7 +4,8 @@
 # clang-tidy's readability-function-size check counts them (every function
 # with a body, in sources and in the headers they include).
 # Usage: scripts/parameter_counts.sh [LIMIT]   (default 8)
-# Prints "<count> <function> <file>:<line>" per function over the limit.
+# Prints "<count> <function> <file>:<line>" per function over the limit, and
+# exits 1 when there is one (the test command runs it as a check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LIMIT=${1:-8}
@@ -21,7 +22,7 @@ CONFIG="{CheckOptions: [
   {key: readability-function-size.BranchThreshold, value: $BIG},
   {key: readability-function-size.NestingThreshold, value: $BIG},
   {key: readability-function-size.VariableThreshold, value: $BIG}]}"
-git ls-files 'geometry/*.cpp' 'export/*.cpp' 'app/*.cpp' |
+over=$(git ls-files 'geometry/*.cpp' 'export/*.cpp' 'app/*.cpp' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p "$DIR" --quiet --checks='-*,readability-function-size' \
     --header-filter="$PWD/(geometry|export|app)/" --config="$CONFIG" 2>/dev/null |
   awk -v root="$PWD/" '
@@ -32,4 +33,9 @@ git ls-files 'geometry/*.cpp' 'export/*.cpp' 'app/*.cpp' |
     / note: [0-9]+ parameters/ {
       for (i = 1; i <= NF; ++i) if ($i == "note:") n = $(i + 1)
       print n, name, file ":" line
-    }' | sort -u | sort -k1,1nr -k2
+    }' | sort -u | sort -k1,1nr -k2)
+if [ -n "$over" ]; then
+  echo "$over"
+  echo "Functions with more than $LIMIT parameters: pass a group instead." >&2
+  exit 1
+fi

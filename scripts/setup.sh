@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   admesh locales libcgal-dev
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
@@ -52,6 +52,8 @@ case "${1:-run}" in
     configure_and_build build
     # Every source in the repository's own format (.clang-format).
     cmake --build build --target orvane_format_check
+    # No function of the product takes more than 8 parameters (clang-tidy).
+    scripts/parameter_counts.sh
     # The window and OpenGL tests need a display: a private Xvfb server with
     # Mesa's software OpenGL, for this run only.
     xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -51,11 +51,18 @@ const char* FirstOption(int argc, const char* const* argv) {
 
 }  // namespace
 
+Status MissingFileStatus(int argc, const char* const* argv) {
+  struct stat info {};
+  if (argc != 2 || FirstOption(argc, argv) != nullptr || ::stat(argv[1], &info) == 0) return {};
+  const int error = errno;
+  return {error == ENOENT ? StatusCode::NotFound : StatusCode::Unreadable,
+          FileErrorMessage("open", argv[1], error)};
+}
+
 std::string NoDisplayText(int argc, const char* const* argv) {
   std::string text;
-  struct stat info {};
-  if (argc == 2 && FirstOption(argc, argv) == nullptr && ::stat(argv[1], &info) != 0) {
-    text = MessageLine(FileErrorMessage("open", argv[1], errno));
+  if (const Status missing = MissingFileStatus(argc, argv); !missing.ok()) {
+    text = MessageLine(missing.message());
     // A parameter file would have run without a display: the missing file is
     // all there is to say.
     if (EndsWithIgnoringCase(argv[1], ".orvnp")) return text;

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/status.h"
+
 namespace orvane {
 
 enum class CommandLineAction {
@@ -41,12 +43,17 @@ inline constexpr std::string_view kNoDisplayText =
     "orvane: cannot start the designer window: no usable display; "
     "a parameter file runs without one: orvane FILE.orvnp";
 
+// Why the one argument (not an option) cannot be opened when it names no
+// file that can be found: `cannot open "F": ` and the system's reason, as a
+// NotFound status (Unreadable for another reason than a missing file). Ok
+// for any other command line. The designer then starts from its sliders and
+// shows this message.
+Status MissingFileStatus(int argc, const char* const* argv);
+
 // What the program says, one message a line, when the designer window cannot
-// start for want of a display: kNoDisplayText, after a line naming the file
-// when the one argument names a file that cannot be found (with a display,
-// the designer starts from its sliders then). For a parameter file that
-// cannot be found the line naming it is all: a parameter file needs no
-// display.
+// start for want of a display: kNoDisplayText, after the message of
+// MissingFileStatus when there is one. For a parameter file that cannot be
+// found that message is all: a parameter file needs no display.
 std::string NoDisplayText(int argc, const char* const* argv);
 
 // What the arguments ask for. The first argument that starts with "-" decides

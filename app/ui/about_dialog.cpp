@@ -47,9 +47,9 @@ QLabel* TextLabel(QWidget* parent, const char* name, std::string_view text, int 
 
 }  // namespace
 
-QtAboutBox::QtAboutBox(QWidget* Owner) : QWidget(Owner, Qt::Dialog) {
+QtAboutBox::QtAboutBox(QWidget* Owner) : QDialog(Owner) {
   setObjectName(QStringLiteral("TForm2"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(true);
   setWindowTitle(QString());
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -70,14 +70,13 @@ QtAboutBox::QtAboutBox(QWidget* Owner) : QWidget(Owner, Qt::Dialog) {
   resize(AboutBox::Width, AboutBox::Height);
 }
 
-QtAboutBox* QtAboutBox::ShowNew(QWidget* Owner) {
-  auto* box = new QtAboutBox(Owner);
-  box->show();
-  return box;
+void QtAboutBox::Run(QWidget* Owner) {
+  QtAboutBox box(Owner);
+  box.exec();
 }
 
 void QtAboutBox::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
+  QDialog::resizeEvent(Event);
   for (QLabel* label : {image_, title_}) {
     label->move(CentredLeft(width(), label->width()), label->y());
   }

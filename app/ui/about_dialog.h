@@ -1,24 +1,22 @@
-// The About box ("TForm2"): a white window without a caption, 481 x 237
-// pixels, with the program's picture and its version. It is created anew at
-// every showing and frees itself when closed. It is a window of its own that
-// belongs to the main window, so that closing the main window ends the
-// program while an About box is open.
+// The About box ("TForm2"): a white dialog without a caption, 481 x 237
+// pixels, with the program's picture and its version. Help > About shows one
+// at a time: it is modal, as the option dialogs are, and goes when closed.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 
 namespace orvane {
 
-class QtAboutBox : public QWidget {
+class QtAboutBox : public QDialog {
   Q_OBJECT
 
  public:
   explicit QtAboutBox(QWidget* Owner);
 
-  // Creates one for Owner and shows it without waiting.
-  static QtAboutBox* ShowNew(QWidget* Owner);
+  // Shows one for Owner, modally, until it is closed.
+  static void Run(QWidget* Owner);
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;

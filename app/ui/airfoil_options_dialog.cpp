@@ -38,12 +38,14 @@ QtAirfoilOptionsDialog::QtAirfoilOptionsDialog(
   Fields()->addWidget(split_, 2, 0, 1, 2);
 
   connect(chord_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    EditChordLength(state_, text.toStdString());
-    const QString filtered = QString::fromStdString(state_.ChordLength);
-    if (filtered == text) return;
-    const QSignalBlocker block(chord_);
-    chord_->setText(filtered);
-    chord_->setCursorPosition(static_cast<int>(filtered.size()));
+    Guarded([this, &text] {
+      EditChordLength(state_, text.toStdString());
+      const QString filtered = QString::fromStdString(state_.ChordLength);
+      if (filtered == text) return;
+      const QSignalBlocker block(chord_);
+      chord_->setText(filtered);
+      chord_->setCursorPosition(static_cast<int>(filtered.size()));
+    });
   });
   connect(xzPlane_, &QRadioButton::toggled, this, [this](bool on) { state_.XZPlane = on; });
   connect(split_, &QCheckBox::toggled, this, [this](bool on) { state_.SplitSurface = on; });

@@ -36,8 +36,9 @@ QtDimensionsDialog::QtDimensionsDialog(QWidget* Parent, DimensionsDialog& State,
     Fields()->addWidget(edits_[i], tag + 1, 1);
     // textChanged, not textEdited: a text set from outside (a paste, a test)
     // is filtered like a typed one; the dialog's own updates block it.
-    connect(edits_[i], &QLineEdit::textChanged, this,
-            [this, tag](const QString& text) { EditChanged(tag, text); });
+    connect(edits_[i], &QLineEdit::textChanged, this, [this, tag](const QString& text) {
+      Guarded([this, tag, &text] { EditChanged(tag, text); });
+    });
   }
   ShowEdits();
   SetAccept([this, Accept] { return Accept(state_); });

@@ -44,17 +44,21 @@ QtIgesOptionsDialog::QtIgesOptionsDialog(
   units_->setCurrentIndex(state_.UnitIndex.value_or(-1));
   Fields()->addWidget(units_, 3, 1);
 
-  connect(author_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { state_.Author = text.toStdString(); });
-  connect(organization_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { state_.Organization = text.toStdString(); });
+  connect(author_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    Guarded([this, &text] { state_.Author = text.toStdString(); });
+  });
+  connect(organization_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    Guarded([this, &text] { state_.Organization = text.toStdString(); });
+  });
   connect(resolution_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    EditIgesResolution(state_, text.toStdString());
-    const QString filtered = QString::fromStdString(state_.Resolution);
-    if (filtered == text) return;
-    const QSignalBlocker block(resolution_);
-    resolution_->setText(filtered);
-    resolution_->setCursorPosition(static_cast<int>(filtered.size()));
+    Guarded([this, &text] {
+      EditIgesResolution(state_, text.toStdString());
+      const QString filtered = QString::fromStdString(state_.Resolution);
+      if (filtered == text) return;
+      const QSignalBlocker block(resolution_);
+      resolution_->setText(filtered);
+      resolution_->setCursorPosition(static_cast<int>(filtered.size()));
+    });
   });
   connect(units_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) state_.UnitIndex = index;

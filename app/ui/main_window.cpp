@@ -23,8 +23,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -57,6 +55,20 @@ QString Text(std::string_view text) {
 }
 
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// Dropped files are copied, never moved, whatever the source proposes: a
+// source that honours a move (a file manager) may delete the user's file
+// once the drop is done. A drag without files, or one whose source offers
+// no copy, is refused.
+bool AcceptAsCopy(QDropEvent& Event) {
+  if (!Event.mimeData()->hasUrls() || !Event.possibleActions().testFlag(Qt::CopyAction)) {
+    Event.ignore();
+    return false;
+  }
+  Event.setDropAction(Qt::CopyAction);
+  Event.accept();
+  return true;
+}
 
 FigureLabel* GeoLabel(QWidget* parent, const char* name, const QColor& colour) {
   auto* label = new FigureLabel(parent);
@@ -297,8 +309,9 @@ void MainWindow::CreatePopups() {
   paste->setEnabled(false);
   // The items carry the tag of the slider the popup was opened on.
   auto tagOf = [](const QAction* item) { return static_cast<int32_t>(item->data().toInt()); };
-  connect(popupMenuBars_, &QMenu::aboutToShow, this,
-          [paste] { paste->setEnabled(PasteEnabled(ClipboardText().toStdString())); });
+  connect(popupMenuBars_, &QMenu::aboutToShow, this, [this, paste] {
+    RunGuarded([paste] { paste->setEnabled(PasteEnabled(ClipboardText().toStdString())); });
+  });
   connect(edit, &QAction::triggered, this, [this, edit, tagOf] {
     RunCommand([this, tag = tagOf(edit)] { EditValue(core_, tag, inputBox_); });
   });
@@ -321,13 +334,17 @@ void MainWindow::CreatePopups() {
 }
 
 void MainWindow::ShowValuePopup(SliderId id, const QPoint& Pos) {
-  for (QAction* item : popupMenuBars_->actions()) item->setData(Slider(id).Tag);
-  popupMenuBars_->popup(Pos);
+  RunGuarded([this, id, &Pos] {
+    for (QAction* item : popupMenuBars_->actions()) item->setData(Slider(id).Tag);
+    popupMenuBars_->popup(Pos);
+  });
 }
 
 void MainWindow::ShowMaxValuePopup(SliderId id, const QPoint& Pos) {
-  for (QAction* item : popupMenuMaxV_->actions()) item->setData(Slider(id).Tag);
-  popupMenuMaxV_->popup(Pos);
+  RunGuarded([this, id, &Pos] {
+    for (QAction* item : popupMenuMaxV_->actions()) item->setData(Slider(id).Tag);
+    popupMenuMaxV_->popup(Pos);
+  });
 }
 
 void MainWindow::ConnectCommands() {
@@ -356,7 +373,7 @@ void MainWindow::ConnectCommands() {
   onClick("ActDimensions", [this] { RunCommand([this] { ShowResizeDialog(); }); });
   onClick("ActTanFactor", [this] { RunCommand([this] { ShowTangentFactorsDialog(); }); });
   onClick("ActExportToRhino", [this] { RunCommand([this] { ExportToRhinoClicked(); }); });
-  onClick("ActAbout", [this] { RunCommand([this] { QtAboutBox::ShowNew(this); }); });
+  onClick("ActAbout", [this] { RunCommand([this] { QtAboutBox::Run(this); }); });
 }
 
 void MainWindow::SetInputBox(InputBoxRunner Runner) {
@@ -402,13 +419,13 @@ bool MainWindow::ShowResizeDialog() {
     QtDimensionsDialog dialog(this, state, [this](const DimensionsDialog& accepted) {
       return AcceptResize(core_, accepted);
     });
-    return dialog.exec() == QDialog::Accepted;
+    return dialog.Run();
   }
   AirfoilOptionsDialog state = ShowAirfoilOptions(core_.Airfoil);
   QtAirfoilOptionsDialog dialog(this, state, [this](const AirfoilOptionsDialog& accepted) {
     return AcceptResize(core_, accepted);
   });
-  return dialog.exec() == QDialog::Accepted;
+  return dialog.Run();
 }
 
 bool MainWindow::ShowTangentFactorsDialog() {
@@ -416,7 +433,7 @@ bool MainWindow::ShowTangentFactorsDialog() {
   QtTangentFactorsDialog dialog(this, state, [this](TangentFactorsDialog& accepted) {
     return AcceptTangentFactorsFor(core_, accepted);
   });
-  return dialog.exec() == QDialog::Accepted;
+  return dialog.Run();
 }
 
 bool MainWindow::AskIgesOptions(IgesExportOptions& Options) {
@@ -424,7 +441,7 @@ bool MainWindow::AskIgesOptions(IgesExportOptions& Options) {
   QtIgesOptionsDialog dialog(this, igesDialog_, [&Options](const IgesOptionsDialog& accepted) {
     return AcceptIgesOptions(accepted, Options);
   });
-  return dialog.exec() == QDialog::Accepted;
+  return dialog.Run();
 }
 
 void MainWindow::ExportToRhinoClicked() {
@@ -461,52 +478,33 @@ void MainWindow::StartUp() {
 }
 
 void MainWindow::StartUp(int argc, const char* const* argv) {
-  if (ClassifyCommandLine(argc, argv) != CommandLineAction::OpenModel) {
-    // A parameter file never reaches the window: main runs it without one.
-    StartUp();
+  if (ClassifyCommandLine(argc, argv) == CommandLineAction::OpenModel) {
+    RunCommand([this, argv] { ShowFailure(core_.StartUpWithModelFile(argv[1])); });
     return;
   }
-  const std::string name = argv[1];
-  RunCommand([this, &name] { ShowFailure(core_.StartUpWithModelFile(name)); });
+  // A parameter file that exists never reaches the window: main runs it
+  // without one. A file that cannot be found is named.
+  RunCommand([this, argc, argv] {
+    core_.StartUp();
+    ShowFailure(MissingFileStatus(argc, argv));
+  });
 }
 
-void MainWindow::ShowFailure(const Status& Failure) {
-  try {
-    prompts_->ShowFailure(Failure);
-  } catch (...) {
-    // Nothing is left to tell the user with; the window stays usable.
-  }
-}
+void MainWindow::ShowFailure(const Status& Failure) { ShowFailureQuietly(*prompts_, Failure); }
 
-void MainWindow::RunGuarded(const std::function<void()>& Command) {
-  try {
-    Command();
-  } catch (const std::bad_alloc&) {
-    ShowFailure({StatusCode::OutOfMemory, "The command failed: memory ran out."});
-  } catch (const std::exception& e) {
-    ShowFailure({StatusCode::Failed, e.what()});
-  } catch (...) {
-    ShowFailure({StatusCode::Failed, "The command failed for an unknown reason."});
-  }
-}
+void MainWindow::RunGuarded(CommandRef Command) { RunReported(*prompts_, Command); }
 
-void MainWindow::RunCommand(const std::function<void()>& Command) {
+void MainWindow::RunCommand(CommandRef Command) {
   // A failed build is reported on its own, and the command still runs.
   RunGuarded([this] { core_.FinishPendingBuild(); });
   RunMergingCommand(Command);
 }
 
-void MainWindow::RunMergingCommand(const std::function<void()>& Command) {
+void MainWindow::RunMergingCommand(CommandRef Command) {
   RunGuarded(Command);
   if (inCommand_) return;  // the outer command shows the state when it ends
   inCommand_ = true;
-  try {
-    SyncFromCore();
-  } catch (const std::exception& e) {
-    ShowFailure({StatusCode::Failed, e.what()});
-  } catch (...) {
-    ShowFailure({StatusCode::Failed, "The window could not show the design."});
-  }
+  RunGuarded([this] { SyncFromCore(); });
   inCommand_ = false;
 }
 
@@ -580,16 +578,22 @@ void MainWindow::closeEvent(QCloseEvent* Event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* Event) {
-  if (Event->mimeData()->hasUrls()) Event->acceptProposedAction();
+  RunGuarded([Event] { AcceptAsCopy(*Event); });
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* Event) {
+  RunGuarded([Event] { AcceptAsCopy(*Event); });
 }
 
 void MainWindow::dropEvent(QDropEvent* Event) {
-  std::vector<std::string> names;
-  for (const QUrl& url : Event->mimeData()->urls()) {
-    if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
-  }
-  Event->acceptProposedAction();
-  RunCommand([this, &names] { files_.DropFiles(names); });
+  RunCommand([this, Event] {
+    if (!AcceptAsCopy(*Event)) return;
+    std::vector<std::string> names;
+    for (const QUrl& url : Event->mimeData()->urls()) {
+      if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+    }
+    files_.DropFiles(names);
+  });
 }
 
 }  // namespace orvane

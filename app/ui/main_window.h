@@ -4,10 +4,14 @@
 //
 // The window holds no design state of its own. Every user action becomes
 // one call on the Designer (or on FileCommands) inside RunCommand, which
-// turns any exception into a failed Status, shown in a message box
-// (ShowFailure), and then shows the core's state in the widgets with their
-// signals blocked, so that nothing set from the core comes back as a user
-// action.
+// runs it in the one handler (RunReported: any exception becomes a failed
+// Status, shown in a message box, and nothing leaves a slot, also when
+// memory is short) and then shows the core's state in the widgets with
+// their signals blocked, so that nothing set from the core comes back as a
+// user action. The option dialogs hand an exception of their slots on to
+// the command that runs them, so the same handler reports it.
+//
+// Dropped files are accepted as a copy, never as a move.
 //
 // Slider moves merge their builds (Designer::MergeBuilds): each move is
 // applied and shown at once, and its build waits, through a posted call of
@@ -24,7 +28,6 @@
 
 #include <QMainWindow>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,13 +61,14 @@ class MainWindow : public QMainWindow {
 
   // Start-up: the default model, or the command line's (argc/argv as main
   // gets them after the toolkit took its own options): one existing ".orvn"
-  // file is opened; anything else starts with the default model.
+  // file is opened; anything else starts with the default model, and one
+  // argument that names no file that can be found is named in a message.
   void StartUp();
   void StartUp(int argc, const char* const* argv);
 
   // Runs one user command after a pending build: an exception becomes a
   // message box captioned "orvane"; then the widgets show the core's state.
-  void RunCommand(const std::function<void()>& Command);
+  void RunCommand(CommandRef Command);
 
   // The questions and messages of the commands go here (null: the window's
   // dialogs).
@@ -88,6 +92,7 @@ class MainWindow : public QMainWindow {
   void changeEvent(QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
  private:
@@ -109,13 +114,13 @@ class MainWindow : public QMainWindow {
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
                      const QKeySequence& shortcut = {});
   // RunCommand without finishing a pending build first: for slider moves.
-  void RunMergingCommand(const std::function<void()>& Command);
-  // Runs Command; an exception becomes a message box.
-  void RunGuarded(const std::function<void()>& Command);
+  void RunMergingCommand(CommandRef Command);
+  // Runs Command in the one handler: an exception becomes a message box.
+  void RunGuarded(CommandRef Command);
   void SyncFromCore();
   void ShowModel();
-  // The one place where the window shows a failure: the prompts'
-  // ShowFailure, a message box; nothing that showing throws leaves here.
+  // Where the window shows a failed status: the prompts' ShowFailure, a
+  // message box; nothing that showing throws leaves here.
   void ShowFailure(const Status& Failure);
 
   Designer core_;

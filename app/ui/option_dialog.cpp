@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 #include "app/core/designer.h"
 #include "app/ui/qt_window_prompts.h"
@@ -66,23 +67,38 @@ void OptionDialog::showEvent(QShowEvent* Event) {
   }
 }
 
-void OptionDialog::OkClicked() {
-  QtWindowPrompts prompts(this);
-  Status accepted;
+bool OptionDialog::Run() {
+  const bool accepted = exec() == QDialog::Accepted;
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  return accepted;
+}
+
+void OptionDialog::Guarded(CommandRef Work) noexcept {
   try {
-    if (accept_) accepted = accept_();
-  } catch (const std::exception& e) {
-    // Nothing may leave a slot: the rebuild after storing failed, so the
-    // command ends here with its message.
-    prompts.ShowFailure({StatusCode::Failed, e.what()});
+    Work();
+    return;
+  } catch (...) {
+    // Taking the exception needs no memory: it is the one being handled.
+    if (!failure_) failure_ = std::current_exception();
+  }
+  try {
     reject();
-    return;
+  } catch (...) {
+    // The dialog stays open; Cancel still closes it, and Run reports then.
   }
-  if (!accepted.ok()) {
-    prompts.ShowFailure(accepted);
-    return;
-  }
-  accept();
+}
+
+void OptionDialog::OkClicked() {
+  // An exception in accept_ comes after the values were stored: the rebuild
+  // failed, and the command ends with its message.
+  Guarded([this] {
+    const Status accepted = accept_ ? accept_() : Status();
+    if (accepted.ok()) {
+      accept();
+      return;
+    }
+    QtWindowPrompts(this).ShowFailure(accepted);
+  });
 }
 
 }  // namespace orvane

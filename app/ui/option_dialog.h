@@ -6,13 +6,21 @@
 // stores anything. A refused OK shows its status in a box captioned "orvane"
 // (the window's ShowFailure, over the dialog) and keeps the dialog open;
 // Cancel, Escape and the close button store nothing.
+//
+// Nothing leaves the dialog's slots: an exception in one (memory that ran
+// out in the rebuild after OK stored its values, or while an edit filters
+// its text) closes the dialog and is thrown again by Run once the dialog is
+// closed, so that the one handler of the command that runs the dialog
+// reports it.
 #pragma once
 
 #include <QDialog>
+#include <exception>
 #include <functional>
 #include <string_view>
 
 #include "app/core/option_dialogs.h"
+#include "app/core/window_prompts.h"
 
 class QGridLayout;
 class QPushButton;
@@ -30,6 +38,10 @@ class OptionDialog : public QDialog {
   // The function OK runs; unset: OK closes without storing.
   void SetAccept(AcceptFunction Accept) { accept_ = std::move(Accept); }
 
+  // Shows the dialog modally; returns whether it ended with OK. An exception
+  // that stopped one of its slots comes out here.
+  bool Run();
+
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
@@ -37,11 +49,15 @@ class OptionDialog : public QDialog {
   // The dialog's own widgets go here, above the buttons.
   QGridLayout* Fields() const { return fields_; }
   void showEvent(QShowEvent* Event) override;
+  // Runs a slot's work. An exception that leaves it is kept for Run and
+  // closes the dialog.
+  void Guarded(CommandRef Work) noexcept;
 
  private:
   void OkClicked();
 
   AcceptFunction accept_;
+  std::exception_ptr failure_;
   QGridLayout* fields_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -16,8 +16,9 @@ PaintBox::PaintBox(const ImageCanvas& Canvas, QWidget* Parent) : QWidget(Parent)
 void PaintBox::paintEvent(QPaintEvent* /*Event*/) {
   QPainter painter(this);
   const QImage& image = canvas_.Image();
-  // Whatever the bitmap does not cover (before the first plot at this size) stays white.
-  painter.fillRect(rect(), Qt::white);
+  // Whatever the bitmap does not cover (before the first plot at this size,
+  // or all of it after a failed build) takes the plots' black background.
+  painter.fillRect(rect(), Qt::black);
   if (!image.isNull()) painter.drawImage(rect(), image, rect());
 }
 

@@ -29,14 +29,16 @@ QtTangentFactorsDialog::QtTangentFactorsDialog(
     Fields()->addWidget(edit, kRows[i], 1);
     const int index = static_cast<int>(i);
     connect(edit, &QLineEdit::textChanged, this, [this, edit, index](const QString& text) {
-      EditTangentFactor(state_, index, text.toStdString());
-      const QSignalBlocker block(edit);
-      const QString filtered =
-          QString::fromStdString(state_.Edits[static_cast<std::size_t>(index)]);
-      if (filtered != text) {
-        edit->setText(filtered);
-        edit->setCursorPosition(static_cast<int>(filtered.size()));
-      }
+      Guarded([this, edit, index, &text] {
+        EditTangentFactor(state_, index, text.toStdString());
+        const QSignalBlocker block(edit);
+        const QString filtered =
+            QString::fromStdString(state_.Edits[static_cast<std::size_t>(index)]);
+        if (filtered != text) {
+          edit->setText(filtered);
+          edit->setCursorPosition(static_cast<int>(filtered.size()));
+        }
+      });
     });
   }
   SetAccept([this, Accept] { return Accept(state_); });

@@ -11,9 +11,10 @@
 // and no file is left but the old target, unchanged. Then the designer's
 // Open, slider step and dialog when memory runs out for a large design, and
 // each of its change sources failing at every one of its allocations: the
-// designer is consistent afterwards. Then the batch run; the handlers that
-// report an exception when memory stays short; and the readers, which keep
-// no file open.
+// designer is consistent afterwards; and every window command in the
+// window's one handler, which reports it without letting anything out. Then
+// the batch run; the handlers that report an exception when memory stays
+// short; and the readers, which keep no file open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,10 +35,12 @@
 
 #include "app/core/batch_run.h"
 #include "app/core/designer.h"
+#include "app/core/file_commands.h"
 #include "app/core/model_file.h"
 #include "app/core/option_dialogs.h"
 #include "app/core/params_file.h"
 #include "app/core/value_editing.h"
+#include "app/core/window_prompts.h"
 #include "export/dat_writer.h"
 #include "export/iges_curves.h"
 #include "export/iges_surfaces.h"
@@ -50,6 +53,7 @@
 #include "tests/support/params_text.h"
 #include "tests/support/replaced_operator_new.h"
 #include "tests/support/same_model.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_folder.h"
 
 // --- The failing allocator ------------------------------------------------------
@@ -570,6 +574,13 @@ std::string Inconsistency(const WatchedDesigner& w) {
   return "";
 }
 
+// Inconsistency once the event loop ran the merged build that was asked for.
+std::string SettledInconsistency(WatchedDesigner& w) {
+  if (w.d.BuildPending() && !w.requested) return "a build is pending that nothing will run";
+  if (w.requested) w.d.FinishPendingBuild();
+  return Inconsistency(w);
+}
+
 struct ChangeSource {
   const char* name;
   bool merge;  // slider moves leave their builds pending, as in the window
@@ -618,19 +629,23 @@ std::vector<ChangeSource> ChangeSources(const std::string& ModelFile) {
   };
 }
 
+// A wing with a modeller angle of its own, as a model file.
+std::string WriteWingModelFile(const testing::TempFolder& dir) {
+  Designer maker;
+  maker.StartUp();
+  maker.ClickModeItem(ModeItem::ActWing);
+  maker.MoveSlider(SliderId::BarLEAU, 700);
+  const std::string name = dir.File("wing.orvn");
+  EXPECT_TRUE(maker.SaveModelAs(name).ok());
+  return name;
+}
+
 // Every change source, failing at its k-th allocation for every k: the
 // designer is consistent afterwards, after a good build and after one that
 // ran out of memory (whose status text the undo steps then hold).
 TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsistent) {
   testing::TempFolder dir("changes");
-  const std::string wing = dir.File("wing.orvn");
-  {
-    Designer maker;
-    maker.StartUp();
-    maker.ClickModeItem(ModeItem::ActWing);
-    maker.MoveSlider(SliderId::BarLEAU, 700);
-    ASSERT_TRUE(maker.SaveModelAs(wing).ok());
-  }
+  const std::string wing = WriteWingModelFile(dir);
   for (const bool afterFailedBuild : {false, true}) {
     for (const ChangeSource& source : ChangeSources(wing)) {
       SCOPED_TRACE(std::string(source.name) + (afterFailedBuild ? ", after a failed build" : ""));
@@ -647,12 +662,6 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
         w->requested = false;
         return w;
       };
-      // The event loop runs the merged build that was asked for.
-      auto settle = [](WatchedDesigner& w) -> std::string {
-        if (w.d.BuildPending() && !w.requested) return "a build is pending that nothing will run";
-        if (w.requested) w.d.FinishPendingBuild();
-        return Inconsistency(w);
-      };
       long n = 0;
       UndoSnapshot finished;  // the state after the change, and its step
       int32_t finishedStep = 0;
@@ -660,7 +669,7 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
         const auto w = start();
         ASSERT_EQ(Inconsistency(*w), "");
         n = AllocationsOf([&] { source.change(w->d); });
-        ASSERT_EQ(settle(*w), "");
+        ASSERT_EQ(SettledInconsistency(*w), "");
         finished = w->d.TakeSnapshot();
         finishedStep = w->d.Undo.UndoIndex();
       }
@@ -685,7 +694,7 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
             threw || (w->d.LastBuild.code() == StatusCode::OutOfMemory && w->d.BuildCount > builds);
         const bool done = w->d.TakeSnapshot() == finished && w->d.Undo.UndoIndex() == finishedStep;
         const std::string why =
-            told || done ? settle(*w)
+            told || done ? SettledInconsistency(*w)
                          : "memory ran out, the change did not finish, and no one was told";
         if (!why.empty()) {
           ++inconsistent;
@@ -693,6 +702,147 @@ TEST(AllocationFailure, EveryChangeThatRunsOutOfMemoryLeavesTheDesignerConsisten
         }
       }
       EXPECT_EQ(inconsistent, 0) << "of " << n << " allocations" << faults;
+    }
+  }
+}
+
+// --- The window's commands in its one handler -------------------------------------
+
+// A window command as the window runs it: on the designer, its file commands
+// and its prompts, inside the one handler.
+struct WindowCommand {
+  const char* name;
+  bool merge;  // slider moves leave their builds pending
+  // The model stays the build of the sliders' design (a parameter file's run
+  // shows the file's model instead).
+  bool followsSliders;
+  std::function<void(Designer&)> prepare;
+  std::function<void(Designer&, FileCommands&, testing::ScriptedPrompts&)> run;
+};
+
+std::vector<WindowCommand> WindowCommands(const testing::TempFolder& dir,
+                                          const std::string& ModelFile) {
+  std::vector<WindowCommand> commands;
+  for (const ChangeSource& source : ChangeSources(ModelFile)) {
+    commands.push_back({source.name, source.merge, true, source.prepare,
+                        [change = source.change](Designer& d, FileCommands&,
+                                                 testing::ScriptedPrompts&) { change(d); }});
+  }
+  const auto nothing = [](Designer&) {};
+  const auto saveAs = [&dir](const char* name, int filter) {
+    return
+        [file = dir.File(name), filter](Designer&, FileCommands& f, testing::ScriptedPrompts& p) {
+          p.SaveChoice = SaveFileChoice{file, filter};
+          (void)f.SaveAs();
+        };
+  };
+  const std::string params = dir.File("job.orvnp");
+  testing::WriteFileBytes(
+      params, testing::WithKey(testing::DefaultParamsText(true), "file", dir.File("job.stl")));
+  const int32_t teau = Slider(SliderId::BarTEAU).Tag;
+  const std::vector<WindowCommand> fileCommands = {
+      {"New", false, true, nothing,
+       [](Designer&, FileCommands& f, testing::ScriptedPrompts&) { (void)f.NewModel(); }},
+      {"Open, through its dialog", false, true, nothing,
+       [ModelFile](Designer&, FileCommands& f, testing::ScriptedPrompts& p) {
+         p.OpenChoice = ModelFile;
+         (void)f.Open();
+       }},
+      {"a dropped model file", false, true, nothing,
+       [ModelFile](Designer&, FileCommands& f, testing::ScriptedPrompts&) {
+         (void)f.DropFiles({ModelFile});
+       }},
+      {"Save As, model file", false, true, nothing, saveAs("saved.orvn", 1)},
+      {"Save As, parameter file", false, true, nothing, saveAs("saved.orvnp", 2)},
+      {"Save As, STL", false, true, nothing, saveAs("saved.stl", 5)},
+      {"a parameter file run in the window", false, false, nothing,
+       [params](Designer&, FileCommands& f, testing::ScriptedPrompts& p) {
+         p.Overwrite = true;
+         (void)f.OpenFile(params);
+       }},
+      {"Copy Info", false, true, nothing,
+       [](Designer& d, FileCommands&, testing::ScriptedPrompts&) { (void)CopyInfoText(d); }},
+      {"Paste", false, true, nothing,
+       [teau](Designer& d, FileCommands&, testing::ScriptedPrompts&) {
+         (void)PasteValue(d, teau, "22.5");
+       }},
+  };
+  commands.insert(commands.end(), fileCommands.begin(), fileCommands.end());
+  return commands;
+}
+
+// Every window command, failing at its k-th allocation for every k, in the
+// window's one handler: nothing leaves the handler (it cannot throw), a
+// command that stopped is reported as memory that ran out, never as the
+// exception's own name, and the designer is consistent afterwards. Then
+// with memory that stays short from the k-th allocation on, also while the
+// failure is reported: nothing leaves, and the report needs no memory.
+TEST(AllocationFailure, TheWindowsHandlerReportsEveryCommandThatRunsOutOfMemory) {
+  testing::TempFolder dir("window_commands");
+  const std::string wing = WriteWingModelFile(dir);
+  for (const WindowCommand& command : WindowCommands(dir, wing)) {
+    SCOPED_TRACE(command.name);
+    struct Window {
+      explicit Window(bool MergeBuilds) : w(MergeBuilds) {}
+      WatchedDesigner w;
+      testing::ScriptedPrompts prompts;
+      FileCommands files{w.d, prompts};
+    };
+    auto start = [&] {
+      auto window = std::make_unique<Window>(command.merge);
+      window->w.d.StartUp();
+      command.prepare(window->w.d);
+      // A report of memory that ran out fits without memory of its own.
+      window->prompts.Errors.reserve(4);
+      return window;
+    };
+    auto run = [&](Window& window) {
+      return RunReported(window.prompts,
+                         [&] { command.run(window.w.d, window.files, window.prompts); });
+    };
+    long n = 0;
+    {
+      const auto window = start();
+      n = AllocationsOf([&] { ASSERT_TRUE(run(*window)); });
+      ASSERT_GT(n, 0);
+    }
+    std::string faults;
+    long wrong = 0;
+    for (long k = 1; k <= n; ++k) {
+      const auto window = start();
+      bool finished = false;
+      {
+        const auto failing = FailingAllocations::Kth(k);
+        finished = run(*window);
+      }
+      const std::vector<std::string>& errors = window->prompts.Errors;
+      std::string why;
+      if (!finished && (errors.empty() || errors.back() != kCommandOutOfMemoryText)) {
+        why = "stopped, and said \"" + (errors.empty() ? std::string() : errors.back()) + "\"";
+      }
+      for (const std::string& e : errors) {
+        if (e.find("bad_alloc") != std::string::npos) why = "said \"" + e + "\"";
+      }
+      if (why.empty() && command.followsSliders) why = SettledInconsistency(window->w);
+      if (!why.empty()) {
+        ++wrong;
+        faults += "\n  allocation " + std::to_string(k) + ": " + why;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << n << " allocations" << faults;
+
+    for (long k : SampleOf(n)) {
+      SCOPED_TRACE("allocations from " + std::to_string(k) + " of " + std::to_string(n));
+      const auto window = start();
+      bool finished = false;
+      {
+        const auto failing = FailingAllocations::FromKth(k);
+        finished = run(*window);
+      }
+      if (!finished) {
+        ASSERT_FALSE(window->prompts.Errors.empty());
+        EXPECT_EQ(window->prompts.Errors.back(), kMemoryRanOutText);
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "app/core/batch_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -69,8 +71,9 @@ class BatchRunTest : public ::testing::Test {
   // Starts the executable on params as a child, as from a terminal: every
   // signal with its default action and none blocked, no core file, stdout
   // discarded and stderr kept in the folder; with Resource, that limit set
-  // to Limit for the child alone.
-  pid_t Start(const fs::path& params, int Resource = -1, rlim_t Limit = 0) {
+  // to Limit for the child alone; with a User other than root, as that user
+  // (with a group of the same number and no others).
+  pid_t Start(const fs::path& params, int Resource = -1, rlim_t Limit = 0, uid_t User = 0) {
     const std::string err = (dir_ / "stderr.txt").string();
     std::string executable = ORVANE_BATCH_EXECUTABLE;
     std::string name = params.string();
@@ -91,6 +94,10 @@ class BatchRunTest : public ::testing::Test {
     const int out = ::open("/dev/null", O_WRONLY);
     const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || errFile < 0 || ::dup2(out, 1) < 0 || ::dup2(errFile, 2) < 0) ::_exit(126);
+    if (User != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(User, User, User) != 0 ||
+                      ::setresuid(User, User, User) != 0)) {
+      ::_exit(125);
+    }
     ::execv(argv[0], argv);
     ::_exit(127);
   }
@@ -181,6 +188,82 @@ TEST_F(BatchRunTest, AnOutputThatIsALinkWritesTheFileItNames) {
   EXPECT_EQ(testing::ReadFileBytes(dir_ / "real/foil.dat"),
             testing::ReadFileBytes(dir_ / "plain.dat"));
   EXPECT_EQ(temp_.EntryCount(), 4u);  // job.orvnp, plain.dat, real, foil.dat
+}
+
+// Two users, as on a shared machine: a second user's link in a folder that
+// everyone may write and whose sticky bit is set (as /tmp) leads to the
+// first user's file. A batch run of the first user that writes through it
+// fails with exit status 3 and a message that names the link, and nothing is
+// written or created; through the user's own link there, the run writes the
+// file it names. A link of the user's into a folder that the user cannot
+// write names that folder. The test runs as root, which makes the two users'
+// files and starts the run as the first user.
+TEST_F(BatchRunTest, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+  ASSERT_EQ(::geteuid(), 0u) << "this test makes files of two users and must run as root";
+  constexpr uid_t kUser = 65534, kOther = 65533;
+  const auto own = [](const fs::path& file, uid_t owner) {
+    return ::lchown(file.c_str(), owner, owner) == 0;
+  };
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  const fs::path home = dir_ / "home";
+  const fs::path shared = dir_ / "shared";
+  const fs::path locked = dir_ / "locked";
+  fs::create_directory(home);
+  fs::create_directory(shared);
+  fs::create_directory(locked);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_TRUE(own(home, kUser));
+  testing::WriteFileBytes(home / "notes.txt", "notes");
+  ASSERT_TRUE(own(home / "notes.txt", kUser));
+  fs::create_symlink(home / "notes.txt", shared / "out.stl");
+  fs::create_symlink(home / "new.stl", shared / "new.stl");
+  fs::create_symlink(home / "mine.stl", shared / "mine.stl");
+  fs::create_symlink(locked / "model.stl", home / "locked.stl");
+  for (const char* name : {"out.stl", "new.stl"}) ASSERT_TRUE(own(shared / name, kOther));
+  ASSERT_TRUE(own(shared / "mine.stl", kUser));
+  ASSERT_TRUE(own(home / "locked.stl", kUser));
+
+  struct Case {
+    fs::path file;
+    int status;
+    std::string says;
+  };
+  const std::string notFollowed =
+      "\" is not followed: it lies in \"" + shared.string() +
+      "\", a sticky folder that everyone may write, and neither you nor that folder's owner "
+      "owns it";
+  const Case cases[] = {
+      {shared / "out.stl", 3, "the link \"" + (shared / "out.stl").string() + notFollowed},
+      {shared / "new.stl", 3, "the link \"" + (shared / "new.stl").string() + notFollowed},
+      {home / "locked.stl", 3,
+       "cannot create a file in \"" + locked.string() + "\", the folder the link \"" +
+           (home / "locked.stl").string() + "\" leads to: " + std::strerror(EACCES)},
+      {shared / "mine.stl", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const fs::path params = home / "job.orvnp";
+    testing::WriteFileBytes(params, WithKey(DefaultParamsText(true), "file", c.file.string()));
+    ASSERT_TRUE(own(params, kUser));
+    const pid_t pid = Start(params, -1, 0, kUser);
+    ASSERT_GE(pid, 0);
+    const int status = Finish(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << stderr_;
+    EXPECT_NE(stderr_.find(c.says), std::string::npos) << stderr_;
+  }
+  EXPECT_EQ(testing::ReadFileBytes(home / "notes.txt"), "notes");
+  EXPECT_EQ(fs::read_symlink(shared / "out.stl"), home / "notes.txt");
+  const auto names = [](const fs::path& folder) {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) found.insert(entry.path().filename());
+    return found;
+  };
+  EXPECT_EQ(names(home),
+            (std::set<std::string>{"notes.txt", "job.orvnp", "locked.stl", "mine.stl"}));
+  EXPECT_EQ(names(shared), (std::set<std::string>{"out.stl", "new.stl", "mine.stl"}));
+  EXPECT_TRUE(fs::is_empty(locked));
+  EXPECT_GT(fs::file_size(home / "mine.stl"), 84u);
 }
 
 TEST_F(BatchRunTest, AnInvalidFileWritesNothingAndKeepsTheOldFile) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/core/batch_run.h"
 #include "geometry/mesh.h"
 #include "geometry/model_views.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/mesh_checks.h"
 #include "tests/support/params_keys.h"
@@ -266,6 +268,65 @@ TEST(ClosedDesigns, TheAuditsFlatDesignEndsInAMoment) {
   EXPECT_EQ(job.result.status.code(), StatusCode::NothingToWrite);
   EXPECT_EQ(job.result.ExitStatus(), 2);
   EXPECT_LT(job.seconds, 20.0);
+}
+
+// Random designs over the whole ranges a parameter file accepts, wider than
+// the sliders' (edge angles up to 180, often at it, modeller angles anywhere
+// in 0..360), cut sections mostly on: each one gives a closed file that
+// faces out, or nothing to write, or is refused for coordinates that are not
+// finite, at once. The run is a child process with a limit, so that a design
+// that never finishes fails the test rather than hang it.
+TEST(ClosedDesigns, DesignsFromTheParameterFilesRangesFinishClosedOrAreRefusedAtOnce) {
+  const testing::TempFolder dir("closed-file-ranges");
+  const std::string base = testing::Default3DParamsText();
+  ASSERT_FALSE(base.empty());
+  testing::DesignSpread spread{.MinCount = 8, .MaxCount = 24, .AtEnds = 0.2};
+  spread.CutSections = 0.9;
+  spread.FileRanges = true;
+  EXPECT_TRUE(testing::FinishesInChildProcess(120, [&] {
+    int written = 0, refused = 0;
+    for (int i = 0; i < 200; ++i) {
+      const StlJob job = RunStlJob(dir, testing::RandomDesignText(base, 28, i, spread));
+      const StatusCode code = job.result.status.code();
+      const bool flat = Flat(job);
+      bool sound = true;
+      if (code == StatusCode::NonFiniteGeometry) {
+        ++refused;
+        sound = job.result.ExitStatus() == 3 && job.seconds < 1.0;
+      } else if (code != StatusCode::NothingToWrite) {
+        ++written;
+        sound = job.result.status.ok() && testing::UnmatchedDirectedEdges(job.facets) == 0 &&
+                (flat || (testing::SignedVolume(job.facets, 2) > 0.0 && job.volumeFigure > 0.0));
+      }
+      if (!sound) {
+        std::fprintf(stderr, "design %d of seed 28: %s, %.3f s\n", i,
+                     job.result.status.message().c_str(), job.seconds);
+        return false;
+      }
+    }
+    // Both kinds of design are met.
+    return written > 50 && refused > 20;
+  }));
+}
+
+// The audit's designs that hung (a cap met points that are not numbers) or
+// crashed the build, both refused again at once for their coordinates that
+// are not finite, with exit status 3.
+TEST(ClosedDesigns, DesignsWithCoordinatesThatAreNotFiniteAreRefusedAtOnce) {
+  const char* const cases[] = {
+      "ModCutSection=1 csY=0.5 TeaLower=180",
+      "ModCutSection=1 ModSpan=2 nX=35 mYZ=69 TeaUpper=162.9 LeaUpper=180 TeaLower=180 "
+      "LeaLower=109.09 kt2=78.32 csY=0.998 csZ=0.888",
+  };
+  const testing::TempFolder dir("closed-not-finite");
+  for (const char* keys : cases) {
+    SCOPED_TRACE(keys);
+    EXPECT_TRUE(testing::FinishesInChildProcess(20, [&] {
+      const StlJob job = RunStlJob(dir, DesignText(keys));
+      return job.result.status.code() == StatusCode::NonFiniteGeometry &&
+             job.result.ExitStatus() == 3 && job.seconds < 1.0;
+    }));
+  }
 }
 
 }  // namespace

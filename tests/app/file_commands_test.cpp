@@ -506,21 +506,24 @@ TEST(FileCommandsTest, AFailedBuildShowsNoFiguresWhateverStartedIt) {
   };
   const std::string file3D = testing::DefaultParamsText(true);
   const std::string file2D = testing::DefaultParamsText(false);
-  // A length of 1e300 overflows the single-precision mesh; a modeller angle
-  // of 360 turns the section's points into NaN.
+  // A length of 1e300 overflows the single-precision mesh; both edge angles
+  // of the upper side at 180 (360 doubled) leave its map without a finite
+  // value, and turn the section's points into NaN.
   std::string huge = file3D;
   for (const auto& [key, value] :
        {std::pair{"LengthX", "1e300"}, {"WidthY", "1"}, {"HeightZ", "1"}})
     huge = testing::WithKey(huge, key, value);
-  std::string angle360 = file2D;
-  for (const auto& [key, value] : {std::pair{"tx3", "0.5"}, {"tz3", "0.3"}, {"kt3", "360"}})
-    angle360 = testing::WithKey(angle360, key, value);
+  std::string edgeAngles180 = file2D;
+  for (const auto& [key, value] : {std::pair{"TeaUpper", "180"}, {"LeaUpper", "180"}})
+    edgeAngles180 = testing::WithKey(edgeAngles180, key, value);
   const Case cases[] = {
       {"Resize with a length of 1 and 200 zeros", Source::Resize, true, "", false},
       {"a model file whose length is 1e300", Source::ModelFile, true, "", false},
       {"a 3D file whose length is 1e300, window in 3D", Source::ParamsFile, true, huge, false},
-      {"a 2D file, modeller angle 360, window in 3D", Source::ParamsFile, true, angle360, true},
-      {"a 2D file, modeller angle 360, window in 2D", Source::ParamsFile, false, angle360, true},
+      {"a 2D file, upper edge angles 180, window in 3D", Source::ParamsFile, true, edgeAngles180,
+       true},
+      {"a 2D file, upper edge angles 180, window in 2D", Source::ParamsFile, false, edgeAngles180,
+       true},
   };
   const std::string why = "The build failed: the design produces coordinates that are not finite";
   for (const Case& c : cases) {

@@ -259,8 +259,16 @@ TEST(StepLayout, HeaderNameAndEscaping) {
       {"a\\b", "a\\\\b"},
       {"Fl\xC3\xBCgel", "Fl\\X2\\00FC\\X0\\gel"},
       {"\xE2\x82\xAC\xC3\xA9", "\\X2\\20AC00E9\\X0\\"},
-      {"\xF0\x9F\x98\x80", "\\X2\\D83DDE00\\X0\\"},
       {"x\xFFy", "x\\X2\\00FF\\X0\\y"},
+      // Beyond the first plane, eight digits a character in \X4\; a run of
+      // one kind shares its directives, and a change of kind closes the run.
+      {"\xF0\x9F\x98\x80", "\\X4\\0001F600\\X0\\"},
+      {"a\xF0\x9F\x98\x80\xF0\x9F\x98\x81"
+       "b",
+       "a\\X4\\0001F6000001F601\\X0\\b"},
+      {"\xC3\xA9\xF0\x9F\x98\x80\xC3\xBC", "\\X2\\00E9\\X0\\\\X4\\0001F600\\X0\\\\X2\\00FC\\X0\\"},
+      {"\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       "\\X2\\FFFF\\X0\\\\X4\\000100000010FFFF\\X0\\"},
   };
   for (const auto& [name, escaped] : cases) EXPECT_EQ(StepEscapeString(name), escaped) << name;
 }

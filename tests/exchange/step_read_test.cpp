@@ -4,6 +4,7 @@
 // colours and layers arrive.
 #include <gtest/gtest.h>
 
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -15,6 +16,7 @@
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepData_StepModel.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -322,6 +324,34 @@ TEST_P(StepCurveRead, CurvesPassThroughTheSection) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, StepCurveRead, ::testing::ValuesIn(kCurveCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The file's name in the header, read back: characters of the first plane
+// and beyond it, alone and mixed, each kind in its own runs.
+TEST(StepHeaderRead, TheNameReadsBackWithCharactersOfEveryPlane) {
+  EngineState st;
+  BuildInputs in = DefaultDesign();
+  in.Modes.Mode3D = false;
+  ASSERT_TRUE(BuildModel(st, in).ok());
+  const std::string names[] = {
+      "Fl\xC3\xBCgel",                                       // first plane only
+      "\xF0\x9F\x98\x80",                                    // beyond it only
+      "wing \xF0\x9F\x98\x80\xF0\x9F\x9B\xA9 \xE2\x82\xAC",  // two beyond it in one run, then one
+                                                             // within
+      "\xC3\xA9\xF0\x9F\x98\x80\xC3\xBC'\xF4\x8F\xBF\xBF",   // switching runs, and the last code
+                                                             // point
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = TempFile(name + ".stp");
+    ASSERT_TRUE(SaveStepCurves(st, StepCurveOptions{}, path, FixedClock).ok());
+    STEPControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+    APIHeaderSection_MakeHeader header(reader.StepModel());
+    ASSERT_TRUE(header.HasFn());
+    ASSERT_FALSE(header.Name().IsNull());
+    EXPECT_EQ(std::string(header.Name()->ToCString()), name);
+  }
+}
 
 }  // namespace
 }  // namespace orvane

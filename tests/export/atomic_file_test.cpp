@@ -184,15 +184,15 @@ std::set<std::string> NamesUnder(const fs::path& Root, const fs::path& Folder = 
   return names;
 }
 
-// The folders of the files this process holds open under Root: where a
-// temporary file lies, named or not ("/folder/#123 (deleted)").
+// The folders of the regular files this process holds open under Root:
+// where a temporary file lies, named or not ("/folder/#123 (deleted)").
 std::set<fs::path> FoldersOfOpenFilesUnder(const fs::path& Root) {
   const std::string root = fs::canonical(Root).string() + "/";
   std::set<fs::path> folders;
   for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
     std::error_code ec;
     const std::string file = fs::read_symlink(entry.path(), ec).string();
-    if (!ec && file.compare(0, root.size(), root) == 0) {
+    if (!ec && file.compare(0, root.size(), root) == 0 && fs::is_regular_file(entry.path(), ec)) {
       folders.insert(fs::path(file).parent_path());
     }
   }
@@ -272,6 +272,172 @@ TEST_P(AtomicFileTest, ATargetThatIsALinkReplacesTheFileItNames) {
     EXPECT_EQ(NamesUnder(root), expected);
   }
   ::umask(savedMask);
+}
+
+// The rule of the system's link protection: in a folder that everyone may
+// write and whose sticky bit is set, only the user's own links and those of
+// the folder's owner; anywhere else every link.
+TEST(MayFollowLink, OnlyTheUsersAndTheFolderOwnersLinksInASharedStickyFolder) {
+  constexpr uid_t kRoot = 0, kAnn = 1000, kBob = 1001;
+  struct Case {
+    uid_t linkOwner;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t user;
+    bool follows;
+  };
+  const Case cases[] = {
+      {kAnn, 01777, kRoot, kAnn, true},    // the user's own link in /tmp
+      {kBob, 01777, kRoot, kAnn, false},   // another's link in /tmp
+      {kRoot, 01777, kRoot, kAnn, true},   // the folder owner's link
+      {kBob, 01777, kBob, kAnn, true},     // in a shared folder of the link's owner
+      {kBob, 01777, kAnn, kAnn, false},    // the user owns the folder, not the link
+      {kBob, 01777, kRoot, kRoot, false},  // no exception for root
+      {kAnn, 01777, kRoot, kRoot, false},
+      {kBob, 01002, kRoot, kAnn, false},  // sticky and writable by others is all it takes
+      {kBob, 0777, kRoot, kAnn, true},    // not sticky
+      {kBob, 01775, kRoot, kAnn, true},   // not writable by others
+      {kBob, 01770, kRoot, kAnn, true},
+      {kBob, 0755, kRoot, kAnn, true},
+      {kBob, 07777, kRoot, kAnn, false},  // setuid and setgid change nothing
+      {kBob, 06777, kRoot, kAnn, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MayFollowLink(c.linkOwner, c.folderMode, c.folderOwner, c.user), c.follows)
+        << "link of " << c.linkOwner << ", folder " << std::oct << c.folderMode << std::dec
+        << " of " << c.folderOwner << ", user " << c.user;
+  }
+}
+
+// Owners other than the test's own user: the links of a second user are made
+// by the test, which runs as root, and handed to that user.
+void RequireRoot() {
+  ASSERT_EQ(::geteuid(), 0u) << "this test makes files of a second user and must run as root";
+}
+
+// A save through the links of a shared folder follows each link only where
+// the system's protection would: the test (root) saves, the links belong to
+// root or to a second user, the file they name lies in a folder of root's.
+// A refused save names the link and writes or creates nothing.
+TEST_P(AtomicFileTest, ALinkIsFollowedOnlyWhereTheSystemsProtectionAllows) {
+  RequireRoot();
+  constexpr uid_t kOther = 65533;
+  struct Link {
+    std::string name;
+    std::string text;
+    uid_t owner;
+  };
+  struct Case {
+    const char* name;
+    mode_t sharedMode;  // of the folder "shared" that holds model.stl
+    uid_t sharedOwner;
+    std::vector<Link> links;
+    std::string names;    // the file the chain names, written when it is followed
+    std::string refused;  // the link the save refuses, "" when it follows the chain
+  };
+  const Case cases[] = {
+      {"another's link",
+       01777,
+       0,
+       {{"shared/model.stl", "../real/model.stl", kOther}},
+       "",
+       "shared/model.stl"},
+      {"another's dangling link",
+       01777,
+       0,
+       {{"shared/model.stl", "../real/new.stl", kOther}},
+       "",
+       "shared/model.stl"},
+      {"another's link behind one's own",
+       01777,
+       0,
+       {{"shared/model.stl", "hop.stl", 0}, {"shared/hop.stl", "../real/model.stl", kOther}},
+       "",
+       "shared/hop.stl"},
+      {"one's own link",
+       01777,
+       0,
+       {{"shared/model.stl", "../real/model.stl", 0}},
+       "real/model.stl",
+       ""},
+      {"one's own chain",
+       01777,
+       0,
+       {{"shared/model.stl", "hop.stl", 0}, {"shared/hop.stl", "../real/new.stl", 0}},
+       "real/new.stl",
+       ""},
+      {"the folder owner's link",
+       01777,
+       kOther,
+       {{"shared/model.stl", "../real/model.stl", kOther}},
+       "real/model.stl",
+       ""},
+      {"another's link, no sticky bit",
+       0777,
+       0,
+       {{"shared/model.stl", "../real/model.stl", kOther}},
+       "real/model.stl",
+       ""},
+      {"another's link, not writable by all",
+       01755,
+       0,
+       {{"shared/model.stl", "../real/model.stl", kOther}},
+       "real/model.stl",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = fs::path(Path(c.name));
+    fs::create_directories(root / "real");
+    fs::create_directories(root / "shared");
+    ASSERT_EQ(::chmod((root / "shared").c_str(), c.sharedMode), 0);
+    ASSERT_EQ(::chown((root / "shared").c_str(), c.sharedOwner, c.sharedOwner), 0);
+    WriteOld((root / "real/model.stl").string());
+    for (const Link& link : c.links) {
+      fs::create_symlink(link.text, root / link.name);
+      ASSERT_EQ(::lchown((root / link.name).c_str(), link.owner, link.owner), 0);
+    }
+    const std::set<std::string> before = NamesUnder(root);
+    const std::string target = (root / "shared/model.stl").string();
+
+    const Status result = WriteWhole(target, "new");
+    std::set<std::string> expected = before;
+    if (c.refused.empty()) {
+      ASSERT_TRUE(result.ok()) << result.message();
+      EXPECT_EQ(testing::ReadFileBytes(root / c.names), "new");
+      expected.insert(c.names);
+    } else {
+      EXPECT_EQ(result.code(), StatusCode::Io);
+      EXPECT_EQ(result.message(),
+                "cannot write \"" + target + "\": the link \"" + (root / c.refused).string() +
+                    "\" is not followed: it lies in \"" + (root / "shared").string() +
+                    "\", a sticky folder that everyone may write, and neither you "
+                    "nor that folder's owner owns it");
+      EXPECT_EQ(testing::ReadFileBytes(root / "real/model.stl"), "old");
+    }
+    EXPECT_EQ(NamesUnder(root), expected);
+  }
+}
+
+// Commit replaces only the file that Open found: a file put in its place
+// meanwhile, or made where there was none, is kept, and nothing is written.
+TEST_P(AtomicFileTest, AFileReplacedDuringTheSaveIsKept) {
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "replaced" : "created");
+    const std::string target = Path("a.txt");
+    fs::remove(target);
+    if (existed) WriteOld(target);
+    AtomicFile file(target, GetParam());
+    ASSERT_TRUE(file.Open().ok());
+    file.Write("new");
+    std::ofstream(Path("other.txt"), std::ios::binary) << "other";
+    fs::rename(Path("other.txt"), target);
+    const Status result = file.Commit();
+    EXPECT_EQ(result.code(), StatusCode::Io);
+    EXPECT_NE(result.message().find(target), std::string::npos) << result.message();
+    EXPECT_EQ(testing::ReadFileBytes(target), "other");
+    EXPECT_EQ(dir_.EntryCount(), 1u);
+  }
 }
 
 }  // namespace

@@ -351,25 +351,32 @@ TEST(BuildModel, ReportsNonFiniteGeometryWithoutCrashing) {
     BuildInputs in;
   };
   std::vector<Case> cases;
-  BuildInputs kt360 = DefaultDesign();
-  kt360.Modeller3.tx = 0.5;
-  kt360.Modeller3.tz = 0.3;
-  kt360.Modeller3.kt = 360.0;
-  cases.push_back({"modeller angle 360", kt360});
-  BuildInputs wing = kt360;
+  // Every edge angle at a parameter file's 180 (360 doubled): the maps of
+  // both sides have the exponent 0 throughout, and no finite value.
+  BuildInputs angles180 = DefaultDesign();
+  angles180.Modeller3.tx = 0.5;
+  angles180.Modeller3.tz = 0.3;
+  angles180.Angles = {180.0, 180.0, 180.0, 180.0};
+  cases.push_back({"edge angles 180", angles180});
+  BuildInputs wing = angles180;
   wing.Modes.Wing = true;
   wing.Modes.CutSec = true;
   wing.Cuts.csX = 0.5;
   wing.Cuts.csZ = 0.5;
-  cases.push_back({"wing, modeller angle 360, cut", wing});
-  BuildInputs section = kt360;
+  cases.push_back({"wing, edge angles 180, cut", wing});
+  BuildInputs section = angles180;
   section.Modes.Mode3D = false;
-  cases.push_back({"2D, modeller angle 360", section});
-  BuildInputs cutView = kt360;
+  cases.push_back({"2D, edge angles 180", section});
+  BuildInputs cutView = angles180;
   cutView.Modes.Mode3D = false;
   cutView.Modes.CutSec = true;
   cutView.Cuts.csX = 0.5;
-  cases.push_back({"cut-section view, modeller angle 360", cutView});
+  cases.push_back({"cut-section view, edge angles 180", cutView});
+  // A foil's trailing-edge angle of 180 (360 doubled): its first ring lies
+  // at infinity, the limit of the angles below.
+  BuildInputs pole = DefaultDesign();
+  pole.Angles.TeaLower = 180.0;
+  cases.push_back({"foil, lower trailing-edge angle 180", pole});
   for (const auto& k : cases) {
     EngineState st;
     RecordingViews views;

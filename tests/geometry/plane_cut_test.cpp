@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <future>
 #include <map>
 #include <memory>
 #include <numbers>
-#include <thread>
+#include <set>
 #include <vector>
 
 #include "geometry/mesh.h"
+#include "tests/support/child_process.h"
 
 namespace orvane {
 namespace {
@@ -110,6 +109,29 @@ arrayOfT3p Frame() {
   return m;
 }
 
+// A prism over z in [0, 1] whose section is the star polygon {7/3} (seven
+// points on the unit circle, each joined to the third after it): a body that
+// passes through itself, wound up to three times round its axis. Its ends are
+// fans from the axis.
+arrayOfT3p StarPrism() {
+  std::vector<P3> star;
+  for (int i = 0, j = 0; i < 7; ++i, j = (j + 3) % 7) {
+    const double a = 2.0 * std::numbers::pi * j / 7;
+    star.push_back({std::cos(a), std::sin(a), 0});
+  }
+  arrayOfT3p m;
+  for (std::size_t k = 0; k < star.size(); ++k) {
+    const P3& a = star[k];
+    const P3& b = star[(k + 1) % star.size()];
+    const P3 a1{a[0], a[1], 1}, b1{b[0], b[1], 1};
+    m.push_back(Facet(a, b, b1));
+    m.push_back(Facet(a, b1, a1));
+    m.push_back(Facet({0, 0, 0}, b, a));
+    m.push_back(Facet({0, 0, 1}, a1, b1));
+  }
+  return m;
+}
+
 // A UV sphere of oblique facets (poles as fans), centred at (0.5, 0.5, 0.5).
 arrayOfT3p Sphere(int rings, int sectors) {
   auto pt = [&](int r, int s) -> P3 {
@@ -190,7 +212,7 @@ TEST(CutMesh, BoxCutAcrossEachAxisOnEachSide) {
   const float p = 0.3f;
   for (int axis = 0; axis < 3; ++axis) {
     for (bool keepLower : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "axis " << axis << " keepLower " << keepLower);
+      SCOPED_TRACE(::testing::Message() << "axis " << axis << " keepLower " << keepLower);
       EngineState st = WithMesh(box);
       EXPECT_EQ(st.TriangleLastIndex, 191);
       EXPECT_EQ(Cut(st, axis, keepLower, p).size(), 32u);
@@ -228,7 +250,7 @@ TEST(CutMesh, SeparateLoopsAndHolesGetTheirOwnCaps) {
   const Case cases[] = {{0, 1.5f, 12}, {2, 0.5f, 28}};
   for (const Case& c : cases) {
     for (bool keepLower : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "axis " << c.axis << " keepLower " << keepLower);
+      SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " keepLower " << keepLower);
       const arrayOfT3p frame = Frame();
       ASSERT_TRUE(Closed(frame));
       ASSERT_NEAR(SignedVolume(frame), 8.0, 1e-12);
@@ -297,7 +319,6 @@ TEST(CutMesh, SingleFacetCases) {
     bool keepLower;
     std::vector<T3p> kept;
     std::size_t segments;
-    std::size_t capFacets = 0;  // after the kept ones; kept and cap then closed
   };
   const T3p throughVertex = Facet({0, 0, 0}, {-1, 1, 0}, {1, 1, 0});
   const T3p touching = Facet({0, 0, 0}, {-1, 0, 0}, {-1, 1, 0});
@@ -311,11 +332,10 @@ TEST(CutMesh, SingleFacetCases) {
       {"touching, other side", touching, false, {}, 0},
       {"edge in plane, kept side", edgeBelow, true, {Facet({-1, 0, 0}, {0, 0, 0}, {0, 1, 0})}, 1},
       {"edge in plane, other side", edgeBelow, false, {}, 0},
-      // A facet in the plane borders the part cut away on every side: its
-      // edges go to the cap's fill rather than the chain of segments, and the
-      // cap covers it the other way round.
-      {"in plane, lower", inPlane, true, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 0, 1},
-      {"in plane, upper", inPlane, false, {Facet({0, 0, 1}, {0, 0, 0}, {0, 1, 0})}, 0, 1},
+      // A lone facet in the plane closes no segment of the cut: it goes,
+      // rather than stay as a sheet with a cap over it the other way round.
+      {"in plane, lower", inPlane, true, {}, 0},
+      {"in plane, upper", inPlane, false, {}, 0},
       {"degenerate remainder", degenerate, true, {}, 0},
   };
   for (const Case& c : cases) {
@@ -324,12 +344,9 @@ TEST(CutMesh, SingleFacetCases) {
     std::vector<CutSegment> segs;
     const int32_t last = CutMesh(st, c.keepLower, 0.0f, 0, 1, 2, &segs).value();
     EXPECT_EQ(segs.size(), c.segments);
-    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size() + c.capFacets));
+    ASSERT_EQ(last + 1, static_cast<int32_t>(c.kept.size()));
     for (std::size_t k = 0; k < c.kept.size(); ++k) {
       EXPECT_TRUE(SameFacet(st.WorkTriangles[k], c.kept[k]));
-    }
-    if (c.capFacets > 0) {
-      EXPECT_TRUE(Closed(st.WorkTriangles));
     }
   }
 }
@@ -382,25 +399,100 @@ TEST(CutMesh, CapsOfSectionsThatAreNoSimplePolygonsCloseTheCut) {
   }
 }
 
+// The facets with every corner on the plane a = p, as triangles of (b, c).
+std::vector<std::array<double, 6>> FacetsInPlane(const arrayOfT3p& m, int axis, float p) {
+  const Rows r = kRows[axis];
+  const int b = r.y == 1 ? 1 : (r.z == 1 ? 2 : 0), c = r.y == 2 ? 1 : (r.z == 2 ? 2 : 0);
+  std::vector<std::array<double, 6>> tris;
+  for (const T3p& f : m) {
+    if (f.c[axis] != p || f.c[3 + axis] != p || f.c[6 + axis] != p) continue;
+    tris.push_back({f.c[b], f.c[c], f.c[3 + b], f.c[3 + c], f.c[6 + b], f.c[6 + c]});
+  }
+  return tris;
+}
+
+// The share of sample points on a grid over the square [-1, 1]^2 that the
+// triangles cover both ways round: zero for a cap without flaps.
+double CoveredBothWays(const std::vector<std::array<double, 6>>& tris) {
+  const int n = 101;
+  int both = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double x = -1.0 + 2.0 * (i + 0.5 * std::numbers::sqrt2 - 0.2) / n;
+      const double y = -1.0 + 2.0 * (j + 0.5 * std::numbers::sqrt3 - 0.4) / n;
+      bool positive = false, negative = false;
+      for (const auto& t : tris) {
+        double side[3];
+        for (int k = 0; k < 3; ++k) {
+          const double ax = t[2 * k], ay = t[2 * k + 1];
+          const double bx = t[(2 * k + 2) % 6], by = t[(2 * k + 3) % 6];
+          side[k] = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+        }
+        if (side[0] > 0 && side[1] > 0 && side[2] > 0) positive = true;
+        if (side[0] < 0 && side[1] < 0 && side[2] < 0) negative = true;
+      }
+      if (positive && negative) ++both;
+    }
+  }
+  return double(both) / (n * n);
+}
+
+// The facet with its corners turned so that the smallest comes first: the
+// same triangle, turned the same way, whichever corner it starts from.
+std::array<float, 9> Canonical(const T3p& f) {
+  std::array<float, 9> best{};
+  for (int s = 0; s < 3; ++s) {
+    std::array<float, 9> t;
+    for (int i = 0; i < 9; ++i) t[i] = f.c[(3 * s + i) % 9];
+    if (s == 0 || t < best) best = t;
+  }
+  return best;
+}
+
+// A cap faces one way, and a face of the body lying in the cut plane is
+// neither doubled nor left behind: the star prism's cap covers no region both
+// ways (ear clipping, which cannot clip its loop whole, no longer leaves its
+// ears), and the box cut at the plane of its bottom face is the box itself on
+// the side of its body, and nothing on the other.
+TEST(CutMesh, CapsFaceOneWayAndAFaceInThePlaneIsNotDoubled) {
+  const arrayOfT3p prism = StarPrism();
+  ASSERT_TRUE(Closed(prism));
+  for (bool keepLower : {true, false}) {
+    SCOPED_TRACE(::testing::Message() << "star prism, keepLower " << keepLower);
+    EngineState st = WithMesh(prism);
+    Cut(st, 2, keepLower, 0.5f);
+    EXPECT_TRUE(Closed(st.Triangles));
+    EXPECT_NEAR(SignedVolume(st.Triangles), 0.5 * SignedVolume(prism), 1e-6);
+    EXPECT_EQ(CoveredBothWays(FacetsInPlane(st.Triangles, 2, 0.5f)), 0.0);
+  }
+  const arrayOfT3p box = Box();
+  std::multiset<std::array<float, 9>> whole;
+  for (const T3p& f : box) whole.insert(Canonical(f));
+  {
+    EngineState st = WithMesh(box);
+    Cut(st, 2, false, 0.0f);
+    std::multiset<std::array<float, 9>> kept;
+    for (const T3p& f : st.Triangles) kept.insert(Canonical(f));
+    EXPECT_TRUE(kept == whole) << kept.size() << " facets against " << whole.size();
+  }
+  {
+    EngineState st = WithMesh(box);
+    Cut(st, 2, true, 0.0f);
+    EXPECT_TRUE(st.Triangles.empty());
+  }
+}
+
 // A flat body cut across gives a cap of many points on one line, which ear
 // clipping once took minutes over (each of its passes walked the whole ring
-// to find no ear). The cap alone now takes a moment; a stalled cut is left
-// behind on its own thread.
+// to find no ear). The cap alone now takes a moment; the cut runs in a child
+// process with a limit, so that a stall fails the test rather than hang it.
 TEST(CutMesh, AFlatCapOfManyPointsIsQuick) {
-  const auto st = std::make_shared<EngineState>(WithMesh(FlatStrip(20000)));
-  const auto done = std::make_shared<std::promise<int32_t>>();
-  std::future<int32_t> last = done->get_future();
-  std::thread([st, done] {
-    try {
-      done->set_value(CutMesh(*st, true, 0.5f, 2, 1, 0).value());
-    } catch (...) {
-      done->set_exception(std::current_exception());
-    }
-  }).detach();
-  ASSERT_EQ(last.wait_for(std::chrono::seconds(1)), std::future_status::ready);
-  EXPECT_EQ(last.get() + 1, static_cast<int32_t>(st->WorkTriangles.size()));
-  EXPECT_TRUE(Closed(st->WorkTriangles));
-  EXPECT_EQ(SignedVolume(st->WorkTriangles), 0.0);
+  EXPECT_TRUE(testing::FinishesInChildProcess(20, [] {
+    EngineState st = WithMesh(FlatStrip(20000));
+    const StatusOr<int32_t> last = CutMesh(st, true, 0.5f, 2, 1, 0);
+    return last.ok() && *last + 1 == static_cast<int32_t>(st.WorkTriangles.size()) &&
+           Closed(st.WorkTriangles) && SignedVolume(st.WorkTriangles) == 0.0;
+  }));
 }
 
 // A stored list handed out in rows of a few facets, in chunks of rowsPerChunk

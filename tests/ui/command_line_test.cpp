@@ -1,5 +1,6 @@
 // The window started with a command line: it opens one model file and
-// otherwise builds the default design.
+// otherwise builds the default design, and says so when the one file it was
+// given cannot be found.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +34,8 @@ TEST_F(CommandLineTest, TheWindowOpensOneModelFileAndOtherwiseBuildsTheDefault) 
   const std::vector<StartCase> cases = {
       {{}, 22.0, "orvane", false},
       {{"Model.ORVN"}, 30.0, "orvane - Model", false},
-      {{"missing.orvn"}, 22.0, "orvane", false},
+      {{"missing.orvn"}, 22.0, "orvane", true},
+      {{"missing.orvnp"}, 22.0, "orvane", true},
       {{"notes.txt"}, 22.0, "orvane", false},
       {{"model.orvn", "Model.ORVN"}, 22.0, "orvane", false},
       {{"empty.orvn"}, 22.0, "orvane", true},
@@ -56,8 +58,15 @@ TEST_F(CommandLineTest, TheWindowOpensOneModelFileAndOtherwiseBuildsTheDefault) 
     EXPECT_EQ(w.windowTitle().toStdString(), c.Caption);
     EXPECT_TRUE(w.Core().Params.Saved);
     EXPECT_GE(w.Core().BuildCount, 1);
+    EXPECT_TRUE(w.Core().LastBuild.ok());
     EXPECT_FALSE(w.Action("ActUndo")->isEnabled());  // the start is undo slot 0
-    EXPECT_EQ(prompts.Errors.size(), c.Error ? 1u : 0u);
+    ASSERT_EQ(prompts.Errors.size(), c.Error ? 1u : 0u);
+    // A file that is not there is named as the program names it without a
+    // display.
+    if (c.Args.size() == 1 && c.Args.front().starts_with("missing")) {
+      EXPECT_EQ(prompts.Errors.front(),
+                "cannot open \"" + args.front() + "\": No such file or directory");
+    }
   }
 }
 

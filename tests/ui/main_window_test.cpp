@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 
@@ -34,6 +36,16 @@ namespace orvane {
 namespace {
 
 constexpr int32_t kTagTEAU = TagOf(SliderId::BarTEAU);
+
+// A model file of the default design with BarTEAU at Position.
+std::string SaveDesignWithTEAU(const testing::TempFolder& Dir, const char* Name, int32_t Position) {
+  Designer d;
+  d.StartUp();
+  d.MoveSlider(SliderId::BarTEAU, Position);
+  const std::string file = Dir.File(Name);
+  EXPECT_TRUE(d.SaveModelAs(file).ok());
+  return file;
+}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -104,13 +116,7 @@ TEST_F(MainWindowTest, SmokeMoveUndoSaveOpenAndQuit) {
 // of its history, so Save never writes an older design into the opened file.
 TEST_F(MainWindowTest, UndoNeverGoesBackPastAnOpen) {
   testing::TempFolder dir("undo_open");
-  const std::string file = dir.File("a.orvn");
-  {
-    Designer a;
-    a.StartUp();
-    a.MoveSlider(SliderId::BarTEAU, 3100);
-    ASSERT_TRUE(a.SaveModelAs(file).ok());
-  }
+  const std::string file = SaveDesignWithTEAU(dir, "a.orvn", 3100);
   const std::string bytes = testing::ReadFileBytes(file);
   auto w = StartWindow();
   QScrollBar* teau = w->Sliders()->Bar(SliderId::BarTEAU);
@@ -207,7 +213,7 @@ TEST_F(MainWindowTest, AParameterFileWhoseBuildFailsShowsNoModel) {
     std::vector<std::pair<std::string, std::string>> keys;
   };
   const Case cases[] = {
-      {"2D, a modeller angle of 360", false, {{"tx3", "0.5"}, {"tz3", "0.3"}, {"kt3", "360"}}},
+      {"2D, both upper edge angles at 180", false, {{"TeaUpper", "180"}, {"LeaUpper", "180"}}},
       {"3D, a length of 1e300", true, {{"LengthX", "1e300"}, {"WidthY", "1"}, {"HeightZ", "1"}}},
   };
   for (const Case& c : cases) {
@@ -230,7 +236,7 @@ TEST_F(MainWindowTest, AParameterFileWhoseBuildFailsShowsNoModel) {
     ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
     const auto drawn = [&] {
       return c.threeD ? NonBlackPixels(static_cast<TControl3D*>(view)->GrabFramebuffer())
-                      : NonWhitePixels(view->grab().toImage());
+                      : NonBlackPixels(view->grab().toImage());
     };
     // The paint box takes its size once shown, and a new size rebuilds the
     // window's design: that comes first.
@@ -256,6 +262,73 @@ TEST_F(MainWindowTest, AParameterFileWhoseBuildFailsShowsNoModel) {
     EXPECT_EQ(drawn(), 0) << "the window's model is still shown";
     EXPECT_EQ(w->Sliders()->Bar(SliderId::BarTX)->value(), 0);
   }
+}
+
+// A window started on a model that fails to build shows no model, and its
+// axes while Show Axes is checked.
+TEST_F(MainWindowTest, AWindowStartedOnAModelThatFailsToBuildShowsItsAxes) {
+  testing::TempFolder dir("failed_start");
+  const std::string file = dir.File("huge.orvn");
+  {
+    Designer maker;
+    maker.StartUp();
+    maker.Engine.LengthXOverride = 1e40;
+    maker.Engine.WidthYOverride = 1.0;
+    maker.Engine.HeightZOverride = 1.0;
+    maker.DialogAccepted();
+    ASSERT_FALSE(maker.LastBuild.ok());
+    ASSERT_TRUE(maker.SaveModelAs(file).ok());
+  }
+  const char* argv[] = {"orvane", file.c_str(), nullptr};
+  MainWindow w;
+  w.SetPrompts(&prompts_);
+  w.StartUp(2, argv);
+  w.show();
+  ASSERT_TRUE(WaitFor([&] { return w.isVisible(); }));
+  EXPECT_EQ(w.windowTitle(), "orvane - huge");
+  EXPECT_EQ(w.Core().LastBuild.code(), StatusCode::NonFiniteGeometry);
+  EXPECT_TRUE(w.Action("ActAxes")->isChecked());
+  auto* glView = w.findChild<TControl3D*>(QStringLiteral("GLView"));
+  ASSERT_NE(glView, nullptr);
+  EXPECT_GT(NonBlackPixels(glView->GrabFramebuffer()), 300);
+  // They are all there is: without them the view is black.
+  w.Action("ActAxes")->trigger();
+  EXPECT_EQ(NonBlackPixels(glView->GrabFramebuffer()), 0);
+  EXPECT_TRUE(prompts_.Errors.empty());
+}
+
+// A dropped file is copied, never moved: whatever the source proposes (a
+// move, with Shift held), the window takes the drop as a copy, opens the
+// file, and the file stays where it was. A source that offers only a move
+// is refused.
+TEST_F(MainWindowTest, ADroppedFileIsTakenAsACopy) {
+  testing::TempFolder dir("drop");
+  const std::string file = SaveDesignWithTEAU(dir, "dropped.orvn", 3000);
+  auto w = StartWindow();
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  const QPoint at = w->rect().center();
+
+  QDragEnterEvent moveOnly(at, Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.get(), &moveOnly);
+  EXPECT_FALSE(moveOnly.isAccepted());
+
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, offered, &files, Qt::LeftButton, Qt::ShiftModifier);
+  QDragMoveEvent move(at, offered, &files, Qt::LeftButton, Qt::ShiftModifier);
+  QDropEvent drop(at, offered, &files, Qt::LeftButton, Qt::ShiftModifier);
+  for (QDropEvent* event :
+       {static_cast<QDropEvent*>(&enter), static_cast<QDropEvent*>(&move), &drop}) {
+    SCOPED_TRACE(static_cast<int>(event->type()));
+    ASSERT_EQ(event->proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(w.get(), event);
+    EXPECT_TRUE(event->isAccepted());
+    EXPECT_EQ(event->dropAction(), Qt::CopyAction);
+  }
+  EXPECT_EQ(w->windowTitle(), "orvane - dropped");
+  EXPECT_EQ(w->Core().Params.ParamByTag[kTagTEAU], 30.0);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(prompts_.Errors.empty());
 }
 
 TEST_F(MainWindowTest, YesWithACancelledSaveKeepsTheWindowOpen) {

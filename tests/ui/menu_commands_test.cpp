@@ -498,30 +498,49 @@ TEST_F(MenuCommandsTest, IgesOptionsComeBeforeAnIgesSaveAs) {
   EXPECT_TRUE(prompts_.Errors.empty());
 }
 
-TEST_F(MenuCommandsTest, AboutOpensWithoutWaitingAndFreesItselfWhenClosed) {
+// About shows one box at a time: modal, as the option dialogs are, so that
+// a second click cannot open another while it is open; closed, it is gone.
+TEST_F(MenuCommandsTest, AboutOpensOneModalBoxThatGoesWhenClosed) {
   auto w = StartWindow();
-  w->Action("ActAbout")->trigger();
-  QPointer<QWidget> about;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() == "TForm2" && top->isVisible()) about = top;
+  const auto aboutBoxes = [] {
+    int count = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() == "TForm2" && top->isVisible()) ++count;
+    }
+    return count;
+  };
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE("click " + std::to_string(click));
+    QPointer<QWidget> about;
+    int open = 0;
+    OnNextModal([&](QWidget* box) {
+      about = box;
+      open = aboutBoxes();
+      EXPECT_EQ(box->objectName(), "TForm2");
+      EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+      EXPECT_EQ(box->windowTitle(), "");
+      EXPECT_EQ(box->size(), QSize(481, 237));
+      EXPECT_EQ(Child<QLabel>(box, "LabelVersion")->text(), "Version 1.11.8 (64-bit)");
+      auto* image = Child<QLabel>(box, "Image1");
+      EXPECT_EQ(image->x(), (481 - image->width()) / 2);
+      box->close();
+    });
+    w->Action("ActAbout")->trigger();  // returns when the box is closed
+    EXPECT_EQ(open, 1);
+    EXPECT_TRUE(about.isNull()) << "the closed box is still there";
+    EXPECT_EQ(aboutBoxes(), 0);
   }
-  ASSERT_FALSE(about.isNull());
-  EXPECT_EQ(about->windowTitle(), "");
-  EXPECT_EQ(about->size(), QSize(481, 237));
-  EXPECT_EQ(Child<QLabel>(about, "LabelVersion")->text(), "Version 1.11.8 (64-bit)");
-  auto* image = Child<QLabel>(about, "Image1");
-  EXPECT_EQ(image->x(), (481 - image->width()) / 2);
-  about->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(about.isNull());
+  EXPECT_TRUE(prompts_.Errors.empty());
 }
 
+// Closing the window while its About box is open (as at the end of a
+// session) ends the program; the box does not keep it running.
 TEST_F(MenuCommandsTest, ExitEndsTheProgramWhileTheAboutBoxIsOpen) {
   auto w = StartWindow();
   w->Sliders()->Bar(SliderId::BarTEAU)->setValue(2500);
-  w->Action("ActAbout")->trigger();
   prompts_.Answer = SavePromptAnswer::No;
-  QTimer::singleShot(0, w.get(), [&] { w->Action("ActExit")->trigger(); });
+  OnNextModal([&](QWidget*) { w->Action("ActExit")->trigger(); });
+  QTimer::singleShot(0, w.get(), [&] { w->Action("ActAbout")->trigger(); });
   QTimer giveUp;
   giveUp.setSingleShot(true);
   QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });

@@ -27,7 +27,9 @@ struct CanvasOp {
 
 class RecordingCanvas final : public PlotCanvas {
  public:
-  explicit RecordingCanvas(int textHeight = 16) : textHeight_(textHeight) {}
+  // Every character of a text is CharWidth pixels wide.
+  explicit RecordingCanvas(int textHeight = 16, int CharWidth = 7)
+      : textHeight_(textHeight), charWidth_(CharWidth) {}
 
   std::vector<CanvasOp> ops;
 
@@ -60,6 +62,9 @@ class RecordingCanvas final : public PlotCanvas {
     Record(CanvasOpKind::Text, {{x, y}}, Text);
   }
   int TextHeight(std::string_view) override { return textHeight_; }
+  int TextWidth(std::string_view Text) override {
+    return charWidth_ * static_cast<int>(Text.size());
+  }
 
   // The recorded operations of one kind, in order.
   std::vector<CanvasOp> OfKind(CanvasOpKind kind) const {
@@ -85,6 +90,7 @@ class RecordingCanvas final : public PlotCanvas {
   }
 
   int textHeight_;
+  int charWidth_;
   int width_ = 0;
   int height_ = 0;
   PlotColour pen_{kBlack};

@@ -61,6 +61,13 @@ TEST(RendererLogic, AxisLinesScaleTheCentre) {
   EXPECT_EQ(lines[2][2], lines[2][5]);
 }
 
+TEST(RendererLogic, AxisLinesWithoutAModelNeverCollapse) {
+  const auto lines = AxisLinesWithoutModel(0.5f, -2.0f, 0.0f);
+  EXPECT_EQ(lines[0], (AxisLine{-100.0f, -2.0f, 0.0f, 100.0f, -2.0f, 0.0f}));
+  EXPECT_EQ(lines[1], (AxisLine{0.5f, -100.0f, 0.0f, 0.5f, 100.0f, 0.0f}));
+  EXPECT_EQ(lines[2], (AxisLine{0.5f, -2.0f, -100.0f, 0.5f, -2.0f, 100.0f}));
+}
+
 TEST(RendererLogic, RotateViewWrapsBothAngles) {
   struct Case {
     float azimuth, elevation;

@@ -206,5 +206,39 @@ TEST(SectionPlot, CurvesAndLegendOfTheDefaultSection) {
   EXPECT_EQ(info.substr(info.size() - tail.size()), tail);
 }
 
+// The legend's column is 8 text heights less 5 pixels from the right edge
+// while its widest label, with a blank after it, fits there; a font wider
+// than its height suggests moves the column left until the label fits.
+TEST(SectionPlot, TheLegendColumnMovesLeftOnlyForALabelThatWouldNotFit) {
+  struct Case {
+    int charWidth;
+    int width;
+    int column;
+  };
+  const Case cases[] = {
+      {7, 400, 277},   // 15 x 7 = 105 of 123 pixels: 400 - 8 x 16 + 5
+      {8, 400, 277},   // 120 of 123
+      {9, 400, 265},   // 135: 400 - 135
+      {10, 400, 250},  // 150
+      {10, 900, 750},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("char width " + std::to_string(c.charWidth) + ", width " +
+                 std::to_string(c.width));
+    EngineState st = testing::DefaultSection(40);
+    double cl = 0.0;
+    double cd = 0.0;
+    ComputeSectionCoefficients(st, 5.0, cl, cd);
+    RecordingCanvas canvas(16, c.charWidth);
+    std::string info;
+    DrawSectionPlot(canvas, st, {c.width, 301}, {true, cl, cd, 5.0}, info);
+    for (const char* text : {" UPPER SURFACE", " LOWER SURFACE", " Area = 0.119"}) {
+      const CanvasOp* op = canvas.FindText(text);
+      ASSERT_NE(op, nullptr) << text;
+      EXPECT_EQ(op->points[0].x, c.column) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -187,10 +187,68 @@ TEST(ImageCanvasSectionPlot, BackgroundSectionAndGrid) {
     // does not run through " UPPER SURFACE".
     const int th = canvas.TextHeight("H");
     const int column = scale.GridColumns[8];
-    ASSERT_GT(column, LegendColumn(400, th) + 20);
-    ASSERT_LT(column, LegendColumn(400, th) + 80);
+    ASSERT_GT(column, LegendColumnOn(canvas, 400) + 20);
+    ASSERT_LT(column, LegendColumnOn(canvas, 400) + 80);
     const int top = RoundToPixel(0.5 * th);
     for (int y = top; y < top + th; ++y) EXPECT_NE(At(canvas, column, y), kGrey) << y;
+  }
+}
+
+// Pixels in the text colour, whole or blended with the black cell, in rows
+// [Top, Top + Height) from column Left on.
+int TextPixels(const ImageCanvas& canvas, PlotColour colour, int Left, int Top, int Height) {
+  int count = 0;
+  for (int y = Top; y < Top + Height; ++y) {
+    for (int x = Left; x < canvas.Width(); ++x) {
+      const PlotColour p = At(canvas, x, y);
+      const bool tinted = (p.r != 0) == (colour.r != 0) && (p.g != 0) == (colour.g != 0) &&
+                          (p.b != 0) == (colour.b != 0);
+      count += tinted && !(p == kBlack);
+    }
+  }
+  return count;
+}
+
+// The legend stays whole inside the picture with the fonts of this system,
+// at the window's default paint box size (519 x 529) and larger: each label
+// has as many pixels as when written alone with room to spare, and none in
+// the picture's last column.
+TEST(ImageCanvasSectionPlot, TheLegendStaysInsideThePicture) {
+  EnsureQtApplication();
+  struct Label {
+    const char* text;
+    PlotColour colour;
+    double row;  // in text heights
+  };
+  const Label labels[] = {{" UPPER SURFACE", kLime, 0.5}, {" LOWER SURFACE", kRed, 1.5}};
+  for (const int width : {519, 800, 1200}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    EngineState st = testing::DefaultSection();
+    double cl = 0.0;
+    double cd = 0.0;
+    ComputeSectionCoefficients(st, 5.0, cl, cd);
+    ImageCanvas canvas;
+    std::string info;
+    DrawSectionPlot(canvas, st, {width, 529}, {true, cl, cd, 5.0}, info);
+    const int th = canvas.TextHeight("H");
+    for (const Label& label : labels) {
+      SCOPED_TRACE(label.text);
+      ImageCanvas alone;
+      alone.SetSize(400, 40);
+      alone.SetBrushColour(kBlack);
+      alone.Rectangle(-1, -1, 401, 41);
+      alone.SetFontName("Arial");
+      alone.SetFontBold(true);
+      alone.SetFontSize(9);
+      alone.SetFontColour(label.colour);
+      alone.TextOut(10, 10, label.text);
+      const int whole = TextPixels(alone, label.colour, 0, 10, th);
+      ASSERT_GT(whole, 100);
+      // The curves lie lower on the right half; the legend's cells are black.
+      const int top = RoundToPixel(label.row * th);
+      EXPECT_EQ(TextPixels(canvas, label.colour, width / 2, top, th), whole);
+      EXPECT_EQ(TextPixels(canvas, label.colour, width - 1, top, th), 0);
+    }
   }
 }
 

@@ -71,6 +71,9 @@ class PlotCanvas {
   virtual void TextOut(int x, int y, std::string_view Text) = 0;
   // Height in pixels of Text in the current font.
   virtual int TextHeight(std::string_view Text) = 0;
+  // Width in pixels of Text in the current font: how far the next text
+  // written after it would start.
+  virtual int TextWidth(std::string_view Text) = 0;
 };
 
 // A plot coordinate rounded to the nearest pixel, ties to even. Coordinates

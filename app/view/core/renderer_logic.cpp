@@ -61,6 +61,14 @@ std::array<AxisLine, 3> AxisLines(float cx, float cy, float cz) {
   }};
 }
 
+std::array<AxisLine, 3> AxisLinesWithoutModel(float cx, float cy, float cz) {
+  return {{
+      {-100.0f, cy, cz, 100.0f, cy, cz},
+      {cx, -100.0f, cz, cx, 100.0f, cz},
+      {cx, cy, -100.0f, cx, cy, 100.0f},
+  }};
+}
+
 void SetViewAngles(ViewState& view, float Azimuth, float Elevation) {
   view.AzimuthAngle = Azimuth;
   view.ElevationAngle = Elevation;

@@ -32,6 +32,11 @@ std::vector<std::uint32_t> PackFacetNormals(const arrayOfT3p& Triangles, std::in
 using AxisLine = std::array<float, 6>;
 std::array<AxisLine, 3> AxisLines(float cx, float cy, float cz);
 
+// The axis lines while no model is shown (a failed build, also the first
+// one of a window): through the view centre as above, but each from -100 to
+// +100 on its own axis, so that none collapses for want of a model's centre.
+std::array<AxisLine, 3> AxisLinesWithoutModel(float cx, float cy, float cz);
+
 // Unlit colours (r, g, b in 0..1) of the X, Y and Z axis lines.
 inline constexpr std::array<std::array<float, 3>, 3> kAxisColours{{
     {1.0f, 0.96f, 0.0f},

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/core/number_text.h"
 #include "geometry/section_figures.h"
@@ -32,6 +33,9 @@ std::string ScaleLabel(double value) {
   if (ec != std::errc()) return std::string();
   return std::string(buffer, end);
 }
+
+constexpr std::string_view kUpperLabel = " UPPER SURFACE";
+constexpr std::string_view kLowerLabel = " LOWER SURFACE";
 
 void SetLegendFont(PlotCanvas& canvas) {
   canvas.SetFontName("Arial");
@@ -94,11 +98,11 @@ void DrawPressureCurves(PlotCanvas& canvas, EngineState& st, const SectionPlotLa
 
   SetLegendFont(canvas);
   const std::int32_t th = canvas.TextHeight("H");
-  const std::int32_t xl = LegendColumn(layout.PlotWidth, th);
+  const std::int32_t xl = LegendColumnOn(canvas, layout.PlotWidth);
   canvas.SetFontColour(kLime);
-  canvas.TextOut(xl, RoundToPixel(0.5 * th), " UPPER SURFACE");
+  canvas.TextOut(xl, RoundToPixel(0.5 * th), kUpperLabel);
   canvas.SetFontColour(kRed);
-  canvas.TextOut(xl, RoundToPixel(1.5 * th), " LOWER SURFACE");
+  canvas.TextOut(xl, RoundToPixel(1.5 * th), kLowerLabel);
   canvas.SetFontColour(kWhite);
   canvas.TextOut(xl, RoundToPixel(2.5 * th), " Cl = " + FormatNumber(Figures.Cl, "###"));
   canvas.TextOut(xl, RoundToPixel(3.5 * th), " Cd = " + FormatNumber(Figures.Cd, "###"));
@@ -202,8 +206,16 @@ std::vector<PlotPoint> PressureCurvePixels(const SectionPlotLayout& layout,
   return points;
 }
 
-std::int32_t LegendColumn(std::int32_t PlotWidth, std::int32_t th) {
-  return PlotWidth - 8 * th + 5;
+std::int32_t LegendColumn(std::int32_t PlotWidth, std::int32_t th, std::int32_t LabelWidth) {
+  return std::min(PlotWidth - 8 * th + 5, PlotWidth - LabelWidth);
+}
+
+std::int32_t LegendColumnOn(PlotCanvas& Canvas, std::int32_t PlotWidth) {
+  SetLegendFont(Canvas);
+  const std::int32_t widest =
+      std::max(Canvas.TextWidth(kUpperLabel), Canvas.TextWidth(kLowerLabel)) +
+      Canvas.TextWidth(" ");
+  return LegendColumn(PlotWidth, Canvas.TextHeight("H"), widest);
 }
 
 void AppendSectionInfo(std::string& InfoText, double Area, double Height,
@@ -257,7 +269,7 @@ void DrawSectionPlot(PlotCanvas& canvas, EngineState& st, ViewSize Size,
   SetLegendFont(canvas);
   canvas.SetFontColour(kWhite);
   const std::int32_t th = canvas.TextHeight("H");
-  const std::int32_t xl = LegendColumn(layout.PlotWidth, th);
+  const std::int32_t xl = LegendColumnOn(canvas, layout.PlotWidth);
   double area = 0.0;
   double height = 0.0;
   SectionAreaHeight(st, area, height);

@@ -73,8 +73,15 @@ std::vector<PlotPoint> PressureCurvePixels(const SectionPlotLayout& layout,
                                            const PressureScale& scale, const EngineState& st,
                                            std::int32_t First, std::int32_t Last);
 
-// Left column of the legend and figure texts, from the text height th of "H".
-std::int32_t LegendColumn(std::int32_t PlotWidth, std::int32_t th);
+// Left column of the legend and figure texts: 8 text heights th of "H"
+// less 5 pixels from the right edge, where the widest legend label fits
+// (LabelWidth: its width with a blank after it); else as far left as it
+// needs to fit, so that fonts wider than the text height suggests stay
+// inside the picture.
+std::int32_t LegendColumn(std::int32_t PlotWidth, std::int32_t th, std::int32_t LabelWidth);
+
+// That column on Canvas, in the legend's font, which it sets.
+std::int32_t LegendColumnOn(PlotCanvas& Canvas, std::int32_t PlotWidth);
 
 // Appends the section's figures to the info text (after a line break when it
 // is not empty); Cl, Cd and AOA only with ShowCoefficients.

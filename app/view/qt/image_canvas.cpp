@@ -138,4 +138,9 @@ int ImageCanvas::TextHeight(std::string_view /*Text*/) {
   return metrics.height();
 }
 
+int ImageCanvas::TextWidth(std::string_view Text) {
+  const QFontMetrics metrics(font_, &metricsDevice_);
+  return metrics.horizontalAdvance(ToQString(Text));
+}
+
 }  // namespace orvane

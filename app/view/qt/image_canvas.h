@@ -39,6 +39,8 @@ class ImageCanvas final : public PlotCanvas {
   void TextOut(int x, int y, std::string_view Text) override;
   // The font's full line height (ascent plus descent), whatever the text.
   int TextHeight(std::string_view Text) override;
+  // The text's horizontal advance.
+  int TextWidth(std::string_view Text) override;
 
   // The bitmap as painted so far; the paint box copies it.
   const QImage& Image() const { return image_; }

@@ -106,7 +106,9 @@ void Renderer::InitRenderer(QOpenGLContext* Context) {
 
 void Renderer::CreateAxisBuffers() {
   const std::array<AxisLine, 3> lines =
-      AxisLines(view_.ViewCentreX, view_.ViewCentreY, view_.ViewCentreZ);
+      model_ != nullptr
+          ? AxisLines(view_.ViewCentreX, view_.ViewCentreY, view_.ViewCentreZ)
+          : AxisLinesWithoutModel(view_.ViewCentreX, view_.ViewCentreY, view_.ViewCentreZ);
   for (int a = 0; a < 3; ++a) {
     gl_->glGenVertexArrays(1, &AxisVertexArray[a]);
     gl_->glBindVertexArray(AxisVertexArray[a]);

@@ -24,7 +24,8 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // The engine state whose triangle list UploadMesh reads; null draws an
-  // empty mesh. It must outlive the renderer or be replaced first.
+  // empty mesh, and the axes of AxisLinesWithoutModel. It must outlive the
+  // renderer or be replaced first.
   void SetModel(const EngineState* Model) { model_ = Model; }
 
   // Once per context: resolves the OpenGL 3.3 core functions of Context
