@@ -427,11 +427,8 @@ void RunBeside(bool Worth, SideFn&& Side, MainFn&& Main) {
 // reads; FinishMirror makes it the list.
 void MirrorFacets(EngineState& st) {
   const float h = static_cast<float>(0.5 * st.ExtentY);
-  const double limit = static_cast<double>(1e-7f);
+  const float limit = 1e-7f;
   const int32_t last = st.TriangleLastIndex;
-  auto dropped = [limit](const T3p& f) {
-    return !(f.c[1] > limit || f.c[4] > limit || f.c[7] > limit);
-  };
   // One walk takes the corners off the plane of the facets it drops. Only
   // when there are any does a second walk, which puts them on it, replace the
   // first one's list.
@@ -441,7 +438,7 @@ void MirrorFacets(EngineState& st) {
     st.WorkTriangles.reserve(2 * static_cast<std::size_t>(last + 1));
     for (int32_t t = last; t >= 0; --t) {
       T3p f = st.Triangles[static_cast<std::size_t>(t)];
-      if (dropped(f)) {
+      if (InMirrorPlane(f)) {
         for (int v = 0; Collect && v < 3; ++v) {
           if (f.c[3 * v + 1] != 0.0f) onPlane.insert(BitsOf(&f.c[3 * v]));
         }
@@ -762,9 +759,10 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
   // it where it does: then each part that faces in is turned on its own. An
   // uncut grid is one sheet, which the whole turn faces out (and so is each
   // mirrored half of it), so only a cut mesh needs the parts. A mirrored
-  // mesh's parts are found in the half, beside the mirror's walk: each part
-  // of it becomes two mirror images facing the same way, or one part of both
-  // halves, with twice its volume. Without the mirror they are found in the
+  // mesh's parts are found in the half, beside the mirror's walk, without the
+  // facets that the mirror drops (they would join parts that the mirrored
+  // list keeps apart): each part of it becomes two mirror images facing the
+  // same way, or one part of both halves, with twice its volume. Without the mirror they are found in the
   // finished list, beside the sums of the figures. Each of those takes one
   // thread.
   MeshParts parts;
@@ -773,7 +771,9 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     RunBeside(
         cutMesh && st.TriangleLastIndex >= kFacetsForASideThread, [&] { MirrorFacets(st); },
         [&] {
-          if (cutMesh) parts = FindParts(st.Triangles, st.TriangleLastIndex, origins, layout);
+          if (cutMesh) {
+            parts = FindParts(st.Triangles, st.TriangleLastIndex, origins, layout, true);
+          }
         });
     FinishMirror(st);
     origins = {};

@@ -80,6 +80,13 @@ inline bool DegenerateFacet(const T3p& f) {
   return same(0, 1) || same(1, 2) || same(0, 2);
 }
 
+// True when the mirror drops the facet of a half-body as lying in its plane
+// y = 0: no corner lies above 1e-7 (in single precision).
+inline bool InMirrorPlane(const T3p& f) {
+  const float limit = 1e-7f;
+  return !(f.c[1] > limit || f.c[4] > limit || f.c[7] > limit);
+}
+
 // Moves WorkTriangles into Triangles (TriangleLastIndex is set by the caller).
 void CommitWorkTriangles(EngineState& st);
 

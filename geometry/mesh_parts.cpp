@@ -57,6 +57,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/mesh.h"
 #include "geometry/parallel_rows.h"
 
 namespace orvane {
@@ -321,12 +322,13 @@ struct BlockParts {
   std::vector<WaitingEdge> left;
 };
 
-// Finds the nodes of one block's facets [first, end) and joins them.
+// Finds the nodes of one block's facets [first, end) and joins them,
+// leaving out the facets in the mirror's plane when LeaveOut.
 // FacetNodes, when not null, receives each facet's node (block-local).
 class BlockScan {
  public:
   BlockScan(const arrayOfT3p& f, std::span<const uint32_t> Origins, const GridLayout& Grid,
-            uint32_t First, uint32_t End, BlockParts& Out, uint32_t* FacetNodes)
+            uint32_t First, uint32_t End, BlockParts& Out, uint32_t* FacetNodes, bool LeaveOut)
       : f_(f),
         origins_(Origins),
         grid_(Grid),
@@ -334,10 +336,12 @@ class BlockScan {
         end_(End),
         out_(Out),
         nodes_(Out.parent),
-        facetNodes_(FacetNodes) {}
+        facetNodes_(FacetNodes),
+        leaveOut_(LeaveOut) {}
 
   void Scan() {
     for (uint32_t t = first_; t < end_; ++t) {
+      if (leaveOut_ && InMirrorPlane(f_[t])) continue;
       const uint32_t origin = origins_.empty() ? kNoFacetId : origins_[t];
       if (origin == kNoFacetId) {
         Single(t);
@@ -504,6 +508,7 @@ class BlockScan {
   BlockParts& out_;
   UnionFind nodes_;
   uint32_t* facetNodes_;
+  bool leaveOut_;
   WaitingEdges waiting_;
   Half half_[2];
   Run open_[2]{};
@@ -541,15 +546,18 @@ void ForBlocks(const Blocks& blocks, Fn&& Visit) {
 // The parts of Facets: each block's nodes, then the edges left waiting
 // paired across the blocks. Parent receives every node's root, Nodes every
 // node's facets, and FacetNodes (when not null, n entries) each facet's node.
+// With LeaveOutMirrorPlane the facets that the mirror drops have no node (and
+// FacetNodes must be null).
 void JoinParts(const arrayOfT3p& Facets, uint32_t n, std::span<const uint32_t> Origins,
                const GridLayout& Grid, std::vector<uint32_t>& Parent,
-               std::vector<NodeFacets>& Nodes, std::vector<uint32_t>* FacetNodes) {
+               std::vector<NodeFacets>& Nodes, std::vector<uint32_t>* FacetNodes,
+               bool LeaveOutMirrorPlane) {
   const Blocks blocks(n);
   std::vector<BlockParts> joined(blocks.Count());
   if (FacetNodes != nullptr) FacetNodes->assign(n, 0);
   ForBlocks(blocks, [&](uint32_t b, uint32_t first, uint32_t end) {
     BlockScan(Facets, Origins, Grid, first, end, joined[b],
-              FacetNodes != nullptr ? FacetNodes->data() + first : nullptr)
+              FacetNodes != nullptr ? FacetNodes->data() + first : nullptr, LeaveOutMirrorPlane)
         .Scan();
   });
   // Block-local nodes to global ones.
@@ -702,7 +710,7 @@ bool FlatVolume(double Volume, double Area) {
 }
 
 MeshParts FindParts(const arrayOfT3p& Facets, int32_t Last, std::span<const uint32_t> Origins,
-                    const GridLayout& Grid) {
+                    const GridLayout& Grid, bool LeaveOutMirrorPlane) {
   MeshParts found;
   if (Last < 0) return found;
   const uint32_t n = static_cast<uint32_t>(Last) + 1;
@@ -712,7 +720,7 @@ MeshParts FindParts(const arrayOfT3p& Facets, int32_t Last, std::span<const uint
   if (Origins.size() != n || !GridFacetIds(Grid)) Origins = {};
   std::vector<uint32_t> parent;
   std::vector<NodeFacets> nodes;
-  JoinParts(Facets, n, Origins, Grid, parent, nodes, nullptr);
+  JoinParts(Facets, n, Origins, Grid, parent, nodes, nullptr, LeaveOutMirrorPlane);
   // The largest part's volume is the whole's less the others': only the
   // others are summed, and nothing when there is one part.
   found.others_ = PartVolumes(Facets, parent, nodes, LargestPart(parent, nodes)).sums;
@@ -757,7 +765,7 @@ int64_t TurnPartsOut(arrayOfT3p& Facets, int32_t Last, const MeshParts& Parts, d
   }
   std::vector<uint32_t> parent, facetNodes;
   std::vector<NodeFacets> nodes;
-  JoinParts(Facets, n, origins, Grid, parent, nodes, &facetNodes);
+  JoinParts(Facets, n, origins, Grid, parent, nodes, &facetNodes, false);
   origins = {};
   const PartSums volumes = PartVolumes(Facets, parent, nodes, kNone);
   std::unordered_set<uint32_t> inward;

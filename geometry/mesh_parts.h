@@ -52,7 +52,7 @@ class MeshParts {
 
  private:
   friend MeshParts FindParts(const arrayOfT3p&, int32_t, std::span<const uint32_t>,
-                             const GridLayout&);
+                             const GridLayout&, bool);
   friend int64_t TurnPartsOut(arrayOfT3p&, int32_t, const MeshParts&, double, bool,
                               std::span<const uint32_t>, const GridLayout&);
   std::vector<std::pair<uint32_t, double>> others_;  // per part: root, 6 x signed volume
@@ -76,9 +76,11 @@ class MeshParts {
 // through itself), which edge meets which follows the list's order, so the
 // parts are then one of several valid splits, always the same for the same
 // list whatever the thread count. Only reads Facets, so that other readers
-// may run beside it.
+// may run beside it. With LeaveOutMirrorPlane, the facets that the mirror
+// drops (InMirrorPlane) are left out: for a half-body whose parts are to be
+// those of its mirrored list, where those facets no longer join anything.
 MeshParts FindParts(const arrayOfT3p& Facets, int32_t Last, std::span<const uint32_t> Origins = {},
-                    const GridLayout& Grid = {});
+                    const GridLayout& Grid = {}, bool LeaveOutMirrorPlane = false);
 
 // Turns round (vertices 1 and 2 exchanged) every part of Facets[0..Last]
 // whose signed volume is negative and not flat, so that each part faces out;

@@ -170,7 +170,8 @@ TEST(ClosedDesigns, NoFacetKeepsTwoCornersAtOnePoint) {
 // modeller turns the rows near the tip over and the cuts part them from the
 // rest: two modeller foils with the volumes it measured (then -4.4e-5 and
 // 1.19e-4, and -1.25e-5 beside a part facing out), and a wing with both
-// modeller sets and a Y cut (one part at -2.36 of 1.54 in all).
+// modeller sets and a Y cut (one part at -2.36 of 1.54 in all, beside parts
+// of 3.89 and 0.0045).
 TEST(ClosedDesigns, EveryPartOfTheAuditsCutDesignsFacesOut) {
   const struct {
     std::string keys;
@@ -186,7 +187,19 @@ TEST(ClosedDesigns, EveryPartOfTheAuditsCutDesignsFacesOut) {
        "foldZ=-4.593 ss=4.4960 wty=38.8712 wtx=5.943 wtz=10.000 c=2 tZ=2 csX=1.000 csY=0.506 "
        "csZ=0.602 UpperLeadingEdge=0.44 UpperRoundedTrailingEdge=0.68 LowerLeadingEdge=0.47 "
        "LowerRoundedTrailingEdge=0.32 r=3",
-       {2.36, 0, 0, 0},
+       {2.36, 0, 0},
+       0.01},
+      // Mirrored: the half is one part through its facets in the mirror's
+      // plane, which the mirror drops; two of the three parts it leaves faced
+      // in (-1.94 and -10.63).
+      {"Mod3D=0 ModMirror=1 ModCutSection=1 ModWing=1 ModSpan=1 nX=270 mYZ=355 TeaUpper=38.52 "
+       "LeaUpper=53.54 TeaLower=0.36 LeaLower=1.60 x0=0.2359 rb=0.9022 rc1=0.8632 rc2=0.6338 "
+       "y0=0.3348 tx3=8.167 tz3=7.291 kc3=17.702 kt3=48.13 vs3=1 nm3=8.7436 tx2=11.359 "
+       "tz2=0.341 kc2=20.000 kt2=146.99 vs2=1 nm2=14.3181 fY=15.2939 fZ=9.279 dY=28.1623 "
+       "foldX=50.000 foldZ=10.168 ss=5.0000 wty=39.6228 wtx=-2.725 wtz=10.000 c=2 tX=2 tY=2 "
+       "tZ=2 csX=0.397 csY=0.526 csZ=0.268 UpperLeadingEdge=0.85 UpperRoundedTrailingEdge=0.31 "
+       "LowerLeadingEdge=0.61 LowerRoundedTrailingEdge=1.00 r=2",
+       {20.18, 1.94, 10.63},
        0.01},
   };
   const testing::TempFolder dir("closed-parts");
