@@ -54,7 +54,6 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -389,27 +388,6 @@ struct PointBitsHash {
 // Facets from which the parts are found beside the mirror's walk or the sums
 // of the figures: below, a thread's start costs more than it saves.
 constexpr int32_t kFacetsForASideThread = int32_t{1} << 15;
-
-// Runs Side on a thread of its own, when Worth it, the policy allows more
-// than one and one can be had, while the calling thread runs Main; otherwise
-// one after the other. Both have ended when it returns, an exception of
-// Main's included.
-template <typename SideFn, typename MainFn>
-void RunBeside(bool Worth, SideFn&& Side, MainFn&& Main) {
-  std::thread side;
-  if (!Worth || UsableThreads() < 2 || !TryStartThread(side, [&Side] { Side(); })) {
-    Side();
-    Main();
-    return;
-  }
-  try {
-    Main();
-  } catch (...) {
-    side.join();
-    throw;
-  }
-  side.join();
-}
 
 // The mesh is a half-body whose open side (or cap) lies on y = 0. Facets in
 // that plane (every y at most 1e-7) are dropped, since the mirrored half
@@ -762,9 +740,8 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
   // mesh's parts are found in the half, beside the mirror's walk, without the
   // facets that the mirror drops (they would join parts that the mirrored
   // list keeps apart): each part of it becomes two mirror images facing the
-  // same way, or one part of both halves, with twice its volume. Without the mirror they are found in the
-  // finished list, beside the sums of the figures. Each of those takes one
-  // thread.
+  // same way, or one part of both halves, with twice its volume. Without the mirror they are found
+  // in the finished list, beside the sums of the figures. Each of those takes one thread.
   MeshParts parts;
   const bool cutMesh = !planes.empty();
   if (Orientation.Mirror) {

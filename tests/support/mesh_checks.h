@@ -196,8 +196,12 @@ enum RepeatCause : unsigned {
 };
 inline constexpr int kRepeatCauseCount = 7;
 inline constexpr const char* kRepeatCauseNames[kRepeatCauseCount] = {
-    "cap facets",       "on the mirror plane", "near-zero beside a zero",
-    "identical facets", "zero-area facet",     "end a hair from another point",
+    "cap facets",
+    "on the mirror plane",
+    "near-zero beside a zero",
+    "identical facets",
+    "zero-area facet",
+    "end a hair from another point",
     "a cap facet beside others"};
 
 struct RepeatedEdge {
