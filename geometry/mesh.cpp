@@ -23,29 +23,42 @@
 // the body. The mirror keeps the orientation by reversing the mirrored facets.
 // The grid's orientation sign comes from one sample of the grid, which some
 // designs defeat, so the finished mesh is turned round whole when its signed
-// volume, the sum the figures take, is negative: every closed body faces out,
-// and its figures are taken after.
+// volume, the sum the figures take, is negative. A grid can also face both
+// ways (the modeller turns the rows near a tip over, through a waist), and a
+// cut that parts the body there leaves parts that face in: each connected
+// part of a cut mesh whose volume is negative is then turned on its own
+// (mesh_parts), found beside the sum of the figures. So every closed body
+// and every part of a cut one faces out, and the figures are taken after.
+// Seams and points: the mirror puts every corner of the facets it drops as
+// lying in its plane exactly on the plane, so both halves share the seam's
+// points bit for bit. The final move to the origin writes 0 as 0.0, never
+// -0.0, so that a point has the same bits in every facet that meets it, and
+// drops the facets that it (or the mirror's move) leaves with two corners at
+// one point.
 // A grid with a coordinate that is not finite is refused before anything is
 // placed or cut (and the fill of a cap refuses such points in its turn).
-// The final move to the origin writes 0 as 0.0, never -0.0, so that a point
-// has the same bits in every facet that meets it.
 //
 // Not guaranteed: facets are single precision and points are compared
-// exactly, so only cells with exactly coincident corners lose a facet;
+// exactly, so only facets with exactly coincident corners are dropped;
 // nearly degenerate facets are kept. The volume, and so the turn, is
-// meaningful only for a closed mesh; a flat one, whose volume is rounding,
-// may come out either way. A finite grid can still give facets that are not
-// (coordinates beyond single precision, or scale factors that overflow):
-// the build checks the finished list.
+// meaningful only for a closed mesh; a flat body or part, whose volume is
+// rounding, may come out either way. An uncut grid is turned whole only: its
+// rows form one sheet, whose parts could only meet where a whole row shrinks
+// to a single point. A finite grid can still give facets that are not
+// (coordinates beyond single precision, or scale factors that overflow): the
+// build checks the finished list.
 #include "geometry/mesh.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "geometry/mesh_parts.h"
 #include "geometry/parallel_rows.h"
 #include "geometry/plane_cut.h"
 
@@ -66,12 +79,15 @@ bool SamePoint(const Point3f& a, const Point3f& b) {
 
 // Facets whose two corners coincide exactly are dropped: they come from
 // collapsed grid rows (tips, poles) and have neither area nor a normal. Sink
-// receives the kept facets.
+// receives the kept facets, each with its id: Cell * 2 for the first facet
+// of the cell, Cell * 2 + 1 for the second.
 template <typename Sink>
-void AddQuad(Sink& sink, const Point3f& p0, const Point3f& p1, const Point3f& p2,
+void AddQuad(Sink& sink, uint32_t Cell, const Point3f& p0, const Point3f& p1, const Point3f& p2,
              const Point3f& p3) {
-  if (!SamePoint(p1, p0) && !SamePoint(p2, p1) && !SamePoint(p2, p0)) sink(p0, p1, p2);
-  if (!SamePoint(p2, p0) && !SamePoint(p3, p2) && !SamePoint(p3, p0)) sink(p0, p2, p3);
+  if (!SamePoint(p1, p0) && !SamePoint(p2, p1) && !SamePoint(p2, p0)) sink(p0, p1, p2, 2 * Cell);
+  if (!SamePoint(p2, p0) && !SamePoint(p3, p2) && !SamePoint(p3, p0)) {
+    sink(p0, p2, p3, 2 * Cell + 1);
+  }
 }
 
 bool FractionCuts(double f) { return 0.0 < f && f < 1.0; }
@@ -221,10 +237,14 @@ void RowToTriangles(const EngineState& st, int32_t r, Sink& sink) {
   };
   const int32_t k = s - 1 - r;
   for (int32_t i = c - 1; i >= 0; --i) {
+    // The cell's number, r * c + i, names its facets (wrapping beyond 32 bits
+    // only for grids that have no ids, see GridFacetIds).
+    const uint32_t cell =
+        static_cast<uint32_t>(r) * static_cast<uint32_t>(c) + static_cast<uint32_t>(i);
     if (k % 2 == i % 2) {
-      AddQuad(sink, G(r, i), G(r + 1, i), G(r + 1, i + 1), G(r, i + 1));
+      AddQuad(sink, cell, G(r, i), G(r + 1, i), G(r + 1, i + 1), G(r, i + 1));
     } else {
-      AddQuad(sink, G(r, i + 1), G(r, i), G(r + 1, i), G(r + 1, i + 1));
+      AddQuad(sink, cell, G(r, i + 1), G(r, i), G(r + 1, i), G(r + 1, i + 1));
     }
   }
 }
@@ -257,7 +277,9 @@ class GridFacets : public FacetRows {
     ParallelChunks(0, rows_, RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
       for (int64_t r = first; r < end; ++r) {
         int64_t count = 0;
-        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&) { ++count; };
+        auto counter = [&count](const Point3f&, const Point3f&, const Point3f&, uint32_t) {
+          ++count;
+        };
         RowToTriangles(*st_, static_cast<int32_t>(r), counter);
         rowStart_[static_cast<std::size_t>(r) + 1] = count;
       }
@@ -280,11 +302,34 @@ class GridFacets : public FacetRows {
   void RowFacets(int32_t r, std::vector<T3p>& Out) const override {
     Out.resize(2 * static_cast<std::size_t>(st_->ChordwiseCount));
     T3p* next = Out.data();
-    auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2) {
+    auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2, uint32_t) {
       *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
     };
     RowToTriangles(*st_, r, writer);
     Out.resize(static_cast<std::size_t>(next - Out.data()));
+  }
+
+  bool RowFacetsWithIds(int32_t r, std::vector<T3p>& Out,
+                        std::vector<uint32_t>& Ids) const override {
+    if (!GridFacetIds(GridLayout{st_->ChordwiseCount, st_->SpanwiseCount})) {
+      RowFacets(r, Out);
+      return false;
+    }
+    const std::size_t most = 2 * static_cast<std::size_t>(st_->ChordwiseCount);
+    Out.resize(most);
+    Ids.resize(most);
+    T3p* next = Out.data();
+    uint32_t* nextId = Ids.data();
+    // Each facet is named by its origin for the parts: twice its number, its
+    // vertices in the grid's order (mesh_parts).
+    auto writer = [&](const Point3f& p0, const Point3f& p1, const Point3f& p2, uint32_t id) {
+      *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
+      *nextId++ = 2 * id;
+    };
+    RowToTriangles(*st_, r, writer);
+    Out.resize(static_cast<std::size_t>(next - Out.data()));
+    Ids.resize(Out.size());
+    return true;
   }
 
  private:
@@ -302,7 +347,7 @@ void GridToTriangles(EngineState& st, const GridFacets& grid) {
   st.Triangles.resize(static_cast<std::size_t>(grid.LastIndex()) + 1);
   ParallelChunks(0, grid.Rows(), grid.RowsPerChunk(), [&](unsigned, int64_t first, int64_t end) {
     T3p* next = st.Triangles.data() + grid.RowStart(static_cast<int32_t>(first));
-    auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2) {
+    auto writer = [&next](const Point3f& p0, const Point3f& p1, const Point3f& p2, uint32_t) {
       *next++ = T3p{{p0.x, p0.y, p0.z, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z}};
     };
     for (int64_t r = first; r < end; ++r) RowToTriangles(st, static_cast<int32_t>(r), writer);
@@ -318,31 +363,99 @@ float DifferenceToSingle(float a, float b) {
   return static_cast<float>(static_cast<double>(a) - static_cast<double>(b));
 }
 
+// The exact bits of a point, a key for hashing.
+struct PointBits {
+  uint32_t x;
+  uint32_t y;
+  uint32_t z;
+  bool operator==(const PointBits&) const = default;
+};
+
+PointBits BitsOf(const float* p) {
+  return {std::bit_cast<uint32_t>(p[0]), std::bit_cast<uint32_t>(p[1]),
+          std::bit_cast<uint32_t>(p[2])};
+}
+
+struct PointBitsHash {
+  std::size_t operator()(const PointBits& k) const {
+    uint64_t h = (uint64_t{k.x} << 32 | k.y) * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) ^ (uint64_t{k.z} * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// Facets from which the parts are found beside the mirror's walk or the sums
+// of the figures: below, a thread's start costs more than it saves.
+constexpr int32_t kFacetsForASideThread = int32_t{1} << 15;
+
 // The mesh is a half-body whose open side (or cap) lies on y = 0. Facets in
 // that plane (every y at most 1e-7) are dropped, since the mirrored half
 // closes the body there; each kept facet is moved up by half the width and
 // reflected below, with its vertex order reversed to keep the orientation.
-void MirrorMesh(EngineState& st) {
+// Seam: a dropped facet counts as lying in the plane, and so do its corners.
+// A kept facet that shares such a corner gets it with y = 0 exactly (only
+// corners with y other than 0 need it), so that the point has one set of bits
+// in both halves, h + 0 and h - 0; moved as it was, h + y and h - y, a corner a
+// hair off the plane would give two points a hair apart and leave the edges
+// along the seam open. A corner that rounded to h in both halves before keeps
+// its bits. No dropped facet has a corner off the plane in most meshes, and
+// then nothing is looked up.
+// The mirrored list is made in WorkTriangles, from Triangles, which it only
+// reads; FinishMirror makes it the list.
+void MirrorFacets(EngineState& st) {
   const float h = static_cast<float>(0.5 * st.ExtentY);
-  const double limit = static_cast<double>(1e-7f);
-  st.WorkTriangles.clear();
-  st.WorkTriangles.reserve(2 * static_cast<std::size_t>(st.TriangleLastIndex + 1));
-  for (int32_t t = st.TriangleLastIndex; t >= 0; --t) {
-    const T3p& f = st.Triangles[static_cast<std::size_t>(t)];
-    if (!(f.c[1] > limit || f.c[4] > limit || f.c[7] > limit)) continue;
-    T3p moved = f;
-    for (int v = 0; v < 3; ++v) moved.c[3 * v + 1] = SumToSingle(f.c[3 * v + 1], h);
-    st.WorkTriangles.push_back(moved);
-    const int order[3] = {0, 2, 1};
-    T3p mirrored{};
-    for (int v = 0; v < 3; ++v) {
-      const float* src = &f.c[3 * order[v]];
-      mirrored.c[3 * v] = src[0];
-      mirrored.c[3 * v + 1] = DifferenceToSingle(h, src[1]);
-      mirrored.c[3 * v + 2] = src[2];
+  const float limit = 1e-7f;
+  const int32_t last = st.TriangleLastIndex;
+  // One walk takes the corners off the plane of the facets it drops. Only
+  // when there are any does a second walk, which puts them on it, replace the
+  // first one's list.
+  std::unordered_set<PointBits, PointBitsHash> onPlane;
+  auto walk = [&](bool Collect) {
+    st.WorkTriangles.clear();
+    st.WorkTriangles.reserve(2 * static_cast<std::size_t>(last + 1));
+    for (int32_t t = last; t >= 0; --t) {
+      T3p f = st.Triangles[static_cast<std::size_t>(t)];
+      if (InMirrorPlane(f)) {
+        for (int v = 0; Collect && v < 3; ++v) {
+          if (f.c[3 * v + 1] != 0.0f) onPlane.insert(BitsOf(&f.c[3 * v]));
+        }
+        continue;
+      }
+      if (!Collect) {
+        bool moved = false;
+        for (int v = 0; v < 3; ++v) {
+          float* p = &f.c[3 * v];
+          if (p[1] != 0.0f && p[1] <= limit && onPlane.count(BitsOf(p)) > 0) {
+            p[1] = 0.0f;
+            moved = true;
+          }
+        }
+        // Two corners that differed only in their y off the plane are now
+        // one point: the facet has no area left, and its other two edges run
+        // both ways between the same points, so dropping it leaves the mesh
+        // closed.
+        if (moved && DegenerateFacet(f)) continue;
+      }
+      T3p moved = f;
+      for (int v = 0; v < 3; ++v) moved.c[3 * v + 1] = SumToSingle(f.c[3 * v + 1], h);
+      st.WorkTriangles.push_back(moved);
+      const int order[3] = {0, 2, 1};
+      T3p mirrored{};
+      for (int v = 0; v < 3; ++v) {
+        const float* src = &f.c[3 * order[v]];
+        mirrored.c[3 * v] = src[0];
+        mirrored.c[3 * v + 1] = DifferenceToSingle(h, src[1]);
+        mirrored.c[3 * v + 2] = src[2];
+      }
+      st.WorkTriangles.push_back(mirrored);
     }
-    st.WorkTriangles.push_back(mirrored);
-  }
+  };
+  walk(true);
+  if (!onPlane.empty()) walk(false);
+}
+
+void FinishMirror(EngineState& st) {
   st.TriangleLastIndex = static_cast<int32_t>(st.WorkTriangles.size()) - 1;
   CommitWorkTriangles(st);
   st.ExtentY = 2.0 * st.ExtentY;
@@ -416,6 +529,28 @@ void NormalizeMesh(EngineState& st, const CutSettings& Cuts, bool CutSections, C
   }
 }
 
+// Points a hair apart become one where single precision cannot tell them
+// apart at their final place (the mirror's move up by half the width, the
+// move to the origin), and a facet between them is left with two corners at
+// the same point: it has no area and no normal, and its edges run twice
+// along one line. Dropped, the mesh stays closed (its two other edges run
+// both ways between the same points) and its figures stay as they are (the
+// facet adds nothing to them, nor to the parts' volumes); the other facets
+// keep their order, and so do their origins for the parts.
+void DropCollapsedFacets(EngineState& st, std::vector<uint32_t>& Origins) {
+  std::size_t kept = 0;
+  const std::size_t n = static_cast<std::size_t>(st.TriangleLastIndex) + 1;
+  for (std::size_t t = 0; t < n; ++t) {
+    if (DegenerateFacet(st.Triangles[t])) continue;
+    st.Triangles[kept] = st.Triangles[t];
+    if (!Origins.empty()) Origins[kept] = Origins[t];
+    ++kept;
+  }
+  st.Triangles.resize(kept);
+  if (!Origins.empty()) Origins.resize(kept);
+  st.TriangleLastIndex = static_cast<int32_t>(kept) - 1;
+}
+
 // The centre of the model's box: half of each override, or of each extent.
 void SetBoxCentre(EngineState& st) {
   st.CentreOfGravity[0] = st.LengthXOverride > -1.0 ? 0.5 * st.LengthXOverride : 0.5 * st.ExtentX;
@@ -476,6 +611,7 @@ struct MassSums {
   double y = 0.0;
   double z = 0.0;
   double volume = 0.0;
+  int64_t withoutArea = 0;  // facets whose area is exactly 0
 
   void Add(const FacetMass& m) {
     area += m.area;
@@ -483,6 +619,7 @@ struct MassSums {
     y += m.y;
     z += m.z;
     volume += m.volume;
+    withoutArea += m.area == 0.0;
   }
 };
 
@@ -556,6 +693,8 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
   // ever stored.
   GridFacets grid;
   grid.Check(st);
+  const GridLayout layout{st.ChordwiseCount, st.SpanwiseCount};
+  std::vector<uint32_t> origins;
   std::vector<PlaneCut> planes;
   std::vector<std::size_t> planeAxes;
   if (CutSections) {
@@ -583,7 +722,7 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
       return {};
     }
   } else {
-    const StatusOr<PlaneCutsResult> cut = CutMeshAtPlanes(st, grid, planes);
+    StatusOr<PlaneCutsResult> cut = CutMeshAtPlanes(st, grid, planes, true);
     if (!cut.ok()) return cut.status();
     if (cut->SourceFacets == 0) {
       SetFiguresOfEmptyMesh(st);
@@ -591,9 +730,31 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
     }
     st.TriangleLastIndex = cut->LastIndex;
     for (std::size_t a : planeAxes) st.CutPresent[a] = true;
+    origins = std::move(cut->KeptWhole);
   }
 
-  if (Orientation.Mirror) MirrorMesh(st);
+  // A body turned over in some of its rows faces both ways, and cuts can part
+  // it where it does: then each part that faces in is turned on its own. An
+  // uncut grid is one sheet, which the whole turn faces out (and so is each
+  // mirrored half of it), so only a cut mesh needs the parts. A mirrored
+  // mesh's parts are found in the half, beside the mirror's walk, without the
+  // facets that the mirror drops (they would join parts that the mirrored
+  // list keeps apart): each part of it becomes two mirror images facing the
+  // same way, or one part of both halves, with twice its volume. Without the mirror they are found
+  // in the finished list, beside the sums of the figures. Each of those takes one thread.
+  MeshParts parts;
+  const bool cutMesh = !planes.empty();
+  if (Orientation.Mirror) {
+    RunBeside(
+        cutMesh && st.TriangleLastIndex >= kFacetsForASideThread, [&] { MirrorFacets(st); },
+        [&] {
+          if (cutMesh) {
+            parts = FindParts(st.Triangles, st.TriangleLastIndex, origins, layout, true);
+          }
+        });
+    FinishMirror(st);
+    origins = {};
+  }
 
   std::array<double, 3> shift{};
   NormalizeMesh(st, Cuts, CutSections, out, shift);
@@ -613,12 +774,39 @@ Status BuildMesh(EngineState& st, int OrientationSign, const CutSettings& Cuts,
   // figures are taken. A mirrored model's two halves turn the same way, since
   // the mirror reverses the half it adds. The volume that decides is the one
   // the figures take, with mass properties or without.
-  MassSums sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+  MassSums sums;
+  if (cutMesh && !Orientation.Mirror) {
+    RunBeside(
+        st.TriangleLastIndex >= kFacetsForASideThread,
+        [&] { sums = SumFacetMass(st.Triangles, st.TriangleLastIndex); },
+        [&] { parts = FindParts(st.Triangles, st.TriangleLastIndex, origins, layout); });
+  } else {
+    sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+  }
+  if (Orientation.Mirror) parts.Scale(2.0 * st.ScaleX * st.ScaleY * st.ScaleZ);
+  // A facet with two corners at one point has no area; only then is the list
+  // looked through for them.
+  if (sums.withoutArea > 0) {
+    DropCollapsedFacets(st, origins);
+    if (st.TriangleLastIndex == -1) {
+      SetFiguresOfEmptyMesh(st);
+      return {};
+    }
+  }
+  bool turned = false;
   if (sums.volume < 0.0) {
     ReverseFacets(st);
-    if (MassProperties) sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+    turned = true;
   }
-  if (MassProperties) StoreMassProperties(st, sums);
+  if (TurnPartsOut(st.Triangles, st.TriangleLastIndex, parts, sums.volume, turned, origins,
+                   layout) > 0) {
+    turned = true;
+  }
+  origins = {};
+  if (MassProperties) {
+    if (turned) sums = SumFacetMass(st.Triangles, st.TriangleLastIndex);
+    StoreMassProperties(st, sums);
+  }
   return {};
 }
 

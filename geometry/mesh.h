@@ -49,7 +49,8 @@ bool GridFinite(const EngineState& st);
 // MassProperties. Of the cuts it reads the section types (1 keeps the part
 // below the cut plane, 2 the part above it) and the fractions csX, csY, csZ
 // (0..1 of the extent; a cut is made only strictly inside). The finished mesh
-// faces out: one with a negative signed volume is turned round whole.
+// faces out: one with a negative signed volume is turned round whole, and so
+// is each connected part of a cut mesh whose volume is negative (unless flat).
 // A grid with a coordinate that is not finite is refused at once
 // (NonFiniteCoordinates), and so is a cut whose cap would meet one: the cuts
 // and caps work on finite points only. Refused, the triangle list is empty.
@@ -67,6 +68,23 @@ inline bool FacetFinite(const T3p& f) {
     if (!std::isfinite(v)) return false;
   }
   return true;
+}
+
+// True when two corners of the facet are the same point (all three
+// coordinates exactly equal): a facet without area or normal.
+inline bool DegenerateFacet(const T3p& f) {
+  auto same = [&f](int m, int n) {
+    return f.c[3 * m] == f.c[3 * n] && f.c[3 * m + 1] == f.c[3 * n + 1] &&
+           f.c[3 * m + 2] == f.c[3 * n + 2];
+  };
+  return same(0, 1) || same(1, 2) || same(0, 2);
+}
+
+// True when the mirror drops the facet of a half-body as lying in its plane
+// y = 0: no corner lies above 1e-7 (in single precision).
+inline bool InMirrorPlane(const T3p& f) {
+  const float limit = 1e-7f;
+  return !(f.c[1] > limit || f.c[4] > limit || f.c[7] > limit);
 }
 
 // Moves WorkTriangles into Triangles (TriangleLastIndex is set by the caller).

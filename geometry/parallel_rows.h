@@ -135,6 +135,35 @@ void RunChunks(const ChunkSplit& Split, Fn&& Work) {
   }
 }
 
+// Runs Side on a thread of its own while the calling thread runs Main, when
+// Worth it, the policy allows more than one thread and one can be had;
+// otherwise Side and then Main on the calling thread. Both run, and have
+// ended when it returns; an exception of either (an allocation failure, say)
+// then reaches the caller, Side's if both threw.
+template <typename SideFn, typename MainFn>
+void RunBeside(bool Worth, SideFn&& Side, MainFn&& Main) {
+  std::exception_ptr sideError;
+  auto side = [&Side, &sideError] {
+    try {
+      Side();
+    } catch (...) {
+      sideError = std::current_exception();
+    }
+  };
+  std::thread thread;
+  const bool beside = Worth && UsableThreads() >= 2 && TryStartThread(thread, side);
+  if (!beside) side();
+  std::exception_ptr mainError;
+  try {
+    Main();
+  } catch (...) {
+    mainError = std::current_exception();
+  }
+  if (beside) thread.join();
+  if (sideError) std::rethrow_exception(sideError);
+  if (mainError) std::rethrow_exception(mainError);
+}
+
 // RunChunks over a split of its own, for work without per-chunk storage.
 template <typename Fn>
 void ParallelChunks(std::int64_t First, std::int64_t Last, std::int64_t MinPerChunk, Fn&& Work) {

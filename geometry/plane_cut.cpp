@@ -605,16 +605,6 @@ struct PiecesSink {
   }
 };
 
-// Whether two corners of the facet coincide. ClipFacetTo drops such a piece;
-// a facet kept whole without the table is dropped by the same exact test.
-bool DegenerateFacet(const T3p& f) {
-  auto same = [&f](int m, int n) {
-    return f.c[3 * m] == f.c[3 * n] && f.c[3 * m + 1] == f.c[3 * n + 1] &&
-           f.c[3 * m + 2] == f.c[3 * n + 2];
-  };
-  return same(0, 1) || same(1, 2) || same(0, 2);
-}
-
 // One plane of a series with the facet table it clips in; one per thread.
 class PlaneClipper {
  public:
@@ -628,7 +618,8 @@ class PlaneClipper {
   }
 
   // What ClipFacetTo keeps of f and offers. A facet with every vertex strictly
-  // on one side needs no table: it is kept whole (unless degenerate) or dropped.
+  // on one side needs no table: it is kept whole (unless degenerate, the same
+  // exact test by which ClipFacetTo drops a piece) or dropped.
   void Clip(const T3p& f, Pieces& out) {
     out.count = 0;
     out.offers = false;
@@ -771,29 +762,30 @@ struct Walk {
   }
 };
 
-// Pieces kept in blocks: growing never copies what is kept. A block is
+// Items kept in blocks: growing never copies what is kept. A block is
 // reserved, not filled, so its unused part costs address space only; blocks
 // after the first are so large that the allocator maps each on its own and
 // hands it back to the system as soon as it is released.
-class PieceBuffer {
+template <typename Item>
+class BlockBuffer {
  public:
-  void Push(const T3p& f) {
+  void Push(const Item& item) {
     if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
       // A small first block for a small mesh, then large ones.
       const std::size_t size = blocks_.empty() ? kFirstBlock : kBlock;
       blocks_.emplace_back();
       blocks_.back().reserve(size);
     }
-    blocks_.back().push_back(f);
+    blocks_.back().push_back(item);
     ++size_;
   }
   std::size_t Size() const { return size_; }
 
-  // Appends the pieces to Out, in order or reversed, releasing each block as
+  // Appends the items to Out, in order or reversed, releasing each block as
   // soon as it is copied: the list grows as the blocks go.
-  void MoveTo(arrayOfT3p& Out, bool Reversed) {
+  void MoveTo(std::vector<Item>& Out, bool Reversed) {
     if (!Reversed) {
-      for (arrayOfT3p& block : blocks_) {
+      for (std::vector<Item>& block : blocks_) {
         Out.insert(Out.end(), block.begin(), block.end());
         block = {};
       }
@@ -810,15 +802,18 @@ class PieceBuffer {
  private:
   static constexpr std::size_t kFirstBlock = 4096;
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
-  std::vector<arrayOfT3p> blocks_;
+  std::vector<std::vector<Item>> blocks_;
   std::size_t size_ = 0;
 };
+
+using PieceBuffer = BlockBuffer<T3p>;
 
 // The source's part of one chunk of rows: the pieces its facets leave in the
 // final list and the segments they offer to each cut, in that cut's walk.
 struct ChunkPieces {
   int64_t sourceFacets = 0;
   PieceBuffer kept;
+  BlockBuffer<uint32_t> keptWhole;  // per kept piece, when asked for (PlaneCutsResult)
   OfferedSegments offered[kMaxPlaneCuts];
 };
 
@@ -839,14 +834,25 @@ void TakeOffers(const PieceTree::Node& node, OfferedSegments& offered) {
   if (node.inPlane) offered.inPlane.push_back(node.inPlaneFacet);
 }
 
-// Calls Use(facet) for the facets of rows [First, End) in list order.
+// Calls Use(facet, id) for the facets of rows [First, End) in list order,
+// with the source's ids when WithIds and the source has them, else with
+// kNoFacetId.
 template <typename Use>
-void ForRowFacets(const FacetRows& source, int64_t First, int64_t End, std::vector<T3p>& row,
-                  Use&& use) {
+void ForRowFacets(const FacetRows& source, int64_t First, int64_t End, bool WithIds, Use&& use) {
+  std::vector<T3p> row;
+  std::vector<uint32_t> ids;
   for (int64_t r = First; r < End; ++r) {
-    source.RowFacets(static_cast<int32_t>(r), row);
-    for (const T3p& f : row) use(f);
+    const bool named = WithIds && source.RowFacetsWithIds(static_cast<int32_t>(r), row, ids);
+    if (!WithIds) source.RowFacets(static_cast<int32_t>(r), row);
+    for (std::size_t k = 0; k < row.size(); ++k) use(row[k], named ? ids[k] : kNoFacetId);
   }
+}
+
+bool SameBits(const T3p& a, const T3p& b) {
+  for (int k = 0; k < 9; ++k) {
+    if (std::bit_cast<uint32_t>(a.c[k]) != std::bit_cast<uint32_t>(b.c[k])) return false;
+  }
+  return true;
 }
 
 // Clips the facets of one chunk through every plane: keeps their pieces for
@@ -855,16 +861,16 @@ void ForRowFacets(const FacetRows& source, int64_t First, int64_t End, std::vect
 // offers are kept per facet reversed, and reversed as a whole when they are
 // put together.
 void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<const PlaneCut> cuts,
-               const std::vector<Walk>& cutWalks, const Walk& final, ChunkPieces& chunk) {
+               const std::vector<Walk>& cutWalks, const Walk& final, bool KeptWhole,
+               ChunkPieces& chunk) {
   const int m = static_cast<int>(cuts.size());
   Clippers clippers(cuts);
   PieceTree tree;
-  std::vector<T3p> row;
   CutSegment group[1 << kMaxPlaneCuts];
   T3p inPlane[1 << kMaxPlaneCuts];
   T3p pieces[1 << kMaxPlaneCuts];
   int64_t facets = 0;
-  ForRowFacets(source, First, End, row, [&](const T3p& f) {
+  ForRowFacets(source, First, End, KeptWhole, [&](const T3p& f, uint32_t id) {
     ++facets;
     tree.Build(f, 0, m, clippers);
     if (tree.Size(m) > 0) {
@@ -875,6 +881,10 @@ void ClipChunk(const FacetRows& source, int64_t First, int64_t End, std::span<co
         for (int i = 0; i < n; ++i) chunk.kept.Push(pieces[i]);
       } else {
         for (int i = n; i-- > 0;) chunk.kept.Push(pieces[i]);
+      }
+      if (KeptWhole) {
+        const uint32_t whole = (n == 1 && SameBits(pieces[0], f)) ? id : kNoFacetId;
+        for (int i = 0; i < n; ++i) chunk.keptWhole.Push(whole);
       }
     }
     for (int j = 1; j <= m; ++j) {
@@ -935,7 +945,7 @@ StatusOr<int32_t> CutMesh(EngineState& st, bool KeepLower, float Position, int R
 }
 
 StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
-                                          std::span<const PlaneCut> Cuts) {
+                                          std::span<const PlaneCut> Cuts, bool KeptWhole) {
   if (Cuts.size() > kMaxPlaneCuts) throw std::length_error("more cut planes than axes");
   const int m = static_cast<int>(Cuts.size());
   PlaneCutsResult result;
@@ -952,7 +962,7 @@ StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Sour
   const unsigned chunks = split.Chunks();
   std::vector<ChunkPieces> chunk(chunks);
   RunChunks(split, [&](unsigned k, int64_t first, int64_t end) {
-    ClipChunk(Source, first, end, Cuts, cutWalks, final, chunk[k]);
+    ClipChunk(Source, first, end, Cuts, cutWalks, final, KeptWhole, chunk[k]);
   });
   for (const ChunkPieces& c : chunk) result.SourceFacets += c.sourceFacets;
 
@@ -1022,15 +1032,19 @@ StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Sour
   // walk takes the chunks from the last, each reversed.
   st.Triangles = {};
   st.Triangles.reserve(total);
+  if (KeptWhole) result.KeptWhole.reserve(total);
   const bool forward = final.forward[0];
   for (int block : final.Blocks()) {
     if (block != 0) {
       const arrayOfT3p& left = capsLeft[static_cast<std::size_t>(block)];
       st.Triangles.insert(st.Triangles.end(), left.begin(), left.end());
+      if (KeptWhole) result.KeptWhole.insert(result.KeptWhole.end(), left.size(), kNoFacetId);
       continue;
     }
     for (unsigned k = 0; k < chunks; ++k) {
-      chunk[forward ? k : chunks - 1 - k].kept.MoveTo(st.Triangles, !forward);
+      ChunkPieces& c = chunk[forward ? k : chunks - 1 - k];
+      c.kept.MoveTo(st.Triangles, !forward);
+      if (KeptWhole) c.keptWhole.MoveTo(result.KeptWhole, !forward);
     }
   }
   result.LastIndex = static_cast<int32_t>(total) - 1;

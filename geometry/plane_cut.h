@@ -8,6 +8,7 @@
 
 #include "geometry/engine_state.h"
 #include "geometry/mesh.h"
+#include "geometry/mesh_parts.h"
 #include "geometry/status.h"
 
 namespace orvane {
@@ -53,12 +54,25 @@ class FacetRows {
   virtual int64_t RowsPerChunk() const = 0;
   // Replaces Out by the facets of row r; the list is rows 0, 1, ... in turn.
   virtual void RowFacets(int32_t r, std::vector<T3p>& Out) const = 0;
+  // As RowFacets, and Ids[k] the id of Out[k], for a source that names its
+  // facets (each id other than kNoFacetId, and never the same twice); false,
+  // with Ids unspecified, for one that does not.
+  virtual bool RowFacetsWithIds(int32_t r, std::vector<T3p>& Out,
+                                [[maybe_unused]] std::vector<uint32_t>& Ids) const {
+    RowFacets(r, Out);
+    return false;
+  }
 };
 
 // What CutMeshAtPlanes made.
 struct PlaneCutsResult {
   int32_t LastIndex = -1;    // of the triangle list left in Triangles
   int64_t SourceFacets = 0;  // the facets Source handed out
+  // With KeptWhole asked for: per facet of the list, the id of the source's
+  // facet when it is that facet kept whole, its bits and vertex order as the
+  // source gave them; kNoFacetId for the pieces of cut facets, the caps, and
+  // a source without ids. Empty otherwise.
+  std::vector<uint32_t> KeptWhole;
 };
 
 // Cuts Source's facets at Cuts[0], Cuts[1], ... in turn (at most
@@ -70,9 +84,11 @@ struct PlaneCutsResult {
 // offer to each cut; then the caps are made, and the list is put together
 // from the caps and the chunks' pieces, each chunk released as it is copied.
 // A cap that meets a point that is not finite refuses the cuts
-// (NonFiniteCoordinates); Triangles is then left as it was.
+// (NonFiniteCoordinates); Triangles is then left as it was. With KeptWhole,
+// the result tells which facets of the list are the source's facets kept
+// whole, by their ids (RowFacetsWithIds).
 StatusOr<PlaneCutsResult> CutMeshAtPlanes(EngineState& st, const FacetRows& Source,
-                                          std::span<const PlaneCut> Cuts);
+                                          std::span<const PlaneCut> Cuts, bool KeptWhole = false);
 
 // The flat 4 x 4 net of each cut plane whose CutPresent flag is set, in the
 // frame of the placed grid, scaled: the positions of the mesh's final frame

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/mesh_checks.h"
+
 namespace orvane {
 namespace {
 
@@ -257,6 +259,65 @@ TEST(Mesh, MirrorOfAClosedHalfBodyIsClosed) {
   const int rows = 8, capColumns = 8;
   const int capFacets = 2 * rows * capColumns - 2 * capColumns;
   EXPECT_EQ(mirrored.TriangleLastIndex + 1, 2 * (half.TriangleLastIndex + 1 - capFacets));
+}
+
+// A point of the flat cap that lies a hair off the plane (4e-8, below the
+// mirror's 1e-7 and above the rounding of the half width 0.125) belongs to
+// facets that the mirror drops as lying in the plane: it lies on the seam,
+// and both halves must have it there, with the same bits.
+TEST(Mesh, MirrorPutsTheSeamExactlyOnThePlane) {
+  EngineState st;
+  const int s = 8, c = 16, half = c / 2;
+  MakeGrid(st, s, c, [&](int r, int i) {
+    const double radius = r == 0 || r == s ? 0.0 : 0.125 * std::sin(kPi * r / s);
+    if (i <= half) {
+      const double t = kPi * i / half;
+      const double y = i == half ? (r == 3 ? 4e-8 : 0.0) : radius * std::sin(t);
+      return P{double(r), y, radius * std::cos(t)};
+    }
+    return P{double(r), 0.0, radius * (-1.0 + 2.0 * (i - half) / half)};
+  });
+  Build(st, 1, 0, true);
+  EXPECT_TRUE(IsClosed(st));
+  const float h = static_cast<float>(0.5 * st.ExtentY);
+  for (int t = 0; t <= st.TriangleLastIndex; ++t) {
+    for (int v = 0; v < 3; ++v) {
+      const float y = st.Triangles[static_cast<std::size_t>(t)].c[3 * v + 1];
+      if (std::fabs(y - h) < 1e-6f) {
+        EXPECT_EQ(y, h);
+      }
+    }
+  }
+}
+
+// A spindle whose rings shrink to a point halfway and then wind the other
+// way round: the second lobe faces in, the first, twice as wide, out. Cut
+// through the second lobe, each part faces out.
+TEST(Mesh, EachPartOfACutBodyFacesOut) {
+  EngineState st;
+  const int s = 16, c = 16;
+  MakeGrid(st, s, c, [&](int r, int i) {
+    const double radius = std::fabs(std::sin(2.0 * kPi * r / s)) * (2 * r < s ? 2.0 : 1.0);
+    const double t = (2 * r < s ? 2.0 : -2.0) * kPi * (i % c) / c;
+    return P{double(r), radius * std::sin(t), radius * std::cos(t)};
+  });
+  EngineState uncut = st;
+  Build(uncut);
+  CutOutputs out;
+  ASSERT_TRUE(BuildMesh(st, 1, Sections(1, 1, 1, 0.9, 0.0, 0.0), {}, true, true, out).ok());
+  ASSERT_TRUE(IsClosed(st));
+  std::vector<testing::MeshPart> parts = testing::MeshParts(testing::MeshFacets(st));
+  ASSERT_EQ(parts.size(), 2u);
+  std::sort(parts.begin(), parts.end(),
+            [](const auto& a, const auto& b) { return a.Volume > b.Volume; });
+  // The first lobe as it was, the second turned round: both face out.
+  double lobe = 0.0;
+  for (const auto& part : testing::MeshParts(testing::MeshFacets(uncut))) {
+    lobe = std::max(lobe, std::fabs(part.Volume));
+  }
+  EXPECT_NEAR(parts[0].Volume, lobe, 1e-9 * lobe);
+  EXPECT_GT(parts[1].Volume, 0.0);
+  EXPECT_NEAR(st.Volume, parts[0].Volume + parts[1].Volume, 1e-9);
 }
 
 TEST(Mesh, EmptyMeshLeavesNoStaleFigures) {

@@ -82,6 +82,38 @@ TEST(ParallelChunks, AnExceptionInAnyChunkReachesTheCallerAfterTheOthersFinish) 
   }
 }
 
+// Side on a thread of its own where one can be had, Main on the calling
+// thread; an exception of either reaches the caller once both have ended.
+TEST(RunBeside, RunsBothAndAnExceptionOfEitherReachesTheCaller) {
+  for (ThreadStarts starts : {ThreadStarts::Succeed, ThreadStarts::Fail}) {
+    const ScopedThreads seam(8, starts);
+    for (int throwing : {0, 1, 2}) {  // none, Side, Main
+      std::atomic<int> ended{0};
+      std::thread::id sideOn;
+      auto run = [&] {
+        RunBeside(
+            true,
+            [&] {
+              sideOn = std::this_thread::get_id();
+              if (throwing == 1) throw std::bad_alloc();
+              ++ended;
+            },
+            [&] {
+              if (throwing == 2) throw std::bad_alloc();
+              ++ended;
+            });
+      };
+      if (throwing == 0) {
+        run();
+      } else {
+        EXPECT_THROW(run(), std::bad_alloc);
+      }
+      EXPECT_EQ(ended.load(), throwing == 0 ? 2 : 1);
+      EXPECT_EQ(sideOn == std::this_thread::get_id(), starts == ThreadStarts::Fail);
+    }
+  }
+}
+
 // A split runs the chunks it was made for, however many threads there are
 // by the time it runs: storage sized from it is never overrun.
 TEST(ParallelChunks, ASplitRunsTheChunksItWasMadeFor) {

@@ -192,11 +192,17 @@ enum RepeatCause : unsigned {
   kIdentical = 1u << 3,      // two of its facets are the same triangle
   kZeroArea = 1u << 4,       // one of its facets has a height below 1e-6 of its longest edge
   kHairApart = 1u << 5,      // an end lies within a hair of another, distinct point
+  kCapBeside = 1u << 6,      // some of its facets lie in an axis plane (a cap), not all
 };
-inline constexpr int kRepeatCauseCount = 6;
+inline constexpr int kRepeatCauseCount = 7;
 inline constexpr const char* kRepeatCauseNames[kRepeatCauseCount] = {
-    "cap facets",       "on the mirror plane", "near-zero beside a zero",
-    "identical facets", "zero-area facet",     "end a hair from another point"};
+    "cap facets",
+    "on the mirror plane",
+    "near-zero beside a zero",
+    "identical facets",
+    "zero-area facet",
+    "end a hair from another point",
+    "a cap facet beside others"};
 
 struct RepeatedEdge {
   std::array<float, 6> Ends{};  // from, to
@@ -288,6 +294,7 @@ inline std::vector<RepeatedEdge> RepeatedDirectedEdges(std::span<const T3p> Face
       edge.Ends[3 + a] = indexed.Points[to][a];
     }
     bool allCaps = true;
+    bool anyCap = false;
     std::vector<uint32_t> thirds;
     for (std::size_t i = begin; i < end; ++i) {
       const uint32_t t = edges[i].second;
@@ -295,6 +302,7 @@ inline std::vector<RepeatedEdge> RepeatedDirectedEdges(std::span<const T3p> Face
       bool inAxisPlane = false;
       for (int a = 0; a < 3; ++a) inAxisPlane |= f.c[a] == f.c[3 + a] && f.c[a] == f.c[6 + a];
       allCaps &= inAxisPlane;
+      anyCap |= inAxisPlane;
       double longest = 0.0;
       for (int k = 0; k < 3; ++k) {
         const float* p = f.c + 3 * k;
@@ -316,6 +324,7 @@ inline std::vector<RepeatedEdge> RepeatedDirectedEdges(std::span<const T3p> Face
       }
     }
     if (allCaps) edge.Causes |= kCapFacets;
+    if (anyCap && !allCaps) edge.Causes |= kCapBeside;
     std::sort(thirds.begin(), thirds.end());
     if (std::adjacent_find(thirds.begin(), thirds.end()) != thirds.end()) {
       edge.Causes |= kIdentical;
