@@ -125,9 +125,9 @@ TEST(ClosedDesigns, MirroredDesignsOfHundredsOfCellsGiveClosedFilesThatFaceOut) 
 }
 
 // The designs an outside audit found open where the mirror meets its plane
-// (6, 12, 8, 8 and 8 open edges), and one where a coordinate of 1.75e-16 lay
-// beside 0.0 and a directed edge occurred twice: now closed, no directed edge
-// twice, and every part facing out.
+// (6, 12, 8, 8 and 8 open edges), and one where it saw a coordinate of
+// 1.75e-16 beside 0.0 and a directed edge twice: all closed, that one with no
+// directed edge twice, and every part facing out.
 TEST(ClosedDesigns, TheMirrorsSeamIsClosed) {
   const struct {
     const char* keys;
