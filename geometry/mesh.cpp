@@ -33,8 +33,8 @@
 // lying in its plane exactly on the plane, so both halves share the seam's
 // points bit for bit. The final move to the origin writes 0 as 0.0, never
 // -0.0, so that a point has the same bits in every facet that meets it, and
-// drops the facets that it (or the mirror's move) leaves with two corners at
-// one point.
+// the facets that it (or the mirror's seam or move) leaves with two corners
+// at one point are dropped.
 // A grid with a coordinate that is not finite is refused before anything is
 // placed or cut (and the fill of a cap refuses such points in its turn).
 //
@@ -422,20 +422,12 @@ void MirrorFacets(EngineState& st) {
         }
         continue;
       }
-      if (!Collect) {
-        bool moved = false;
-        for (int v = 0; v < 3; ++v) {
-          float* p = &f.c[3 * v];
-          if (p[1] != 0.0f && p[1] <= limit && onPlane.count(BitsOf(p)) > 0) {
-            p[1] = 0.0f;
-            moved = true;
-          }
-        }
-        // Two corners that differed only in their y off the plane are now
-        // one point: the facet has no area left, and its other two edges run
-        // both ways between the same points, so dropping it leaves the mesh
-        // closed.
-        if (moved && DegenerateFacet(f)) continue;
+      // Two corners that differed only in their y off the plane become one
+      // point here; the facet so left without area goes with the other
+      // collapsed facets once the mesh is finished (DropCollapsedFacets).
+      for (int v = 0; !Collect && v < 3; ++v) {
+        float* p = &f.c[3 * v];
+        if (p[1] != 0.0f && p[1] <= limit && onPlane.count(BitsOf(p)) > 0) p[1] = 0.0f;
       }
       T3p moved = f;
       for (int v = 0; v < 3; ++v) moved.c[3 * v + 1] = SumToSingle(f.c[3 * v + 1], h);
@@ -530,8 +522,8 @@ void NormalizeMesh(EngineState& st, const CutSettings& Cuts, bool CutSections, C
 }
 
 // Points a hair apart become one where single precision cannot tell them
-// apart at their final place (the mirror's move up by half the width, the
-// move to the origin), and a facet between them is left with two corners at
+// apart at their final place (the mirror's seam, its move up by half the
+// width, the move to the origin), and a facet between them is left with two corners at
 // the same point: it has no area and no normal, and its edges run twice
 // along one line. Dropped, the mesh stays closed (its two other edges run
 // both ways between the same points) and its figures stay as they are (the

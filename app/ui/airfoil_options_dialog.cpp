@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 
 namespace orvane {
 
@@ -40,11 +39,7 @@ QtAirfoilOptionsDialog::QtAirfoilOptionsDialog(
   connect(chord_, &QLineEdit::textChanged, this, [this](const QString& text) {
     Guarded([this, &text] {
       EditChordLength(state_, text.toStdString());
-      const QString filtered = QString::fromStdString(state_.ChordLength);
-      if (filtered == text) return;
-      const QSignalBlocker block(chord_);
-      chord_->setText(filtered);
-      chord_->setCursorPosition(static_cast<int>(filtered.size()));
+      ShowFiltered(chord_, text, state_.ChordLength);
     });
   });
   connect(xzPlane_, &QRadioButton::toggled, this, [this](bool on) { state_.XZPlane = on; });

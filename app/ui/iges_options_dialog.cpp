@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace orvane {
 
@@ -53,11 +52,7 @@ QtIgesOptionsDialog::QtIgesOptionsDialog(
   connect(resolution_, &QLineEdit::textChanged, this, [this](const QString& text) {
     Guarded([this, &text] {
       EditIgesResolution(state_, text.toStdString());
-      const QString filtered = QString::fromStdString(state_.Resolution);
-      if (filtered == text) return;
-      const QSignalBlocker block(resolution_);
-      resolution_->setText(filtered);
-      resolution_->setCursorPosition(static_cast<int>(filtered.size()));
+      ShowFiltered(resolution_, text, state_.Resolution);
     });
   });
   connect(units_, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
@@ -86,6 +88,15 @@ void OptionDialog::Guarded(CommandRef Work) noexcept {
   } catch (...) {
     // The dialog stays open; Cancel still closes it, and Run reports then.
   }
+}
+
+void OptionDialog::ShowFiltered(QLineEdit* Edit, const QString& Typed,
+                                const std::string& Filtered) {
+  const QString filtered = QString::fromStdString(Filtered);
+  if (filtered == Typed) return;
+  const QSignalBlocker block(Edit);
+  Edit->setText(filtered);
+  Edit->setCursorPosition(static_cast<int>(filtered.size()));
 }
 
 void OptionDialog::OkClicked() {

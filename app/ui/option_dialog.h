@@ -17,12 +17,14 @@
 #include <QDialog>
 #include <exception>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "app/core/option_dialogs.h"
 #include "app/core/window_prompts.h"
 
 class QGridLayout;
+class QLineEdit;
 class QPushButton;
 
 namespace orvane {
@@ -52,6 +54,10 @@ class OptionDialog : public QDialog {
   // Runs a slot's work. An exception that leaves it is kept for Run and
   // closes the dialog.
   void Guarded(CommandRef Work) noexcept;
+  // Puts Filtered, what the dialog keeps of the Typed text, into Edit with
+  // the cursor at its end, without a new textChanged; nothing when the two
+  // are the same.
+  static void ShowFiltered(QLineEdit* Edit, const QString& Typed, const std::string& Filtered);
 
  private:
   void OkClicked();

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace orvane {
 
@@ -31,13 +30,7 @@ QtTangentFactorsDialog::QtTangentFactorsDialog(
     connect(edit, &QLineEdit::textChanged, this, [this, edit, index](const QString& text) {
       Guarded([this, edit, index, &text] {
         EditTangentFactor(state_, index, text.toStdString());
-        const QSignalBlocker block(edit);
-        const QString filtered =
-            QString::fromStdString(state_.Edits[static_cast<std::size_t>(index)]);
-        if (filtered != text) {
-          edit->setText(filtered);
-          edit->setCursorPosition(static_cast<int>(filtered.size()));
-        }
+        ShowFiltered(edit, text, state_.Edits[static_cast<std::size_t>(index)]);
       });
     });
   }
